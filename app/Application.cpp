@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
+#include "app/ScriptDriver.h"
 #include "shell/settings/DocumentsFolder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -36,6 +38,9 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
         } else if (a == u"--page") {
             if (!value(o.page))
                 return false;
+        } else if (a == u"--script") {
+            if (!value(o.script))
+                return false;
         } else {
             error = QStringLiteral("unknown argument ") + a;
             return false;
@@ -43,6 +48,10 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
     }
     if (!o.page.isEmpty() && o.screenshot.isEmpty()) {
         error = QStringLiteral("--page goes with --screenshot");
+        return false;
+    }
+    if (!o.script.isEmpty() && !o.screenshot.isEmpty()) {
+        error = QStringLiteral("--script and --screenshot do not go together");
         return false;
     }
     if (!o.page.isEmpty() && pageFromObjectName(o.page) == Pages::PageCount) {
@@ -67,6 +76,8 @@ Application::Application(const LaunchOptions& options, QObject* parent) : QObjec
     m_service = std::make_unique<Ikorvel>();
     m_shell = std::make_unique<Shell>(*m_settings, *m_service);
     m_shell->attachTo(m_engine);
+    m_features = std::make_unique<Features>(*m_shell);
+    m_features->attachTo(m_engine);
 }
 
 Application::~Application() = default;
@@ -93,6 +104,11 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Menu) {
+            Navigator& nav = *m_shell->navigator();
+            nav.setDrawerOpen(!nav.drawerOpen());
+            return true;
+        }
         if ((key == Qt::Key_Back || key == Qt::Key_Escape) && !m_shell->navigator()->drawerOpen())
             return m_shell->navigator()->FormKeyDown(key);
     }
@@ -116,6 +132,29 @@ int Application::takeScreenshot()
     std::printf("%s\n", qPrintable(m_shell->navigator()->pageName()));
     std::fflush(stdout);
     return 0;
+}
+
+} // namespace korvel
+
+namespace korvel {
+
+bool Application::playScript()
+{
+    QFile file(m_options.script);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "korvel-movil: cannot read %s\n", qPrintable(m_options.script));
+        return false;
+    }
+    QList<ScriptStep> steps;
+    QString error;
+    if (!parseScript(QString::fromUtf8(file.read(4 * 1024 * 1024)), steps, error)) {
+        std::fprintf(stderr, "korvel-movil: %s: %s\n", qPrintable(m_options.script), qPrintable(error));
+        return false;
+    }
+    auto* driver = new ScriptDriver(*m_window, *m_shell, std::move(steps), this);
+    connect(driver, &ScriptDriver::finished, this, [](int code) { QCoreApplication::exit(code); });
+    driver->start();
+    return true;
 }
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 // Wiring only: creates the parts, hands them to QML, loads the window and
 // runs the start-up. Also the screenshot mode of the command line.
 
+#include "app/Features.h"
 #include "service/Ikorvel.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
@@ -20,6 +21,7 @@ struct LaunchOptions {
     QString documents;      // --documents DIR (else KORVEL_DOCUMENTS, else the standard folder)
     QString screenshot;     // --screenshot FILE.png
     QString page;           // --page OBJECTNAME
+    QString script;         // --script FILE
 };
 
 class Application : public QObject {
@@ -36,8 +38,12 @@ public:
     // The screenshot mode: shows the page, renders the window to the file,
     // prints the shown page's objectName. Returns the exit code.
     int takeScreenshot();
+    // Plays the script of --script; the application quits with its exit
+    // code. Returns false (with the reason on stderr) when it cannot be read.
+    bool playScript();
 
     Shell& shell() { return *m_shell; }
+    Features& features() { return *m_features; }
     QQuickWindow* window() const { return m_window; }
     QQmlApplicationEngine& engine() { return m_engine; }
     const QString& documentsRoot() const { return m_documentsRoot; }
@@ -51,6 +57,7 @@ private:
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Ikorvel> m_service;
     std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<Features> m_features;
     QQmlApplicationEngine m_engine;
     QQuickWindow* m_window = nullptr;
 };

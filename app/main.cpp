@@ -1,4 +1,4 @@
-// korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME]]
+// korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]
 
 #include "app/Application.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     korvel::LaunchOptions options;
     QString error;
     if (!korvel::Application::parseArguments(app.arguments(), options, error)) {
-        std::fprintf(stderr, "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME]]\n",
+        std::fprintf(stderr, "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]\n",
                      qPrintable(error));
         return 2;
     }
@@ -30,5 +30,7 @@ int main(int argc, char** argv)
         return 1;
     if (!options.screenshot.isEmpty())
         return korvel.takeScreenshot();
+    if (!options.script.isEmpty() && !korvel.playScript())
+        return 1;
     return app.exec();
 }

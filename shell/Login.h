@@ -1,11 +1,15 @@
 #pragma once
-// Getting in: "Ingresar" asks the server whether it hosts several companies
-// and fills the company picker; "INICIAR" checks the service build and the
-// credentials, fills the session and prepares the main menu. Both run as
+// The start screen's controller: "Ingresar" asks the server whether it hosts
+// several companies and fills the company picker; "INICIAR" checks the
+// service build and the credentials, fills the session and prepares the main
+// menu; "Cerrar Sesión" returns to the welcome card. Both server steps run as
 // background tasks.
 
-#include <QObject>
+#include "shell/PageController.h"
+#include "shell/StartScreen.h"
+
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace korvel {
 
@@ -14,21 +18,33 @@ class Messages;
 class Navigator;
 class Session;
 class Settings;
-class StartScreen;
 class TaskRunner;
 
-class Login : public QObject {
+class Login : public PageController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the shell")
+    Q_PROPERTY(korvel::StartScreen* start READ start CONSTANT)
+
 public:
     static constexpr int kMinimumBuild = 20170;
     static constexpr int kCurrentBuild = 20192;
     static constexpr int kBarcodeBuild = 20190;
 
-    Login(Session& session, StartScreen& start, Navigator& navigator, Messages& messages, TaskRunner& tasks,
-          Settings& settings, Ikorvel& service, QObject* parent = nullptr);
+    Login(Session& session, Navigator& navigator, Messages& messages, TaskRunner& tasks, Settings& settings,
+          Ikorvel& service, QObject* parent = nullptr);
 
-    void IngresarBtnClick();
-    void LoginBtnClick();
+    StartScreen* start() { return &m_start; }
+
+    QList<Page> pages() const override { return {Pages::TabItem1}; }
+    // OK: "Ingresar" while the welcome card shows, else "INICIAR".
+    bool ok(Page) override;
+
+    Q_INVOKABLE void IngresarBtnClick();
+    Q_INVOKABLE void LoginBtnClick();
+    Q_INVOKABLE void CerrarSessionBtnClick();
+    Q_INVOKABLE void CreateAccountTextClick();
+    Q_INVOKABLE void NeedHelpTextClick() {}
     void PrepararMenus();
 
     // The chosen company: the picker's index when it shows and is above 0, else 0.
@@ -36,18 +52,26 @@ public:
     // The login name: "<index>@<user>" for a company other than the first.
     QString iUserText() const;
 
+    // Start-up: the remembered user name and password, while remembering is on.
+    void loadRememberedLogin();
+
 signals:
-    // A successful login finished; feature screens prepare their pickers.
+    // A successful login finished and the main menu shows: every feature
+    // prepares what it shows after a login.
     void loggedIn();
+    // The session ended ("Cerrar Sesión", saving the settings, start-up).
+    void loggedOut();
 
 private:
+    void applyLogin(const QString& error);
+
     Session& m_session;
-    StartScreen& m_start;
     Navigator& m_navigator;
     Messages& m_messages;
     TaskRunner& m_tasks;
     Settings& m_settings;
     Ikorvel& m_service;
+    StartScreen m_start;
 };
 
 } // namespace korvel

@@ -66,7 +66,7 @@ void Messages::hideActivity()
     emit activityChanged();
 }
 
-void Messages::SelMoneda(int purpose, const QString& message)
+void Messages::SelMoneda(CurrencyPurpose purpose, const QString& message)
 {
     m_monedaPurpose = purpose;
     m_monedaMessage = message;
@@ -76,19 +76,19 @@ void Messages::SelMoneda(int purpose, const QString& message)
 
 void Messages::MXNBtnClick()
 {
-    choose(1);
+    choose(Currency::Pesos);
 }
 
 void Messages::USDBtnClick()
 {
-    choose(2);
+    choose(Currency::Dollars);
 }
 
-void Messages::choose(int currency)
+void Messages::choose(Currency currency)
 {
     if (!m_monedaVisible)
         return;
-    const int purpose = m_monedaPurpose;
+    const CurrencyPurpose purpose = m_monedaPurpose;
     emit currencyChosen(purpose, currency);
     m_monedaVisible = false;
     emit monedaChanged();

@@ -3,6 +3,8 @@
 // (`ShowMsg`), the busy overlay with the activity dialog, and the currency
 // chooser (`SelMoneda`). Single instances: showing one again replaces its texts.
 
+#include "shell/Codes.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -50,7 +52,7 @@ public:
     void hideActivity();
 
     // Currency chooser: stays until a currency is tapped.
-    Q_INVOKABLE void SelMoneda(int purpose, const QString& message);
+    void SelMoneda(CurrencyPurpose purpose, const QString& message);
     Q_INVOKABLE void MXNBtnClick();
     Q_INVOKABLE void USDBtnClick();
 
@@ -64,7 +66,7 @@ public:
     QString activityMessage() const { return m_activityMessage; }
     bool monedaVisible() const { return m_monedaVisible; }
     QString monedaMessage() const { return m_monedaMessage; }
-    int monedaPurpose() const { return m_monedaPurpose; }
+    int monedaPurpose() const { return int(m_monedaPurpose); }
 
 signals:
     void msgChanged();
@@ -76,11 +78,11 @@ signals:
     void messageDismissed();
     // The overlay is about to show: hide the on-screen keyboard.
     void keyboardHideRequested();
-    // A currency was chosen (1 pesos, 2 dollars) for the chooser's purpose.
-    void currencyChosen(int purpose, int currency);
+    // A currency was chosen for the chooser's purpose.
+    void currencyChosen(korvel::Codes::CurrencyPurpose purpose, korvel::Codes::Currency currency);
 
 private:
-    void choose(int currency);
+    void choose(Currency currency);
 
     bool m_msgVisible = false;
     QString m_msgTitulo = QStringLiteral("Información");
@@ -92,7 +94,7 @@ private:
     QString m_activityMessage = QStringLiteral("Please, Wait");
     bool m_monedaVisible = false;
     QString m_monedaMessage = QStringLiteral("Debe establecer la moneda para el nuevo pedido");
-    int m_monedaPurpose = 0;
+    CurrencyPurpose m_monedaPurpose = CurrencyPurpose::Order;
 };
 
 } // namespace korvel

@@ -1,6 +1,8 @@
 #include "shell/Navigator.h"
 
+#include "shell/Handoffs.h"
 #include "shell/Messages.h"
+#include "shell/PageController.h"
 #include "shell/Session.h"
 #include "shell/settings/Settings.h"
 
@@ -8,10 +10,57 @@ namespace korvel {
 
 using namespace Pages;
 
-Navigator::Navigator(Session& session, Messages& messages, Settings& settings, QObject* parent)
-    : QObject(parent), m_session(session), m_messages(messages), m_settings(settings)
+namespace {
+
+// The grant each module screen needs and how a refusal is titled.
+struct ModuleGate {
+    Page page;
+    Module module;
+    const char* refusalTitle;
+};
+
+constexpr ModuleGate kGates[] = {
+    {TabCobranza, Module::Collections, "Acceso"},
+    {TabListaPedido, Module::Orders, "Acceso"},
+    {TabListaPro, Module::Products, "Acceso"},
+    {TabListaCte, Module::Clients, "Acceso"},
+    {TabTI, Module::InventoryCount, "Acceso"},
+    {TabEstadisticaMenu, Module::Statistics, "Error"},
+    {TabCompra, Module::PurchaseHistory, "Error"},
+    {TabEntrega, Module::Deliveries, "Acceso"},
+    {TabRevisa, Module::SaleReview, "Acceso"},
+    // The tile shows with module 11, but the queue itself needs the orders module.
+    {TabAuth, Module::Orders, "Acceso"},
+};
+
+// The product pick mode the search button sets on each page.
+ProductPick searchModeFor(Page page, ProductPick current)
 {
-    m_screen = computeScreenState(m_page, m_session, m_facts, m_settings.ReadBC());
+    switch (page) {
+    case TabPedido: return ProductPick::OrderLine;
+    case TabTI: return ProductPick::InventoryCount;
+    case TabEstadisticaMenu: return ProductPick::StatisticsFilter;
+    case TabCompra: return ProductPick::PurchaseHistory;
+    default: return current;
+    }
+}
+
+} // namespace
+
+Navigator::Navigator(Session& session, Messages& messages, Settings& settings, Handoffs& handoffs, QObject* parent)
+    : QObject(parent), m_session(session), m_messages(messages), m_settings(settings), m_handoffs(handoffs)
+{
+    m_screen = computeScreenState(m_page, m_session, m_settings.ReadBC());
+}
+
+void Navigator::registerController(PageController* controller)
+{
+    for (Page p : controller->pages())
+        m_controllers[std::size_t(p)] = controller;
+    connect(controller, &PageController::screenChanged, this, [this, controller] {
+        if (this->controller(m_page) == controller)
+            Validar();
+    });
 }
 
 void Navigator::setDrawerOpen(bool open)
@@ -22,11 +71,11 @@ void Navigator::setDrawerOpen(bool open)
     emit drawerOpenChanged();
 }
 
-void Navigator::showPage(int page)
+void Navigator::showPage(Page page)
 {
     if (page < 0 || page >= PageCount || page == m_page)
         return;
-    m_page = Page(page);
+    m_page = page;
     emit pageChanged();
 }
 
@@ -38,302 +87,137 @@ void Navigator::setTitle(const QString& title)
     emit titleChanged();
 }
 
+void Navigator::open(Page page)
+{
+    setDrawerOpen(false);
+    const QString title = pageTitle(page);
+    if (!title.isEmpty())
+        setTitle(title);
+    showPage(page);
+    if (PageController* c = controller(page))
+        c->prepare(page);
+    Validar();
+}
+
+void Navigator::returnTo(Page page, const QString& title)
+{
+    if (!title.isEmpty())
+        setTitle(title);
+    showPage(page);
+    if (PageController* c = controller(page))
+        c->resume(page);
+    Validar();
+}
+
+bool Navigator::openModule(Page page)
+{
+    for (const ModuleGate& gate : kGates) {
+        if (gate.page != page)
+            continue;
+        if (!m_session.granted(gate.module)) {
+            QString text = QStringLiteral("Usted no tiene acceso a este módulo");
+            if (page == TabCompra) {
+                const QString grants = m_session.modulos();
+                text += QLatin1Char('>') + (grants.size() >= 8 ? QString(grants.at(7)) : QString())
+                    + QStringLiteral("-8");
+            }
+            m_messages.ShowMsg(QString::fromLatin1(gate.refusalTitle), text, Messages::Error);
+            return false;
+        }
+        break;
+    }
+    open(page);
+    return true;
+}
+
 void Navigator::Validar()
 {
-    const ScreenState next = computeScreenState(m_page, m_session, m_facts, m_settings.ReadBC());
-    bool lettersChanged = false;
-    for (int i = 0; i < 4; ++i) {
-        if (m_session.npc[i] != next.npc[i]) {
-            m_session.npc[i] = next.npc[i];
-            lettersChanged = true;
-        }
-    }
-    if (m_session.nuPrecioCte != next.nuPrecioCte) {
-        m_session.nuPrecioCte = next.nuPrecioCte;
-        lettersChanged = true;
-    }
-    if (lettersChanged)
-        m_session.notify();
+    ScreenState next = computeScreenState(m_page, m_session, m_settings.ReadBC());
+    if (PageController* c = controller(m_page))
+        c->contribute(m_page, next);
+    showBackSlot(next);
     if (next == m_screen)
         return;
     m_screen = next;
     emit screenChanged();
 }
 
-void Navigator::updateFacts(const std::function<void(ViewFacts&)>& change)
-{
-    change(m_facts);
-    Validar();
-}
-
-QString Navigator::productListTitle(int mode, const QString& branchLabel)
+QString Navigator::productListTitle(ProductPick mode, const QString& branchLabel)
 {
     switch (mode) {
-    case 0: return QStringLiteral("Productos");
-    case 1: return QStringLiteral("Pedido > Productos");
-    case 2: return QStringLiteral("Toma Inventario > Productos");
-    case 3: return QStringLiteral("Filtro > Productos");
-    case 4: return QStringLiteral("Compra > ") + branchLabel;
-    default: return {};
+    case ProductPick::Lookup: return QStringLiteral("Productos");
+    case ProductPick::OrderLine: return QStringLiteral("Pedido > Productos");
+    case ProductPick::InventoryCount: return QStringLiteral("Toma Inventario > Productos");
+    case ProductPick::StatisticsFilter: return QStringLiteral("Filtro > Productos");
+    case ProductPick::PurchaseHistory: return QStringLiteral("Compra > ") + branchLabel;
     }
+    return {};
 }
 
-QString Navigator::clientListTitle(int mode)
+QString Navigator::clientListTitle(ClientPick mode)
 {
     switch (mode) {
-    case 0: return QStringLiteral("Clientes");
-    case 1: return QStringLiteral("Pedido > Cliente");
-    case 2: return QStringLiteral("Cobranza > Cliente");
-    default: return {};
+    case ClientPick::Lookup: return QStringLiteral("Clientes");
+    case ClientPick::OrderClient: return QStringLiteral("Pedido > Cliente");
+    case ClientPick::CollectionClient: return QStringLiteral("Cobranza > Cliente");
     }
-}
-
-QString Navigator::orderTitle(int entradaPedido)
-{
-    switch (entradaPedido) {
-    case 1: return QStringLiteral("Nuevo Pedido");
-    case 2: return QStringLiteral("Modificar Pedido");
-    case 3: return QStringLiteral("Consultar Pedido");
-    default: return {};
-    }
+    return {};
 }
 
 // ---- Toolbar and keys
 
 void Navigator::OKBtnClick()
 {
-    switch (m_page) {
-    case TabItem1:
-        emit action(m_facts.welcomeCardVisible ? QStringLiteral("IngresarBtnClick") : QStringLiteral("LoginBtnClick"));
-        break;
-    case TabURL:
-        emit action(QStringLiteral("GuardarURLBtnClick"));
-        break;
-    case TabListaCte:
-        emit action(QStringLiteral("SelClienteBtnClick"));
-        break;
-    case TabListaPro:
-        if (m_session.modoSelProducto == 3 || m_session.modoSelProducto == 4)
-            emit action(QStringLiteral("ProductFilterPick")); // the list answers with applyProductFilter
-        break;
-    default:
-        break;
-    }
-}
-
-void Navigator::applyProductFilter(const QString& id, const QString& unidad, const QString& name)
-{
-    m_session.filtroXN123 = id;
-    m_session.filtroXN123Unidad = unidad;
-    m_session.filtroXN123Nombre = name;
-    m_filterLabel = id + QStringLiteral(" - ") + name;
-    m_filterPanelVisible = true;
-    emit filterChanged();
-    m_session.notify();
-    m_screen.okVisible = false;
-    emit screenChanged();
-    if (m_session.modoSelProducto == 3) {
-        MenuEstadistica();
-    } else if (m_session.modoSelProducto == 4) {
-        MenuCompras();
-        emit action(QStringLiteral("LayCompraHist"), 1);
-    }
+    if (PageController* c = controller(m_page))
+        c->ok(m_page);
 }
 
 void Navigator::NuevoBtnClick()
 {
-    switch (m_page) {
-    case TabPedido:
-        emit action(QStringLiteral("NuevoPedidoBtnClick"));
-        break;
-    case TabCobranza:
-        if (!m_session.collectionHasClient())
-            emit action(QStringLiteral("NuevoCobranzaBtnClick"));
-        break;
-    case TabListaPedido: {
-        if (!m_session.orderHasClient()) {
-            bool draft = false;
-            try {
-                draft = m_draftProbe && m_draftProbe();
-            } catch (...) {
-                draft = false;
-            }
-            if (draft) {
-                emit action(QStringLiteral("PanelPedidoRecuperado"), 1);
-                return;
-            }
-        }
-        if (m_session.entradaPedido < 2 && !m_session.orderHasClient())
-            m_session.entradaPedido = 1;
-        if (m_session.entradaPedido >= 2) {
-            emit action(QStringLiteral("CerrarPedido"));
-            m_session.entradaPedido = 1;
-        }
-        if (m_facts.orderLineRows == 0)
-            m_session.setOrderCurrency(1);
-        m_session.notify();
-        PedidosBtnClick();
-        break;
-    }
-    default:
-        break;
-    }
+    if (PageController* c = controller(m_page))
+        c->add(m_page);
 }
 
-void Navigator::PedidosBtnClick()
+void Navigator::CollectBtnClick()
 {
-    if (m_session.entradaPedido == 0)
+    if (PageController* c = controller(m_page); c && c->search(m_page))
         return;
-    setTitle(orderTitle(m_session.entradaPedido));
-    showPage(TabPedido);
-    Validar();
-    emit action(QStringLiteral("LlenarPedido"));
+    m_session.setProductPick(searchModeFor(m_page, m_session.productPick()));
+    ArticulosBtnClick();
 }
 
-void Navigator::CollectBtnClick(bool fromControl)
+void Navigator::GenerarGraficaBtnClick()
 {
-    switch (m_page) {
-    case TabPedido: m_session.modoSelProducto = 1; break;
-    case TabTI: m_session.modoSelProducto = 2; break;
-    case TabEstadisticaMenu: m_session.modoSelProducto = 3; break;
-    case TabCompra: m_session.modoSelProducto = 4; break;
-    default: break;
-    }
-    m_session.notify();
-    ArticulosBtnClick();
-    if (fromControl)
-        emit action(QStringLiteral("FocusFiltro"));
+    if (PageController* c = controller(m_page))
+        c->chart(m_page);
 }
 
 void Navigator::BackBtnClick()
 {
-    emit action(QStringLiteral("StopCamClick"));
-    if (m_facts.cameraOverlayVisible)
-        return; // stopping the camera was all
-    const int mode = m_session.modoSelProducto;
-    switch (m_page) {
-    case TabCobranza:
-    case TabEntrega:
+    const bool scanner = m_handoffs.scannerVisible();
+    emit m_handoffs.stopScannerRequested();
+    if (scanner)
+        return; // closing the camera was all
+    if (PageController* c = controller(m_page); c && c->back(m_page))
+        return;
+    if (m_page == TabPrinter)
+        returnTo(m_lastTab, m_lastTitle);
+    else if (m_screen.backVisible)
         goMainMenu();
-        break;
-    case TabPro:
-        if (mode >= 0 && mode <= 4)
-            setTitle(productListTitle(mode, m_branchLabel));
-        showPage(TabListaPro);
-        Validar();
-        break;
-    case TabListaCte:
-        if (m_session.modoSelCliente == 0) {
-            goMainMenu();
-        } else if (m_session.modoSelCliente == 1) {
-            showPage(TabPedido);
-            Validar();
-        }
-        break;
-    case TabCte:
-        setTitle(clientListTitle(m_session.modoSelCliente));
-        showPage(TabListaCte);
-        Validar();
-        break;
-    case TabListaPro:
-        switch (mode) {
-        case 1:
-            PedidosBtnClick();
-            break;
-        case 2:
-            setTitle(QStringLiteral("Toma Inventario"));
-            showPage(TabTI);
-            break;
-        case 3:
-            MenuEstadistica();
-            break;
-        case 4:
-            MenuCompras();
-            break;
-        default:
-            goMainMenu();
-            break;
-        }
-        m_session.modoSelProducto = 0;
-        m_session.notify();
-        Validar();
-        break;
-    case TabTI:
-    case TabListaPedido:
-    case TabAuth:
-    case TabEstadisticaMenu:
-        goMainMenu();
-        break;
-    case TabEstadistica:
-        if (m_facts.listEstVisible)
-            emit action(QStringLiteral("CargarEstatusEmpresa"), 1);
-        else if (m_facts.listaSucVisible)
-            MenuEstadistica();
-        else if (m_facts.listaCatVisible)
-            emit action(QStringLiteral("CargarSucursales"), 0);
-        break;
-    case TabEjer: {
-        const int tag = m_facts.listaSucETag;
-        if (tag == 1 || tag == 2) {
-            const QString second = tag == 1 ? QStringLiteral("CargarEjercicioSem2") : QStringLiteral("CargarEjercicioMen2");
-            const QString first = tag == 1 ? QStringLiteral("CargarEjercicioSem") : QStringLiteral("CargarEjercicioMen");
-            if (m_facts.listaEjeVisible)
-                emit action(second, 1);
-            else if (m_facts.listaPerVisible)
-                emit action(first, 1);
-            else
-                MenuEstadistica();
-        } else if (tag == 80) {
-            MenuEstadistica();
-        }
-        break;
-    }
-    case TabCompra:
-        if (m_facts.listaSucCVisible) {
-            goMainMenu();
-        } else if (m_facts.panelComVisible) {
-            m_facts.panelComVisible = false;
-            m_facts.listaSucCVisible = true;
-            emit action(QStringLiteral("PanelComBack"));
-        }
-        emit action(QStringLiteral("LayCompraHist"), 0);
-        break;
-    case TabGrafica:
-        if (m_facts.graficaTag == 1)
-            showPage(TabEstadistica);
-        else if (m_facts.graficaTag == 2)
-            showPage(TabEjer);
-        Validar();
-        break;
-    case TabPedido:
-        MenuListaPedidos();
-        break;
-    case TabFacturas:
-        setTitle(QStringLiteral("Cliente > Expediente"));
-        showPage(TabCte);
-        Validar();
-        break;
-    case TabPrinter:
-        showPage(m_session.lastTab);
-        Validar();
-        break;
-    default:
-        break; // start screen, main menu, settings, sale review
-    }
 }
 
 bool Navigator::FormKeyDown(int key)
 {
     if (key != Qt::Key_Back && key != Qt::Key_Escape)
         return false;
-    if (m_screen.backVisible && m_screen.backSlotWidth > 0)
+    if (m_handoffs.scannerVisible() || (m_screen.backVisible && m_screen.backSlotWidth > 0))
         BackBtnClick();
     return true;
 }
 
 bool Navigator::FormCloseQuery() const
 {
-    return m_session.salida || m_page == TabItem1;
+    return m_salida || m_page == TabItem1;
 }
 
 // ---- Side menu
@@ -349,7 +233,7 @@ void Navigator::goMainMenu()
     setDrawerOpen(false);
     showPage(TabEmpresa);
     Validar();
-    emit action(QStringLiteral("StopCamClick"));
+    emit m_handoffs.stopScannerRequested();
 }
 
 void Navigator::EmpresaBtnClick()
@@ -359,144 +243,34 @@ void Navigator::EmpresaBtnClick()
 
 void Navigator::ConfigurarBtnClick()
 {
-    emit action(QStringLiteral("StopCamClick"));
-    setTitle(QStringLiteral("Configurar"));
-    setDrawerOpen(false);
-    showPage(TabURL);
-    Validar();
+    emit m_handoffs.stopScannerRequested();
+    open(TabURL);
 }
 
 void Navigator::PrinterSetupBtnClick()
 {
-    setDrawerOpen(false);
-    m_session.lastTab = int(m_page);
+    if (m_page != TabPrinter) {
+        m_lastTab = m_page;
+        m_lastTitle = m_title;
+    }
     setTitle(QStringLiteral("Impresora Bluetooth"));
-    showPage(TabPrinter);
-    emit action(QStringLiteral("btnListarClick"));
-    Validar();
+    open(TabPrinter);
 }
 
 void Navigator::CerrarBtnClick()
 {
     setDrawerOpen(false);
-    emit action(QStringLiteral("StopCamClick"));
-    m_session.productosBuscados = {};
-    m_session.clientesBuscados = {};
-    m_session.salida = true;
+    emit m_handoffs.stopScannerRequested();
+    m_salida = true;
     emit quitRequested();
-}
-
-// ---- Module screens
-
-bool Navigator::moduleGranted(int position, const QString& title, const QString& text)
-{
-    if (m_session.AccesoAModulo(position))
-        return true;
-    m_messages.ShowMsg(title, text.isEmpty() ? QStringLiteral("Usted no tiene acceso a este módulo") : text,
-                       Messages::Error);
-    return false;
-}
-
-void Navigator::openModule(Page page, const QString& title)
-{
-    setTitle(title);
-    setDrawerOpen(false);
-    showPage(page);
-    emit action(QStringLiteral("Prepare"), int(page));
-    Validar();
 }
 
 void Navigator::MenuTileClick(int tile)
 {
-    switch (tile) {
-    case 0: CobranzaBtnClick(); break;
-    case 1: MenuListaPedidos(); break;
-    case 2: ArticulosBtnClick(); break;
-    case 3: ClientesBtnClick(); break;
-    case 4: TomaInventarioBtnClick(); break;
-    case 5: MenuEstadistica(); break;
-    case 6: MenuCompras(); break;
-    case 7: EntregaPedido(); break;
-    case 8: RevisaCuenta(); break;
-    case 9: AutorizarPrecios(); break;
-    default: break;
-    }
-}
-
-void Navigator::CobranzaBtnClick()
-{
-    if (!moduleGranted(3, QStringLiteral("Acceso")))
-        return;
-    emit action(QStringLiteral("CerrarCobranza"));
-    openModule(TabCobranza, QStringLiteral("Cobranza"));
-}
-
-void Navigator::MenuListaPedidos()
-{
-    if (!moduleGranted(4, QStringLiteral("Acceso")))
-        return;
-    openModule(TabListaPedido, QStringLiteral("Lista Pedidos"));
-}
-
-void Navigator::ArticulosBtnClick()
-{
-    if (!moduleGranted(1, QStringLiteral("Acceso")))
-        return;
-    openModule(TabListaPro, productListTitle(m_session.modoSelProducto, m_branchLabel));
-    emit action(QStringLiteral("FocusFiltro"));
-}
-
-void Navigator::ClientesBtnClick()
-{
-    if (!moduleGranted(2, QStringLiteral("Acceso")))
-        return;
-    openModule(TabListaCte, clientListTitle(m_session.modoSelCliente));
-    emit action(QStringLiteral("FocusFiltro2"));
-}
-
-void Navigator::TomaInventarioBtnClick()
-{
-    if (!moduleGranted(5, QStringLiteral("Acceso")))
-        return;
-    openModule(TabTI, QStringLiteral("Toma Inventario"));
-}
-
-void Navigator::MenuEstadistica()
-{
-    if (!moduleGranted(7, QStringLiteral("Error")))
-        return;
-    openModule(TabEstadisticaMenu, QStringLiteral("Estadísticas"));
-}
-
-void Navigator::MenuCompras()
-{
-    const QString eighth = m_session.modulos.size() >= 8 ? QString(m_session.modulos.at(7)) : QString();
-    if (!moduleGranted(8, QStringLiteral("Error"),
-                       QStringLiteral("Usted no tiene acceso a este módulo>") + eighth + QStringLiteral("-8")))
-        return;
-    openModule(TabCompra, QStringLiteral("Compras"));
-}
-
-void Navigator::EntregaPedido()
-{
-    if (!moduleGranted(10, QStringLiteral("Acceso")))
-        return;
-    openModule(TabEntrega, QStringLiteral("Registro de Entrega"));
-}
-
-void Navigator::RevisaCuenta()
-{
-    if (!moduleGranted(12, QStringLiteral("Acceso")))
-        return;
-    openModule(TabRevisa, QStringLiteral("Revision de Cuenta"));
-}
-
-void Navigator::AutorizarPrecios()
-{
-    // The tile shows with module 11, but the queue itself needs the orders module.
-    if (!moduleGranted(4, QStringLiteral("Acceso")))
-        return;
-    openModule(TabAuth, QStringLiteral("Autorización de Precios"));
+    static constexpr Page kTilePages[10] = {TabCobranza, TabListaPedido, TabListaPro, TabListaCte, TabTI,
+                                           TabEstadisticaMenu, TabCompra, TabEntrega, TabRevisa, TabAuth};
+    if (tile >= 0 && tile < 10)
+        openModule(kTilePages[tile]);
 }
 
 } // namespace korvel

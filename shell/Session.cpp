@@ -2,67 +2,119 @@
 
 namespace korvel {
 
-Session::Session(QObject* parent) : QObject(parent)
+Session::Session(QObject* parent) : QObject(parent) {}
+
+void Session::setLogged(bool logged)
 {
-    npc[0] = QStringLiteral("A");
-    npc[1] = QStringLiteral("B");
-    npc[2] = QStringLiteral("C");
-    npc[3] = QStringLiteral("D");
+    if (m_isLogged == logged)
+        return;
+    m_isLogged = logged;
+    emit loginChanged();
+}
+
+void Session::setVersionServicio(int build)
+{
+    if (m_versionServicio == build)
+        return;
+    m_versionServicio = build;
+    emit loginChanged();
+}
+
+void Session::setCredentials(const QString& user, const QString& pass)
+{
+    m_user = user;
+    m_pass = pass;
+}
+
+void Session::setGrant(const UserGrant& grant)
+{
+    m_grant = grant;
+    if (m_grant.nuAlmacen < 0)
+        m_grant.nuAlmacen = 0;
+    emit loginChanged();
+    emit lettersChanged();
 }
 
 bool Session::AccesoAModulo(int position) const
 {
-    return position >= 1 && modulos.size() >= position && modulos.at(position - 1) == QLatin1Char('T');
+    const QString& m = m_grant.modulos;
+    return position >= 1 && m.size() >= position && m.at(position - 1) == QLatin1Char('T');
+}
+
+void Session::setCompany(const CompanyInfo& company)
+{
+    m_company = company;
+    emit companyChanged();
+}
+
+QString Session::npc(int level) const
+{
+    if (level < 1 || level > 4)
+        return {};
+    if (!m_orderPricing.clientLetter.trimmed().isEmpty())
+        return m_orderPricing.clientLetter;
+    return m_grant.np[std::size_t(level - 1)];
+}
+
+void Session::setOrderPricing(const OrderPricing& pricing)
+{
+    if (m_orderPricing == pricing)
+        return;
+    m_orderPricing = pricing;
+    emit lettersChanged();
+}
+
+void Session::setProductPick(ProductPick mode)
+{
+    if (m_productPick == mode)
+        return;
+    m_productPick = mode;
+    emit pickModesChanged();
+}
+
+void Session::setClientPick(ClientPick mode)
+{
+    if (m_clientPick == mode)
+        return;
+    m_clientPick = mode;
+    emit pickModesChanged();
+}
+
+void Session::setProductFilter(const ProductFilter& filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    emit productFilterChanged();
+}
+
+QString Session::filterLabel() const
+{
+    return m_filter.isEmpty() ? QString() : m_filter.id + QStringLiteral(" - ") + m_filter.name;
+}
+
+void Session::setDisplayOptions(int listFont, int titleFont, bool conImpuesto)
+{
+    m_conImpuesto = conImpuesto;
+    if (m_listFont == listFont && m_titleFont == titleFont)
+        return;
+    m_listFont = listFont;
+    m_titleFont = titleFont;
+    emit fontsChanged();
 }
 
 void Session::Reiniciar()
 {
-    isLogged = false;
-    branchesLoaded = false;
-    nivelPrecios.clear();
-    orderTicketTitle.clear();
-
-    const QDateTime now = QDateTime::currentDateTime();
-    fecha = now;
-    year = now.date().year();
-    week = 1;
-    month = 1;
-    companies = {};
-    info1 = {};
-    info2 = {};
-    info3 = {};
-    info4 = {};
-    compras = {};
-    pedidos = {};
-    pedidoDetalle = {};
-    autorizaciones = {};
-    tomaInventario = {};
-    productosBuscados = {};
-    clientesBuscados = {};
-    docsCobranza = {};
-    pedidoActual = {};
-    pedidoActual.Cliente = {};
-    resetPedido(pedidoActual);
-    pedidoActual.ArrayDetalle.clear();
-    pedidoActual.Count = 0;
-    pedidoActual.NuCliente = 0;
-    pedidoActual.Cliente.NuClienteKorvel = 0;
-    pedidoActual.Total = 0;
-    clienteCobro = {};
-    cfdiActual = {};
-    revisaCuenta = {};
-    empresa = {};
-    modoSelCliente = 0;
+    m_isLogged = false;
+    m_grant = {};
+    m_company = {};
+    m_orderPricing = {};
+    m_clientPick = ClientPick::Lookup;
     emit reset();
-    emit changed();
-}
-
-void Session::setOrderCurrency(int currency)
-{
-    nuMoneda = currency == 1 ? 1 : 2;
-    pedidoActual.NuMoneda = nuMoneda;
-    monedaImageValue = nuMoneda == 1 ? 5 : 6;
-    emit changed();
+    emit loginChanged();
+    emit companyChanged();
+    emit lettersChanged();
+    emit pickModesChanged();
 }
 
 } // namespace korvel

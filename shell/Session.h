@@ -1,142 +1,155 @@
 #pragma once
-// The session state: who is logged in, what the company record and the
-// grants say, the working order and collection client, the pick modes, and
-// the latest result of every list. Plain data with change signals; features
-// read it, and each flow writes only the fields it owns. `Reiniciar` resets it.
+// The session: what the login and the company record give (user, warehouse,
+// grants, price letters, company, tax options, exchange rates, service build)
+// and the few values every page reads (the pick modes, the price letters in
+// effect for the order, the product filter, the list fonts). Work in progress
+// and the latest results of each screen belong to the feature that owns
+// them; `reset` tells every feature to drop its own (`Reiniciar`).
 
-#include "service/Ikorvel.h"
+#include "IkorvelRecords.h"
+#include "shell/Codes.h"
+#include "shell/Handoffs.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
+
 namespace korvel {
+
+// The answer of the credential check.
+struct UserGrant {
+    int nuUser = 0;
+    int nuAlmacen = 0;         // never negative
+    QString almacen;
+    QString modulos;           // one character per module position
+    std::array<QString, 4> np; // Np1..Np4: the letters the user may sell at
+    QString nivelPrecios;      // the letters the user may choose by hand
+};
+
+// The company record and the copies the screens read.
+struct CompanyInfo {
+    TEmpresa empresa;
+    QString tradeNameShown;    // `LabelComercial`: trade name, "/" and the warehouse
+    QString ticketHeading;     // company name, CR, the shown trade name
+    // Captions of the product's three extra texts (`ProTitulo1`..`ProTitulo3`).
+    std::array<QString, 3> proTitulo{QStringLiteral("Fabricante"), QStringLiteral("Modelo"),
+                                     QStringLiteral("Detalles")};
+};
+
+// What the order being captured tells the pricing of the product screens.
+struct OrderPricing {
+    bool active = false;           // the order has a client and is new or being modified
+    Currency currency = Currency::Pesos;
+    QString clientLetter;          // the client's `NuPrecio` (`NuPrecioCte`); empty without client
+    bool operator==(const OrderPricing&) const = default;
+};
 
 class Session : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the session belongs to the shell")
 
-    Q_PROPERTY(bool IsLogged READ IsLogged NOTIFY changed)
-    Q_PROPERTY(int VersionServicio READ VersionServicio NOTIFY changed)
-    Q_PROPERTY(QString Modulos READ Modulos NOTIFY changed)
-    Q_PROPERTY(QString Almacen READ Almacen NOTIFY changed)
-    Q_PROPERTY(int EntradaPedido READ EntradaPedido NOTIFY changed)
-    Q_PROPERTY(int NuMoneda READ NuMoneda NOTIFY changed)
-    Q_PROPERTY(int ModoSelProducto READ ModoSelProducto NOTIFY changed)
-    Q_PROPERTY(int ModoSelCliente READ ModoSelCliente NOTIFY changed)
-    Q_PROPERTY(int FolioLista READ FolioLista NOTIFY changed)
-    Q_PROPERTY(int listFontSize READ listFontSize NOTIFY changed)
-    Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY changed)
-    Q_PROPERTY(QString companyName READ companyName NOTIFY changed)
-    Q_PROPERTY(QString tradeName READ tradeName NOTIFY changed)
-    Q_PROPERTY(int monedaImage READ monedaImage NOTIFY changed)
+    Q_PROPERTY(bool IsLogged READ isLogged NOTIFY loginChanged)
+    Q_PROPERTY(int VersionServicio READ versionServicio NOTIFY loginChanged)
+    Q_PROPERTY(QString Modulos READ modulos NOTIFY loginChanged)
+    Q_PROPERTY(QString Almacen READ almacen NOTIFY loginChanged)
+    Q_PROPERTY(QString companyName READ companyName NOTIFY companyChanged)
+    Q_PROPERTY(QString tradeName READ tradeName NOTIFY companyChanged)
+    Q_PROPERTY(korvel::Codes::ProductPick ModoSelProducto READ productPick NOTIFY pickModesChanged)
+    Q_PROPERTY(korvel::Codes::ClientPick ModoSelCliente READ clientPick NOTIFY pickModesChanged)
+    Q_PROPERTY(int listFontSize READ listFontSize NOTIFY fontsChanged)
+    Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY fontsChanged)
+    Q_PROPERTY(bool filterSet READ filterSet NOTIFY productFilterChanged)
+    Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY productFilterChanged)
 
 public:
     explicit Session(QObject* parent = nullptr);
 
-    // ---- Login (written by the login flow)
-    bool isLogged = false;
-    QString loginUser;     // the login name sent as `User` (company index, "@", user)
-    QString loginPass;     // sent as `Pass`
-    int versionServicio = 0;
-    int nuUser = 0;
-    int nuAlmacen = 0;
-    QString almacen;
-    QString modulos;
-    QString np[4];   // Np1..Np4: the letters the user may sell at
-    QString npc[4];  // Npc1..Npc4: the letters in effect for the current order
-    QString nuPrecioCte;
-    QString nivelPrecios;
-    TEmpresa empresa;
-    bool ivaIncluido = false;
-    int opIepsSobreIva = 0;
-    bool tasa2IncBaseIva = false;
-    double tcVenta = 0;
-    double tcCobranza = 0;
-    QString companyRfc;
-    QString companyAddress;
-    QString ticketHeading;
-    QString proTitulo[3] = {QStringLiteral("Fabricante"), QStringLiteral("Modelo"), QStringLiteral("Detalles")};
-    QString tradeNameShown; // LabelComercial: trade name, "/" and the warehouse
-    bool branchesLoaded = false;
-    QString orderTicketTitle;
-
-    // ---- Work in progress
-    int entradaPedido = 0; // 0 none, 1 new, 2 modify, 3 consult
-    int nuMoneda = 1;
-    int folioLista = 0;
-    bool folioListaEdo = false;
-    QDateTime fecha;
-    int year = 0;
-    int week = 1;
-    int month = 1;
-    QString filtroXN123;
-    QString filtroXN123Unidad;
-    QString filtroXN123Nombre;
-    int modoSelCliente = 0;
-    int modoSelProducto = 0;
-    int lastTab = 0;
-    bool salida = false;
-    bool conImpuesto = false;
-    int listFontSizeValue = 11;
-    int titleFontSizeValue = 14;
-    int monedaImageValue = 5; // MonedaBtn: 5 pesos, 6 dollars
-
-    // ---- Result holders: the latest records received for each screen
-    TListaDBS companies;
-    TListaProducto productosBuscados;
-    TListaCliente clientesBuscados;
-    TListaPedido pedidos;
-    TListaPedido pedidoDetalle;
-    TListaAutorizaPrecio autorizaciones;
-    TListaTomaInv tomaInventario;
-    TListaCobranza docsCobranza;
-    TListaInfo1 info1;
-    TListaInfo2 info2;
-    TListaInfo3 info3;
-    TListaInfo4 info4;
-    TListaCompras compras;
-    TListaRevisaCtaMov revisaCuenta;
-    TCFDI cfdiActual;
-    TPedido pedidoActual;
-    TCliente clienteCobro;
-
+    // ---- Login
+    bool isLogged() const { return m_isLogged; }
+    void setLogged(bool logged);
+    int versionServicio() const { return m_versionServicio; }
+    void setVersionServicio(int build);
+    // The login name and password every call passes as `User` and `Pass`.
+    const QString& user() const { return m_user; }
+    const QString& pass() const { return m_pass; }
+    void setCredentials(const QString& user, const QString& pass);
+    const UserGrant& grant() const { return m_grant; }
+    void setGrant(const UserGrant& grant);
+    int nuUser() const { return m_grant.nuUser; }
+    int nuAlmacen() const { return m_grant.nuAlmacen; }
+    QString almacen() const { return m_grant.almacen; }
+    QString modulos() const { return m_grant.modulos; }
+    const QString& nivelPrecios() const { return m_grant.nivelPrecios; }
     // A module is granted when `Modulos` reaches its position and holds an
     // upper-case "T" there.
     Q_INVOKABLE bool AccesoAModulo(int position) const;
-    bool orderHasClient() const { return pedidoActual.Cliente.NuClienteKorvel != 0; }
-    bool collectionHasClient() const { return clienteCobro.NuClienteKorvel != 0; }
+    bool granted(Module module) const { return AccesoAModulo(int(module)); }
 
-    // The session reset at start-up and at each login.
+    // ---- Company record
+    const CompanyInfo& company() const { return m_company; }
+    void setCompany(const CompanyInfo& company);
+    const TEmpresa& empresa() const { return m_company.empresa; }
+    QString companyName() const { return m_company.empresa.Nombre; }
+    QString tradeName() const { return m_company.tradeNameShown; }
+    // `ProTitulo1`..`ProTitulo3`, i from 1 to 3.
+    QString proTitulo(int i) const { return i >= 1 && i <= 3 ? m_company.proTitulo[std::size_t(i - 1)] : QString(); }
+
+    // ---- Price letters
+    // `Npc1`..`Npc4`: the order client's letter when it is not blank, else
+    // the user's `Np1`..`Np4`. `level` is 1 to 4.
+    QString npc(int level) const;
+    const OrderPricing& orderPricing() const { return m_orderPricing; }
+    void setOrderPricing(const OrderPricing& pricing);
+
+    // ---- Pick modes
+    ProductPick productPick() const { return m_productPick; }
+    void setProductPick(ProductPick mode);
+    ClientPick clientPick() const { return m_clientPick; }
+    void setClientPick(ClientPick mode);
+
+    // ---- The statistics and purchase-history product filter
+    const ProductFilter& productFilter() const { return m_filter; }
+    void setProductFilter(const ProductFilter& filter);
+    bool filterSet() const { return !m_filter.isEmpty(); }
+    QString filterLabel() const;
+
+    // ---- From the settings, at start-up and when the settings are saved
+    int listFontSize() const { return m_listFont; }
+    int titleFontSize() const { return m_titleFont; }
+    bool conImpuesto() const { return m_conImpuesto; }
+    void setDisplayOptions(int listFont, int titleFont, bool conImpuesto);
+
+    // The session reset at start-up and at each login: the login values and
+    // the company record are emptied and every feature drops its results.
     void Reiniciar();
-    // Currency chosen for a new order (chooser purpose 1).
-    void setOrderCurrency(int currency);
-
-    bool IsLogged() const { return isLogged; }
-    int VersionServicio() const { return versionServicio; }
-    QString Modulos() const { return modulos; }
-    QString Almacen() const { return almacen; }
-    int EntradaPedido() const { return entradaPedido; }
-    int NuMoneda() const { return nuMoneda; }
-    int ModoSelProducto() const { return modoSelProducto; }
-    int ModoSelCliente() const { return modoSelCliente; }
-    int FolioLista() const { return folioLista; }
-    int listFontSize() const { return listFontSizeValue; }
-    int titleFontSize() const { return titleFontSizeValue; }
-    QString companyName() const { return empresa.Nombre; }
-    QString tradeName() const { return tradeNameShown; }
-    int monedaImage() const { return monedaImageValue; }
 
 signals:
-    // Any field changed; emitted by whoever changed it (notify()).
-    void changed();
-    // Reiniciar ran: screens drop what they show of the old session.
+    void loginChanged();
+    void companyChanged();
+    void lettersChanged();
+    void pickModesChanged();
+    void productFilterChanged();
+    void fontsChanged();
+    // Reiniciar ran: every screen empties what it holds of the old session.
     void reset();
 
-public:
-    void notify() { emit changed(); }
+private:
+    bool m_isLogged = false;
+    int m_versionServicio = 0; // kept by logout and by a failed login
+    QString m_user;
+    QString m_pass;
+    UserGrant m_grant;
+    CompanyInfo m_company;
+    OrderPricing m_orderPricing;
+    ProductPick m_productPick = ProductPick::Lookup;
+    ClientPick m_clientPick = ClientPick::Lookup;
+    ProductFilter m_filter;
+    int m_listFont = 11;
+    int m_titleFont = 14;
+    bool m_conImpuesto = false;
 };
 
 } // namespace korvel

@@ -1,13 +1,17 @@
 #pragma once
-// The shell: start-up and shutdown, the session and its logout, the settings
-// screen's save, the theme. It publishes the shell's parts to QML as the
-// singleton `Shell` (one instance per QML engine, set by the application).
+// The shell: start-up, the session, navigation, messages and tasks, the
+// hand-offs between features, the start and settings screens, the theme. It
+// publishes its parts to QML as the singleton `Shell` (one instance per QML
+// engine, set by the application).
 
+#include "shell/Clock.h"
+#include "shell/Handoffs.h"
 #include "shell/Login.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
+#include "shell/PageContext.h"
 #include "shell/Session.h"
-#include "shell/StartScreen.h"
+#include "shell/SettingsScreen.h"
 #include "shell/TaskRunner.h"
 
 #include <QObject>
@@ -30,11 +34,13 @@ class Shell : public QObject {
     Q_PROPERTY(korvel::Messages* messages READ messages CONSTANT)
     Q_PROPERTY(korvel::TaskRunner* tasks READ tasks CONSTANT)
     Q_PROPERTY(korvel::Settings* settings READ settings CONSTANT)
-    Q_PROPERTY(korvel::StartScreen* start READ start CONSTANT)
+    Q_PROPERTY(korvel::Handoffs* handoffs READ handoffs CONSTANT)
+    Q_PROPERTY(korvel::Login* login READ login CONSTANT)
+    Q_PROPERTY(korvel::SettingsScreen* settingsScreen READ settingsScreen CONSTANT)
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
 
 public:
-    Shell(Settings& settings, Ikorvel& service, QObject* parent = nullptr);
+    Shell(Settings& settings, Ikorvel& service, Clock clock = systemClock(), QObject* parent = nullptr);
     ~Shell() override;
 
     // The QML singleton: the instance the application attached to the engine.
@@ -46,38 +52,30 @@ public:
     Messages* messages() { return &m_messages; }
     TaskRunner* tasks() { return &m_tasks; }
     Settings* settings() { return &m_settings; }
-    StartScreen* start() { return &m_start; }
+    Handoffs* handoffs() { return &m_handoffs; }
     Login* login() { return &m_login; }
+    SettingsScreen* settingsScreen() { return &m_settingsScreen; }
     Ikorvel& service() { return m_service; }
+    // What every feature controller is built with.
+    const PageContext& context() const { return m_context; }
     QString windowTitle() const { return QStringLiteral("Korvel Móvil"); }
 
     // Start-up, in its fixed order.
     void FormCreate();
-    // Saving the settings screen; always logs out.
-    Q_INVOKABLE void GuardarURLBtnClick();
-    // Logout: back to the welcome card; the session values stay until the next login.
-    Q_INVOKABLE void CerrarSessionBtnClick();
-    Q_INVOKABLE void CancelarURLBtnClick() { CerrarSessionBtnClick(); }
     // The light theme (the dark-mode switch is turned off and disabled).
     Q_INVOKABLE void CambiarFondoTile();
-    Q_INVOKABLE void CreateAccountTextClick();
-    Q_INVOKABLE void NeedHelpTextClick() {}
-
-signals:
-    // Focus requests for the QML: the start screen's user edit.
-    void focusUserRequested();
 
 private:
-    void copySettingsIntoSession();
-
     Settings& m_settings;
     Ikorvel& m_service;
     Session m_session;
     Messages m_messages;
     TaskRunner m_tasks;
+    Handoffs m_handoffs;
     Navigator m_navigator;
-    StartScreen m_start;
     Login m_login;
+    SettingsScreen m_settingsScreen;
+    PageContext m_context;
 };
 
 } // namespace korvel

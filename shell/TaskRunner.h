@@ -13,6 +13,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 class QThread;
 
@@ -64,6 +66,25 @@ public:
     // `work` runs on the worker; `done` runs last on the UI thread, after the
     // overlays are hidden and any error was shown.
     bool start(const TaskPlan& plan, Work work, Done done = {});
+
+    // The usual shape of a feature's server call: `work` runs on the worker
+    // and returns a value; `apply` takes it on the UI thread when the task
+    // succeeded; on failure the error was already shown under plan.title and
+    // `failed` (when given) runs with its text.
+    template <typename Work, typename Apply>
+    bool run(const TaskPlan& plan, Work work, Apply apply, Done failed = {})
+    {
+        using Result = std::decay_t<std::invoke_result_t<Work&, TaskContext&>>;
+        auto result = std::make_shared<std::optional<Result>>();
+        return start(
+            plan, [result, work = std::move(work)](TaskContext& ctx) mutable { result->emplace(work(ctx)); },
+            [result, apply = std::move(apply), failed = std::move(failed)](const QString& error) mutable {
+                if (error.isEmpty() && result->has_value())
+                    apply(std::move(**result));
+                else if (failed)
+                    failed(error);
+            });
+    }
 
     bool busy() const { return m_busy; }
     // Waits (processing events) until no task runs; for tests and shutdown.

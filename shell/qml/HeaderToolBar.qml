@@ -42,7 +42,7 @@ ToolBar {
             objectName: "GenerarGraficaBtn"
             visible: bar.nav.screen.chartVisible
             iconSource: "qrc:/Korvel/Shell/icons/chart.svg"
-            onClicked: bar.nav.action("GenerarGraficaBtnClick", 0)
+            onClicked: bar.nav.GenerarGraficaBtnClick()
         }
         ToolbarButton {
             objectName: "OKBtn"
@@ -60,7 +60,7 @@ ToolBar {
             objectName: "CollectBtn"
             visible: bar.nav.screen.collectVisible
             iconSource: "qrc:/Korvel/Shell/icons/search.svg"
-            onClicked: bar.nav.CollectBtnClick(true)
+            onClicked: bar.nav.CollectBtnClick()
         }
         Item {
             objectName: "LayoutBack"

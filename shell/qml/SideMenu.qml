@@ -58,7 +58,7 @@ Drawer {
             objectName: "CerrarSessionBtn"
             text: "Cerrar Sesión"
             enabled: drawer.screenState.cerrarSesionEnabled
-            onClicked: Shell.CerrarSessionBtnClick()
+            onClicked: Shell.login.CerrarSessionBtnClick()
         }
         MenuSeparator { width: 240 }
         Entry {

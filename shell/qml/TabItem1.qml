@@ -8,11 +8,11 @@ import Korvel.Shell
 Item {
     id: page
     objectName: "TabItem1"
-    readonly property var start: Shell.start
-    readonly property var settings: Shell.settings
+    readonly property Login login: Shell.login
+    readonly property StartScreen start: login.start
 
     Connections {
-        target: Shell
+        target: page.start
         function onFocusUserRequested() { iUser.forceActiveFocus(); iUser.selectAll() }
     }
 
@@ -67,7 +67,7 @@ Item {
                         text: "Ingresar"
                         enabled: page.start.ingresarEnabled
                         highlighted: true
-                        onClicked: Shell.navigator.action("IngresarBtnClick", 0)
+                        onClicked: page.login.IngresarBtnClick()
                     }
                 }
             }
@@ -91,16 +91,16 @@ Item {
                         Layout.fillWidth: true
                         visible: page.start.pickerVisible
                         model: page.start.companies
-                        currentIndex: page.settings.Empresa
-                        onActivated: (index) => page.settings.Empresa = index
+                        currentIndex: page.start.Empresa
+                        onActivated: (index) => page.start.Empresa = index
                     }
                     TextField {
                         id: iUser
                         objectName: "iUser"
                         Layout.fillWidth: true
                         placeholderText: "Usuario"
-                        text: page.settings.iUser
-                        onTextEdited: page.settings.iUser = text
+                        text: page.start.iUser
+                        onTextEdited: page.start.iUser = text
                         inputMethodHints: Qt.ImhNoAutoUppercase
                     }
                     TextField {
@@ -109,9 +109,9 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: "Contraseña"
                         echoMode: TextInput.Password
-                        text: page.settings.iPass
-                        onTextEdited: page.settings.iPass = text
-                        onAccepted: Shell.navigator.action("LoginBtnClick", 0)
+                        text: page.start.iPass
+                        onTextEdited: page.start.iPass = text
+                        onAccepted: page.login.LoginBtnClick()
                     }
                     Button {
                         objectName: "SignInRectBTN"
@@ -122,7 +122,7 @@ Item {
                         palette.button: Theme.accent
                         palette.buttonText: "white"
                         highlighted: true
-                        onClicked: Shell.navigator.action("LoginBtnClick", 0)
+                        onClicked: page.login.LoginBtnClick()
                     }
                 }
             }
@@ -133,14 +133,14 @@ Item {
                     objectName: "CreateAccountText"
                     text: "Crear Cuenta"
                     color: Theme.accent
-                    TapHandler { onTapped: Shell.CreateAccountTextClick() }
+                    TapHandler { onTapped: page.login.CreateAccountTextClick() }
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "NeedHelpText"
                     text: "¿Necesita Ayuda?"
                     color: Theme.accent
-                    TapHandler { onTapped: Shell.NeedHelpTextClick() }
+                    TapHandler { onTapped: page.login.NeedHelpTextClick() }
                 }
             }
             Label {

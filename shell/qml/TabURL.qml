@@ -8,8 +8,8 @@ import Korvel.Shell
 Item {
     id: page
     objectName: "TabURL"
-    readonly property var settings: Shell.settings
-    readonly property var screenState: Shell.navigator.screen
+    readonly property Settings settings: Shell.settings
+    readonly property SettingsScreen form: Shell.settingsScreen
 
     component SettingRow: RowLayout {
         property alias label: caption.text
@@ -64,8 +64,8 @@ Item {
                     TextField {
                         objectName: "DNS"
                         Layout.fillWidth: true
-                        text: page.settings.DNS
-                        onTextEdited: page.settings.DNS = text
+                        text: page.form.DNS
+                        onTextEdited: page.form.DNS = text
                         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                         TapHandler {
                             onDoubleTapped: { parent.forceActiveFocus(); Qt.inputMethod.show() }
@@ -95,7 +95,7 @@ Item {
                     }
                     SettingRow {
                         objectName: "LayDarkMode"
-                        visible: page.screenState.settingsRowsVisible
+                        visible: page.form.rowsVisible
                         label: "Usar Modo Obscuro"
                         Switch {
                             objectName: "DarkMode"
@@ -106,7 +106,7 @@ Item {
                     }
                     SettingRow {
                         objectName: "LayFuente1"
-                        visible: page.screenState.settingsRowsVisible
+                        visible: page.form.rowsVisible
                         label: "Fuente de Listados"
                         SpinBox {
                             objectName: "Fuente1"
@@ -118,7 +118,7 @@ Item {
                     }
                     SettingRow {
                         objectName: "LayFuente2"
-                        visible: page.screenState.settingsRowsVisible
+                        visible: page.form.rowsVisible
                         label: "Fuente de Titulos"
                         SpinBox {
                             objectName: "Fuente2"
@@ -130,7 +130,7 @@ Item {
                     }
                     SettingRow {
                         objectName: "LayImpuestos"
-                        visible: page.screenState.settingsRowsVisible
+                        visible: page.form.rowsVisible
                         label: "Sin Impuestos en Estadísticas"
                         Switch {
                             objectName: "Con_Impuestos"
@@ -140,7 +140,7 @@ Item {
                     }
                     SettingRow {
                         objectName: "LayCopiaPedido"
-                        visible: page.screenState.settingsRowsVisible
+                        visible: page.form.rowsVisible
                         label: "Copia de seguridad en Pedidos"
                         Switch {
                             objectName: "CopiaPedido"

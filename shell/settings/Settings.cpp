@@ -64,15 +64,6 @@ void Settings::assign(T &field, const T &value, void (Settings::*changed)())
     emit(this->*changed)();
 }
 
-QString Settings::DNSChange(const QString &text)
-{
-    const qsizetype colon = text.indexOf(QLatin1Char(':')) + 1;
-    const QString host = text.toLower();
-    if (colon < 7)
-        return QStringLiteral("http://") + host + QStringLiteral(":3269/WSKorvel.dll/wsdl/Ikorvel");
-    return QStringLiteral("http://") + host + QStringLiteral("/WSKorvel.dll/wsdl/Ikorvel");
-}
-
 bool Settings::load()
 {
     const QString s = Section;
@@ -100,15 +91,7 @@ bool Settings::load()
     }
 }
 
-void Settings::loadRememberedLogin()
-{
-    if (!m_SwitchUser)
-        return;
-    setIUser(readUser());
-    setIPass(readPass());
-}
-
-bool Settings::saveSettings(bool isLogged)
+bool Settings::saveSettings(bool isLogged, const LoginForm &login)
 {
     const QString s = Section;
     IniFile &f = *m_file;
@@ -137,11 +120,11 @@ bool Settings::saveSettings(bool isLogged)
     });
     complete &= runGroup([&] {
         if (m_SwitchUser) {
-            writeUser(m_iUser);
-            writePass(m_iPass);
+            writeUser(login.user);
+            writePass(login.pass);
         }
     });
-    complete &= runGroup([&] { writeSucursal(m_Empresa); });
+    complete &= runGroup([&] { writeSucursal(login.company); });
     complete &= runGroup([&] {
         if (isLogged)
             savePrinterKeys();
@@ -192,15 +175,6 @@ void Settings::savePrinterKeys()
     writeRecon(m_SwitchR);
     writeComando(m_Comando);
     m_file->writeString(Section, KeyCodigo, escapeTemplate(m_codigo));
-}
-
-void Settings::setDNS(const QString &value)
-{
-    if (m_DNS == value)
-        return;
-    m_DNS = value;
-    emit DNSChanged();
-    setURLWSDL(DNSChange(value));
 }
 
 void Settings::setURLWSDL(const QString &value)
@@ -266,21 +240,6 @@ void Settings::setSwitchAC(bool value)
 void Settings::setSwitchIN(bool value)
 {
     assign(m_SwitchIN, value, &Settings::SwitchINChanged);
-}
-
-void Settings::setIUser(const QString &value)
-{
-    assign(m_iUser, value, &Settings::iUserChanged);
-}
-
-void Settings::setIPass(const QString &value)
-{
-    assign(m_iPass, value, &Settings::iPassChanged);
-}
-
-void Settings::setEmpresa(int value)
-{
-    assign(m_Empresa, value, &Settings::EmpresaChanged);
 }
 
 void Settings::setPerFont(bool value)

@@ -20,7 +20,6 @@ class Settings : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString URLWSDL READ URLWSDL WRITE setURLWSDL NOTIFY URLWSDLChanged)
-    Q_PROPERTY(QString DNS READ DNS WRITE setDNS NOTIFY DNSChanged)
     Q_PROPERTY(bool SwitchUser READ SwitchUser WRITE setSwitchUser NOTIFY SwitchUserChanged)
     Q_PROPERTY(bool DarkMode READ DarkMode WRITE setDarkMode NOTIFY DarkModeChanged)
     Q_PROPERTY(bool DarkModeEnabled READ DarkModeEnabled WRITE setDarkModeEnabled NOTIFY DarkModeEnabledChanged)
@@ -33,9 +32,6 @@ class Settings : public QObject
     Q_PROPERTY(bool ImageExp READ ImageExp WRITE setImageExp NOTIFY ImageExpChanged)
     Q_PROPERTY(bool SwitchAC READ SwitchAC WRITE setSwitchAC NOTIFY SwitchACChanged)
     Q_PROPERTY(bool SwitchIN READ SwitchIN WRITE setSwitchIN NOTIFY SwitchINChanged)
-    Q_PROPERTY(QString iUser READ iUser WRITE setIUser NOTIFY iUserChanged)
-    Q_PROPERTY(QString iPass READ iPass WRITE setIPass NOTIFY iPassChanged)
-    Q_PROPERTY(int Empresa READ Empresa WRITE setEmpresa NOTIFY EmpresaChanged)
     Q_PROPERTY(bool PerFont READ PerFont WRITE setPerFont NOTIFY PerFontChanged)
     Q_PROPERTY(int FImp1 READ FImp1 WRITE setFImp1 NOTIFY FImp1Changed)
     Q_PROPERTY(int FImp2 READ FImp2 WRITE setFImp2 NOTIFY FImp2Changed)
@@ -71,12 +67,6 @@ public:
 
     const QString &iniPath() const { return m_file->path(); }
 
-    // Service address for a host typed in DNS. p is the 1-based position of
-    // the first ":" (0 when none): p < 7 gives "http://" + lower(t) +
-    // ":3269/WSKorvel.dll/wsdl/Ikorvel", otherwise "http://" + lower(t) +
-    // "/WSKorvel.dll/wsdl/Ikorvel" (the text already carries its port).
-    static QString DNSChange(const QString &text);
-
     // Start-up load: "WSDL", "UserPass", "DarkMode", "KorvelFuente1",
     // "KorvelFuente2", "PerFont", "FontImp1".."FontImp3", "LineSp" (then
     // printerStateApplied), "ConImpuestos", "CopiaPedido", "ReadBC2022",
@@ -84,8 +74,12 @@ public:
     // default. An error ends the block; the values not yet read keep their
     // defaults. Returns false in that case.
     Q_INVOKABLE bool load();
-    // iUser and iPass from "User" and "Pass" when SwitchUser is on.
-    Q_INVOKABLE void loadRememberedLogin();
+    // What the start screen holds when the settings are saved.
+    struct LoginForm {
+        QString user;      // `iUser`
+        QString pass;      // `iPass`
+        int company = -1;  // item index of the company picker `Empresa`
+    };
 
     // Writes the keys from the controls in six independent groups; an error
     // abandons the rest of its group silently and the next group runs:
@@ -94,9 +88,9 @@ public:
     // then "ConImpuestos", "CopiaPedido", "ImageExp" and "ReadBC2022" (only
     // while ReadBCEnabled); 3 "SwitchAC", "SwitchIN"; 4 "User", "Pass" (only
     // while SwitchUser is on; turning it off leaves stored values alone);
-    // 5 "Sucursal" from Empresa; 6 only when isLogged: savePrinterKeys().
-    // Returns true when every group was written completely.
-    Q_INVOKABLE bool saveSettings(bool isLogged);
+    // 5 "Sucursal" from the company picker; 6 only when isLogged:
+    // savePrinterKeys(). Returns true when every group was written completely.
+    bool saveSettings(bool isLogged, const LoginForm &login);
 
     // The service address is empty or still the placeholder.
     Q_INVOKABLE bool isUnconfigured() const;
@@ -134,7 +128,6 @@ public:
     void savePrinterKeys();
 
     QString URLWSDL() const { return m_URLWSDL; }
-    QString DNS() const { return m_DNS; }
     bool SwitchUser() const { return m_SwitchUser; }
     bool DarkMode() const { return m_DarkMode; }
     bool DarkModeEnabled() const { return m_DarkModeEnabled; }
@@ -147,9 +140,6 @@ public:
     bool ImageExp() const { return m_ImageExp; }
     bool SwitchAC() const { return m_SwitchAC; }
     bool SwitchIN() const { return m_SwitchIN; }
-    QString iUser() const { return m_iUser; }
-    QString iPass() const { return m_iPass; }
-    int Empresa() const { return m_Empresa; }
     bool PerFont() const { return m_PerFont; }
     int FImp1() const { return m_FImp1; }
     int FImp2() const { return m_FImp2; }
@@ -166,7 +156,6 @@ public:
 
 public slots:
     void setURLWSDL(const QString &value);
-    void setDNS(const QString &value);
     void setSwitchUser(bool value);
     void setDarkMode(bool value);
     void setDarkModeEnabled(bool value);
@@ -179,9 +168,6 @@ public slots:
     void setImageExp(bool value);
     void setSwitchAC(bool value);
     void setSwitchIN(bool value);
-    void setIUser(const QString &value);
-    void setIPass(const QString &value);
-    void setEmpresa(int value);
     void setPerFont(bool value);
     void setFImp1(int value);
     void setFImp2(int value);
@@ -195,7 +181,6 @@ public slots:
 
 signals:
     void URLWSDLChanged();
-    void DNSChanged();
     void SwitchUserChanged();
     void DarkModeChanged();
     void DarkModeEnabledChanged();
@@ -208,9 +193,6 @@ signals:
     void ImageExpChanged();
     void SwitchACChanged();
     void SwitchINChanged();
-    void iUserChanged();
-    void iPassChanged();
-    void EmpresaChanged();
     void PerFontChanged();
     void FImp1Changed();
     void FImp2Changed();
@@ -231,7 +213,6 @@ private:
 
     std::unique_ptr<IniFile> m_file;
     QString m_URLWSDL = QString(PlaceholderURL); // service description address ("WSDL")
-    QString m_DNS; // host typed on the settings screen; every change rewrites URLWSDL (DNSChange)
     bool m_SwitchUser = true; // "UserPass": remember user name and password
     bool m_DarkMode = false; // "DarkMode"
     bool m_DarkModeEnabled = true; // whether DarkMode may be changed
@@ -244,9 +225,6 @@ private:
     bool m_ImageExp = false; // "ImageExp"
     bool m_SwitchAC = true; // "SwitchAC"
     bool m_SwitchIN = true; // "SwitchIN"
-    QString m_iUser; // "User" (start screen)
-    QString m_iPass; // "Pass" (start screen)
-    int m_Empresa = -1; // company picker index, -1 when nothing is chosen ("Sucursal")
     bool m_PerFont = false; // "PerFont": custom printer widths
     int m_FImp1 = 64; // "FontImp1"
     int m_FImp2 = 48; // "FontImp2"

@@ -140,7 +140,9 @@ private slots:
 
         // A user without module 8: the tiles stay packed with no gap.
         Session& s = *app.shell().session();
-        s.modulos = QStringLiteral("TTTTTTTFTTTT");
+        UserGrant grant;
+        grant.modulos = QStringLiteral("TTTTTTTFTTTT");
+        s.setGrant(grant);
         app.shell().login()->PrepararMenus();
         settle();
         QCOMPARE(app.shell().navigator()->page(), TabEmpresa);
@@ -163,7 +165,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(packed(), 3000);
         // An empty grant string shows no tile.
-        s.modulos.clear();
+        s.setGrant({});
         app.shell().login()->PrepararMenus();
         settle();
         QVERIFY(!shown(item(w, "CobranzaLayout")));

@@ -88,7 +88,7 @@ public:
     {
         QVERIFY(shown("SignInRect"));
         if (shown("Empresa"))
-            shell().settings()->setEmpresa(company);
+            shell().login()->start()->setCompany(company);
         type("iUser", user);
         type("iPass", pass);
         click("SignInRectBTN");
@@ -138,13 +138,13 @@ private slots:
         QVERIFY2(c.message().isEmpty(), qPrintable(c.message()));
         QVERIFY(c.shown("SignInRect"));
         QVERIFY(c.shown("Empresa"));
-        QCOMPARE(c.shell().start()->companies().size(), 2);
+        QCOMPARE(c.shell().login()->start()->companies().size(), 2);
         c.signIn(user, pass);
         QVERIFY2(c.message().isEmpty(), qPrintable(c.message()));
         QCOMPARE(c.shell().navigator()->page(), TabEmpresa);
-        QVERIFY(c.shell().session()->isLogged);
-        QCOMPARE(c.shell().start()->labelVer(), QStringLiteral("App Build 2.0.192 - Web Service 20192"));
-        QCOMPARE(c.shell().session()->loginUser, user);
+        QVERIFY(c.shell().session()->isLogged());
+        QCOMPARE(c.shell().login()->start()->labelVer(), QStringLiteral("App Build 2.0.192 - Web Service 20192"));
+        QCOMPARE(c.shell().session()->user(), user);
 
         // Exactly the granted tiles, packed into two columns in design order
         // (checked once the grid has laid them out).
@@ -220,10 +220,10 @@ private slots:
         QCOMPARE(c.shell().messages()->msgTitulo(), title);
         QCOMPARE(c.shell().messages()->msgKind(), 0);
         QCOMPARE(c.shell().navigator()->page(), TabItem1);
-        QVERIFY(!c.shell().session()->isLogged);
+        QVERIFY(!c.shell().session()->isLogged());
         // The main menu stays unreachable and the session empty.
         QVERIFY(!c.shell().navigator()->screen().mainMenuEnabled);
-        QVERIFY(c.shell().session()->modulos.isEmpty());
+        QVERIFY(c.shell().session()->modulos().isEmpty());
     }
 
     void serviceBuilds_data()
@@ -257,8 +257,8 @@ private slots:
         c.ingresar();
         QVERIFY(!c.shown("Empresa")); // one company: no picker
         c.signIn(QStringLiteral("demo"), QStringLiteral("demo"));
-        QCOMPARE(c.shell().session()->versionServicio, build);
-        QCOMPARE(c.shell().session()->isLogged, logsIn);
+        QCOMPARE(c.shell().session()->versionServicio(), build);
+        QCOMPARE(c.shell().session()->isLogged(), logsIn);
         QCOMPARE(c.message(), message);
         if (!message.isEmpty())
             QCOMPARE(c.shell().messages()->msgKind(), logsIn ? 2 : 0);
@@ -281,8 +281,8 @@ private slots:
         c.ingresar();
         c.signIn(QStringLiteral("demo"), QStringLiteral("demo"), 1);
         QVERIFY2(c.message().isEmpty(), qPrintable(c.message()));
-        QCOMPARE(c.shell().session()->loginUser, QStringLiteral("1@demo"));
-        QCOMPARE(c.shell().session()->empresa.Nombre, c.shell().start()->companies().at(1));
+        QCOMPARE(c.shell().session()->user(), QStringLiteral("1@demo"));
+        QCOMPARE(c.shell().session()->empresa().Nombre, c.shell().login()->start()->companies().at(1));
         QCOMPARE(c.shell().settings()->readSucursal(), 1);
     }
 
@@ -297,20 +297,19 @@ private slots:
         c.ingresar();
         c.signIn(QStringLiteral("demo"), QStringLiteral("demo"));
         Session& s = *c.shell().session();
-        s.productosBuscados = c.shell().service().ListaProducto_Consulta(s.loginUser, s.loginPass, QStringLiteral("@a"));
-        const int found = s.productosBuscados.Count;
-        QVERIFY(found > 0);
+        const QString grants = s.modulos();
+        QVERIFY(!grants.isEmpty());
         c.shell().navigator()->setDrawerOpen(true);
         QTest::qWait(400);
         c.click("CerrarSessionBtn");
         QTRY_COMPARE(c.shell().navigator()->page(), TabItem1);
         QVERIFY(c.shown("StarRect"));
-        QVERIFY(!s.isLogged);
-        QCOMPARE(s.productosBuscados.Count, found);
+        QVERIFY(!s.isLogged());
+        QCOMPARE(s.modulos(), grants); // kept until the next login
         c.ingresar();
-        c.signIn(QStringLiteral("demo"), QStringLiteral("demo"));
-        QVERIFY(s.isLogged);
-        QCOMPARE(s.productosBuscados.Count, 0);
+        c.signIn(QStringLiteral("chofer"), QStringLiteral("ruta123"));
+        QVERIFY(s.isLogged());
+        QVERIFY(s.modulos() != grants);
     }
 };
 

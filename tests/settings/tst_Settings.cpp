@@ -64,9 +64,6 @@ void setAllControls(Settings &s)
     s.setImageExp(true);
     s.setSwitchAC(false);
     s.setSwitchIN(false);
-    s.setIUser(QStringLiteral("Ana López"));
-    s.setIPass(QStringLiteral(" clave=;# "));
-    s.setEmpresa(2);
     s.setPerFont(true);
     s.setFImp1(42);
     s.setFImp2(32);
@@ -78,6 +75,9 @@ void setAllControls(Settings &s)
     s.setComando(2);
     s.setCodigo(QStringLiteral("[NAME]\r\n[PRICE]\n[BARCODE]"));
 }
+
+// What the start screen holds in those tests.
+const Settings::LoginForm kLogin{QStringLiteral("Ana López"), QStringLiteral(" clave=;# "), 2};
 
 } // namespace
 
@@ -96,9 +96,6 @@ private slots:
     void firstRunDefaults();
     void loadReads_data();
     void loadReads();
-    void dnsChange_data();
-    void dnsChange();
-    void dnsTypingMirrorsAddress();
     void saveWritesEveryKey();
     void rememberedLogin_data();
     void rememberedLogin();
@@ -123,7 +120,6 @@ void TestSettings::firstRunDefaults()
     QList<PrinterState> applied;
     connect(&s, &Settings::printerStateApplied, this, [&](PrinterState st) { applied << st; });
     QVERIFY(s.load());
-    s.loadRememberedLogin();
 
     QCOMPARE(s.URLWSDL(), QStringLiteral("http://servidor.invalid:3269/WSKorvel.dll/wsdl/Ikorvel"));
     QVERIFY(s.isUnconfigured());
@@ -138,9 +134,9 @@ void TestSettings::firstRunDefaults()
     QVERIFY(!s.PerFont());
     QCOMPARE(s.Fuente1(), 11);
     QCOMPARE(s.Fuente2(), 14);
-    QCOMPARE(s.iUser(), QString());
-    QCOMPARE(s.iPass(), QString());
-    QCOMPARE(s.Empresa(), -1);
+    QCOMPARE(s.readUser(), QString());
+    QCOMPARE(s.readPass(), QString());
+    QCOMPARE(s.readSucursal(), 0);
     const PrinterState defaults{false, 64, 48, 25, 49};
     QCOMPARE(s.printerState(), defaults);
     QCOMPARE(applied, QList<PrinterState>{defaults});
@@ -179,49 +175,13 @@ void TestSettings::loadReads()
     QCOMPARE(s.property(property.constData()), expected);
 }
 
-void TestSettings::dnsChange_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("address");
-    QTest::newRow("IPv4 without port") << "192.168.1.10" << "http://192.168.1.10:3269/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("host of 6+ characters with port") << "server:8080" << "http://server:8080/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("colon at position 7") << "abcdef:80" << "http://abcdef:80/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("host of 5 characters with port") << "abcde:80" << "http://abcde:80:3269/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("short host with port") << "srv:8080" << "http://srv:8080:3269/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("upper case lowered") << "MiServidor.Empresa.MX" << "http://miservidor.empresa.mx:3269/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("upper case with port") << "KORVEL.MX:3270" << "http://korvel.mx:3270/WSKorvel.dll/wsdl/Ikorvel";
-    QTest::newRow("empty") << "" << "http://:3269/WSKorvel.dll/wsdl/Ikorvel";
-}
-
-void TestSettings::dnsChange()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, address);
-    QCOMPARE(Settings::DNSChange(typed), address);
-}
-
-void TestSettings::dnsTypingMirrorsAddress()
-{
-    Settings s(m_path);
-    QSignalSpy urlChanged(&s, &Settings::URLWSDLChanged);
-    s.setDNS(QStringLiteral("S"));
-    s.setDNS(QStringLiteral("Srv.MX"));
-    QCOMPARE(s.URLWSDL(), QStringLiteral("http://srv.mx:3269/WSKorvel.dll/wsdl/Ikorvel"));
-    QCOMPARE(urlChanged.count(), 2);
-    QVERIFY(!s.isUnconfigured());
-    // The address can still be edited afterwards; only a change of DNS rewrites it.
-    s.setURLWSDL(QStringLiteral("http://a.mx/x"));
-    s.setDNS(QStringLiteral("Srv.MX"));
-    QCOMPARE(s.URLWSDL(), QStringLiteral("http://a.mx/x"));
-}
-
 void TestSettings::saveWritesEveryKey()
 {
     Settings s(m_path);
     setAllControls(s);
     QList<PrinterState> applied;
     connect(&s, &Settings::printerStateApplied, this, [&](PrinterState st) { applied << st; });
-    QVERIFY(s.saveSettings(true));
+    QVERIFY(s.saveSettings(true, kLogin));
     const PrinterState custom{true, 42, 32, 26, 23};
     QCOMPARE(applied, QList<PrinterState>{custom});
     QCOMPARE(bytesOf(m_path),
@@ -239,14 +199,15 @@ void TestSettings::saveWritesEveryKey()
     // The next start reads the same controls back.
     Settings t(m_path);
     QVERIFY(t.load());
-    t.loadRememberedLogin();
     t.loadCodigo();
     for (const char *name : {"URLWSDL", "SwitchUser", "DarkMode", "Fuente1", "Fuente2", "Con_Impuestos", "CopiaPedido",
-                             "ReadBC", "ImageExp", "SwitchAC", "SwitchIN", "iUser", "iPass", "PerFont", "FImp1",
+                             "ReadBC", "ImageExp", "SwitchAC", "SwitchIN", "PerFont", "FImp1",
                              "FImp2", "FImp3", "LineSp", "codigo"})
         QVERIFY2(t.property(name) == s.property(name), name);
     QCOMPARE(t.printerState(), custom);
     QCOMPARE(t.readSucursal(), 2);
+    QCOMPARE(t.readUser(), kLogin.user);
+    QCOMPARE(t.readPass(), kLogin.pass);
     QCOMPARE(t.readPrinter(), QStringLiteral("MTP-II [A1]"));
     QCOMPARE(t.readComando(), 2);
     QVERIFY(t.readAuto());
@@ -257,33 +218,24 @@ void TestSettings::rememberedLogin_data()
 {
     QTest::addColumn<bool>("switchUser");
     QTest::addColumn<QString>("storedUser"); // after the save
-    QTest::addColumn<QString>("loadedUser"); // iUser at the next start
-    QTest::newRow("on: saved and loaded") << true << "nuevo" << "nuevo";
-    QTest::newRow("off: earlier values kept but not loaded") << false << "ana" << "";
+    QTest::newRow("on: saved") << true << "nuevo";
+    QTest::newRow("off: earlier values kept") << false << "ana";
 }
 
 void TestSettings::rememberedLogin()
 {
     QFETCH(bool, switchUser);
     QFETCH(QString, storedUser);
-    QFETCH(QString, loadedUser);
     putBytes(m_path, "[AppMovil]\r\nUser=ana\r\nPass=secreto\r\n");
-    {
-        Settings s(m_path);
-        QVERIFY(s.load());
-        s.setSwitchUser(switchUser);
-        s.setIUser(QStringLiteral("nuevo"));
-        s.setIPass(QStringLiteral("otra"));
-        QVERIFY(s.saveSettings(false));
-        QCOMPARE(s.readUser(), storedUser);
-        QCOMPARE(s.readPass(), switchUser ? QStringLiteral("otra") : QStringLiteral("secreto"));
-    }
+    Settings s(m_path);
+    QVERIFY(s.load());
+    s.setSwitchUser(switchUser);
+    QVERIFY(s.saveSettings(false, {QStringLiteral("nuevo"), QStringLiteral("otra"), 0}));
+    QCOMPARE(s.readUser(), storedUser);
+    QCOMPARE(s.readPass(), switchUser ? QStringLiteral("otra") : QStringLiteral("secreto"));
     Settings next(m_path);
     QVERIFY(next.load());
     QCOMPARE(next.SwitchUser(), switchUser);
-    next.loadRememberedLogin();
-    QCOMPARE(next.iUser(), loadedUser);
-    QCOMPARE(next.iPass().isEmpty(), !switchUser);
 }
 
 void TestSettings::printerKeysOnlyWhileLoggedIn_data()
@@ -298,7 +250,7 @@ void TestSettings::printerKeysOnlyWhileLoggedIn()
     QFETCH(bool, isLogged);
     Settings s(m_path);
     setAllControls(s);
-    QVERIFY(s.saveSettings(isLogged));
+    QVERIFY(s.saveSettings(isLogged, kLogin));
     const IniFile ini(m_path);
     for (const char *key : {"Printer", "Auto", "Recon", "Comando", "Codigo"})
         QVERIFY2(ini.readValue(S, QString::fromLatin1(key)).has_value() == isLogged, key);
@@ -324,7 +276,7 @@ void TestSettings::readBCOnlyWhileEnabled()
     QVERIFY(!s.ReadBC());
     s.setReadBC(true);
     s.setReadBCEnabled(enabled);
-    QVERIFY(s.saveSettings(false));
+    QVERIFY(s.saveSettings(false, kLogin));
     QCOMPARE(IniFile(m_path).readString(S, QStringLiteral("ReadBC2022")), stored);
     QCOMPARE(s.readReadBC(), enabled);
 }
@@ -361,7 +313,7 @@ void TestSettings::failingGroupLeavesOthersWritten()
     Settings s(std::make_unique<FailingIniFile>(m_path, failingKey));
     setAllControls(s);
     QSignalSpy applied(&s, &Settings::printerStateApplied);
-    QVERIFY(!s.saveSettings(true));
+    QVERIFY(!s.saveSettings(true, kLogin));
     QCOMPARE(applied.count(), printerStateApplied ? 1 : 0);
     const IniFile ini(m_path);
     for (const QString &key : AllKeys)

@@ -4,7 +4,6 @@
 
 #include "service/ServiceError.h"
 #include "shell/Messages.h"
-#include "shell/Session.h"
 #include "shell/TaskRunner.h"
 
 #include <QQuickItem>
@@ -75,25 +74,21 @@ private slots:
     void currencyChooser()
     {
         Messages m;
-        Session s;
-        QObject::connect(&m, &Messages::currencyChosen, &s, [&](int purpose, int currency) {
-            if (purpose == 1)
-                s.setOrderCurrency(currency);
-        });
         QSignalSpy chosen(&m, &Messages::currencyChosen);
         m.MXNBtnClick(); // not showing: nothing
         QCOMPARE(chosen.count(), 0);
-        m.SelMoneda(1, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+        m.SelMoneda(CurrencyPurpose::Order, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+        QCOMPARE(m.monedaMessage(), QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
         m.USDBtnClick();
         QVERIFY(!m.monedaVisible());
-        QCOMPARE(s.pedidoActual.NuMoneda, 2);
-        QCOMPARE(s.nuMoneda, 2);
-        QCOMPARE(s.monedaImage(), 6);
-        m.SelMoneda(2, QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
+        QCOMPARE(chosen.last().at(0).value<CurrencyPurpose>(), CurrencyPurpose::Order);
+        QCOMPARE(chosen.last().at(1).value<Currency>(), Currency::Dollars);
+        m.SelMoneda(CurrencyPurpose::Collection, QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
         m.MXNBtnClick();
-        QCOMPARE(chosen.last().at(0).toInt(), 2);
-        QCOMPARE(chosen.last().at(1).toInt(), 1);
-        QCOMPARE(s.nuMoneda, 2); // a collection does not touch the order
+        QCOMPARE(chosen.last().at(0).value<CurrencyPurpose>(), CurrencyPurpose::Collection);
+        QCOMPARE(chosen.last().at(1).value<Currency>(), Currency::Pesos);
+        m.USDBtnClick(); // the chooser is gone: a second tap chooses nothing
+        QCOMPARE(chosen.count(), 2);
     }
 
     void secondRequestWhileRunningIsDropped()

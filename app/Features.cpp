@@ -1,0 +1,46 @@
+#include "app/Features.h"
+
+#include "shell/Shell.h"
+
+#include <QQmlEngine>
+
+namespace korvel {
+
+namespace {
+constexpr auto kEngineProperty = "korvelFeatures";
+}
+
+Features::Features(Shell& shell, QObject* parent)
+    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
+      m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
+      m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
+      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
+{
+    Navigator& nav = *shell.navigator();
+    for (PageController* c : std::initializer_list<PageController*>{
+             &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
+             &m_collection, &m_invoiceHistory, &m_inventoryCount})
+        nav.registerController(c);
+    connectHandoffs(shell);
+}
+
+Features::~Features() = default;
+
+Features* Features::create(QQmlEngine* qml, QJSEngine*)
+{
+    auto* features = qml ? qml->property(kEngineProperty).value<Features*>() : nullptr;
+    if (features)
+        QJSEngine::setObjectOwnership(features, QJSEngine::CppOwnership);
+    return features;
+}
+
+void Features::attachTo(QQmlEngine& engine)
+{
+    engine.setProperty(kEngineProperty, QVariant::fromValue(this));
+}
+
+void Features::connectHandoffs(Shell&)
+{
+}
+
+} // namespace korvel

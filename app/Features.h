@@ -1,0 +1,72 @@
+#pragma once
+// Every feature's controllers, created with the shell's context, registered
+// with the navigator and connected to each other through the shell's
+// hand-offs. Published to QML as the singleton `Features`; the window hands
+// each page its controller.
+
+#include "collections/CollectionController.h"
+#include "collections/InvoiceHistoryController.h"
+#include "inventory/InventoryCountController.h"
+#include "orders/OrderEditorController.h"
+#include "orders/OrderListController.h"
+#include "products/ClientFileController.h"
+#include "products/ClientSearchController.h"
+#include "products/ProductFileController.h"
+#include "products/ProductSearchController.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace korvel {
+
+class Shell;
+
+class Features : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(korvel::ProductSearchController* productSearch READ productSearch CONSTANT)
+    Q_PROPERTY(korvel::ProductFileController* productFile READ productFile CONSTANT)
+    Q_PROPERTY(korvel::ClientSearchController* clientSearch READ clientSearch CONSTANT)
+    Q_PROPERTY(korvel::ClientFileController* clientFile READ clientFile CONSTANT)
+    Q_PROPERTY(korvel::OrderEditorController* orderEditor READ orderEditor CONSTANT)
+    Q_PROPERTY(korvel::OrderListController* orderList READ orderList CONSTANT)
+    Q_PROPERTY(korvel::CollectionController* collection READ collection CONSTANT)
+    Q_PROPERTY(korvel::InvoiceHistoryController* invoiceHistory READ invoiceHistory CONSTANT)
+    Q_PROPERTY(korvel::InventoryCountController* inventoryCount READ inventoryCount CONSTANT)
+
+public:
+    explicit Features(Shell& shell, QObject* parent = nullptr);
+    ~Features() override;
+
+    static Features* create(QQmlEngine* qml, QJSEngine* js);
+    void attachTo(QQmlEngine& engine);
+
+    ProductSearchController* productSearch() { return &m_productSearch; }
+    ProductFileController* productFile() { return &m_productFile; }
+    ClientSearchController* clientSearch() { return &m_clientSearch; }
+    ClientFileController* clientFile() { return &m_clientFile; }
+    OrderEditorController* orderEditor() { return &m_orderEditor; }
+    OrderListController* orderList() { return &m_orderList; }
+    CollectionController* collection() { return &m_collection; }
+    InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
+    InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+
+private:
+    void connectHandoffs(Shell& shell);
+
+    ProductSearchController m_productSearch;
+    ProductFileController m_productFile;
+    ClientSearchController m_clientSearch;
+    ClientFileController m_clientFile;
+    OrderEditorController m_orderEditor;
+    OrderListController m_orderList;
+    CollectionController m_collection;
+    InvoiceHistoryController m_invoiceHistory;
+    InventoryCountController m_inventoryCount;
+};
+
+} // namespace korvel

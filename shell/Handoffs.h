@@ -1,0 +1,102 @@
+#pragma once
+// What one feature hands to another, as typed signals. A feature emits on
+// this object and never names the receiver; the application connects the
+// receivers. Records are passed by value (copies), so a sender may clear its
+// own state right after emitting.
+
+#include "IkorvelRecords.h"
+#include "shell/Codes.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace korvel {
+
+// A product chosen on the product list or the product file to become an
+// order line (pick mode 1) or a counted line (pick mode 2): the unit is
+// resolved and, for an order, the price worked out by the product side.
+struct PickedProduct {
+    TProducto product;
+    int unitLevel = 1;          // 1 to 5
+    double quantity = 1;        // in that unit
+    double price = 0;           // order lines: unit price without taxes (`Precio`)
+    double agreedPrice = 0;     // order lines: `PrecioPacto`, 0 when none
+    QString reqAuth;            // order lines: "R" when the price needs authorization
+    bool fromProductFile = false;
+};
+
+// The product chosen as the statistics or purchase-history filter.
+struct ProductFilter {
+    QString id;     // `FiltroXN123`
+    QString unit;   // `FiltroXN123_Unidad`
+    QString name;   // `FiltroXN123_Nombre`
+    bool isEmpty() const { return id.isEmpty(); }
+    bool operator==(const ProductFilter&) const = default;
+};
+
+// What the payment receipt prints, as the collection screen knew it when the
+// payment was registered.
+struct PaymentReceipt {
+    TCobranza debt;
+    QString paymentFormText;
+    QString operationNumberText;
+    QString amountText;
+    int paymentFolio = 0;
+    int internalFolio = 0;
+    TPedido order;
+};
+
+class Handoffs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the shell")
+    Q_PROPERTY(bool scannerVisible READ scannerVisible NOTIFY scannerVisibleChanged)
+
+public:
+    explicit Handoffs(QObject* parent = nullptr) : QObject(parent) {}
+
+    // The camera scanner's overlay shows (the scanner reports it); while it
+    // does, Back only closes it.
+    bool scannerVisible() const { return m_scannerVisible; }
+    void setScannerVisible(bool visible)
+    {
+        if (m_scannerVisible == visible)
+            return;
+        m_scannerVisible = visible;
+        emit scannerVisibleChanged();
+    }
+
+signals:
+    // Products -> order editor (pick mode 1) and inventory count (pick mode 2).
+    void productForOrder(const korvel::PickedProduct& pick);
+    void productForCount(const korvel::PickedProduct& pick);
+    // Products -> statistics (pick mode 3) and purchase history (pick mode 4).
+    void productFilterChosen(const korvel::ProductFilter& filter, korvel::Codes::ProductPick mode);
+    // Clients -> order editor (client pick mode 1) and collections (mode 2).
+    void clientForOrder(const korvel::TCliente& client);
+    void clientForCollection(const korvel::TCliente& client);
+
+    // Screens -> scanner: start the camera for this target; shell -> scanner: stop it.
+    void scanRequested(korvel::Codes::ScanTarget target);
+    void stopScannerRequested();
+    // Scanner -> screens: a decoded text for the target of the scan.
+    void codeScanned(korvel::Codes::ScanTarget target, const QString& text);
+
+    // Screens -> printing. Each does nothing when no printer is connected.
+    void printOrderTicket(const korvel::TPedido& order, const QString& title);
+    void printPaymentReceipt(const korvel::PaymentReceipt& receipt);
+    void printFiscalTicket(const korvel::TCFDI& cfdi, int documentKind);
+    void printProductLabel(const korvel::TProducto& product, int unitLevel);
+
+    void scannerVisibleChanged();
+
+private:
+    bool m_scannerVisible = false;
+};
+
+} // namespace korvel
+
+Q_DECLARE_METATYPE(korvel::PickedProduct)
+Q_DECLARE_METATYPE(korvel::ProductFilter)
+Q_DECLARE_METATYPE(korvel::PaymentReceipt)
