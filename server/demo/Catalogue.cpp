@@ -31,7 +31,7 @@ const Item kItems[] = {
     {1, "Martillos", "MARTILLO UÑA CURVA MANGO FIBRA DE VIDRIO", "Truper", "MOF", "16 OZ|20 OZ*1.18|24 OZ*1.36", 189, "P/6C/36X"},
     {1, "Martillos", "MARTILLO DE BOLA MANGO MADERA", "Pretul", "MBP", "8 OZ|12 OZ|16 OZ|24 OZ", 98, "P/6C"},
     {1, "Martillos", "MAZO DE GOMA MANGO MADERA", "Truper", "MAZ", "16 OZ|24 OZ|32 OZ", 115, "P/6C"},
-    {1, "Desarmadores", "DESARMADOR PLANO MANGO COMFORT GRIP", "Truper", "DES", "1/8 X 3\"|1/4 X 4\"|5/16 X 6\"|3/8 X 8\"", 42, "P/12C/144X"},
+    {1, "Desarmadores", "DESARMADOR PLANO MANGO COMFORT GRIP", "Truper", "DES", "1/8 X 3\"|1/4 X 4\"|5/16 X 6\"|3/8 X 8\"", 42, "P/6Q/12C/144X/1728F"},
     {1, "Desarmadores", "DESARMADOR DE CRUZ PHILLIPS MANGO COMFORT GRIP", "Truper", "DEC", "#0 X 3\"|#1 X 4\"|#2 X 6\"|#3 X 8\"", 44, "P/12C/144X"},
     {1, "Desarmadores", "JUEGO DE DESARMADORES 6 PIEZAS", "Urrea", "JD", "PRO|INDUSTRIAL*1.6", 289, "J/6C"},
     {1, "Pinzas", "PINZA DE ELECTRICISTA", "Urrea", "PE", "7\"|8\"|9\"", 265, "P/6C"},
