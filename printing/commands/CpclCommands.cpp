@@ -18,13 +18,23 @@ QString commandData(const QString &text)
     return printableText(text);
 }
 
+// Utility commands are read only at the start of a line: after text that
+// has not ended its line ("Total: " before the amount), the line is ended.
+void commandLine(TicketJob &job, const char *command)
+{
+    const QByteArray &bytes = job.job().bytes;
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        job.append("\r\n");
+    job.append(command);
+}
+
 } // namespace
 
 class CpclCommands final : public CommandLanguage
 {
 public:
-    void jobStart(TicketJob &job) const override { job.append("! U1 JOURNAL\r\n"); }
-    void jobEnd(TicketJob &job) const override { job.append("! U1 END-PAGE\r\n"); }
+    void jobStart(TicketJob &job) const override { commandLine(job, "! U1 JOURNAL\r\n"); }
+    void jobEnd(TicketJob &job) const override { commandLine(job, "! U1 END-PAGE\r\n"); }
     void lineSpacing(TicketJob &) const override {}
     void align(TicketJob &, int) const override {}
     void newLine(TicketJob &job) const override { job.append("\r\n"); }
@@ -36,7 +46,7 @@ public:
     }
     void text(TicketJob &job, const QString &text, int size, bool bold, int alignment) const override
     {
-        job.append(bold ? "! U1 SETBOLD 2\r\n" : "! U1 SETBOLD 0\r\n");
+        commandLine(job, bold ? "! U1 SETBOLD 2\r\n" : "! U1 SETBOLD 0\r\n");
         switch (size) {
         case Small:
             job.append("! U1 SETLP 7 0 13\r\n");
@@ -57,14 +67,14 @@ public:
     {
         job.append(asciiBytes(QuitarAcentos(printableText(notACommand(text)))));
     }
-    void ruleLine(TicketJob &job) const override { job.append("! U1 SETLF 24\r\n"); }
+    void ruleLine(TicketJob &job) const override { commandLine(job, "! U1 SETLF 24\r\n"); }
     void total(TicketJob &job, const QString &text, int) const override { job.ImprimirLinea(text, Large, true, Centre); }
     void spacer(TicketJob &job) const override { job.ImprimirLinea(QStringLiteral("  "), Small, false, Right); }
     void barcode(TicketJob &job, const Barcode &b) const override
     {
         const char *type = b.kind == BarcodeKind::Code93 ? "93" : b.kind == BarcodeKind::Code39 ? "39" : "128";
         const QString height = QString::number(b.height);
-        job.append("! U1 CENTER\r\n");
+        commandLine(job, "! U1 CENTER\r\n");
         job.appendAscii(QStringLiteral("! U1 SETLF ") + height + QStringLiteral("\r\n"));
         job.appendAscii(QStringLiteral("! U1 B ") + QLatin1String(type) + QStringLiteral(" 1 2 ") + height
                         + QStringLiteral(" 0 0 "));
@@ -75,7 +85,7 @@ public:
     {
         if (size < 1 || size > 32)
             size = 6;
-        job.append("! U1 CENTER\r\n");
+        commandLine(job, "! U1 CENTER\r\n");
         job.append("! 0 200 200 400 1\r\n");
         job.appendAscii(QStringLiteral("B QR 10 100 M 2 U ") + QString::number(size) + QStringLiteral("\r\n"));
         job.append("MA,");

@@ -172,6 +172,15 @@ void TstPrintCommands::primitive_data()
     QTest::newRow("cpcl total is a large bold centred line")
         << C << Build([](TicketJob &j) { j.ImprimirTotal(QStringLiteral("1,300.00"), 17); })
         << QByteArray("! U1 SETBOLD 2\r\n! U1 SETLP 4 1 30\r\n! U1 SETLF 28\r\n") + spaces(8) + "1,300.00\r\n";
+    QTest::newRow("cpcl command after unfinished text starts its own line")
+        << C << Build([](TicketJob &j) {
+               j.TextoSimple(QStringLiteral("Total: "));
+               j.ImprimirTotal(QStringLiteral("9.00"), 17);
+               j.TextoSimple(QStringLiteral("x"));
+               j.ImprimirQR(0, QStringLiteral("q"));
+           })
+        << QByteArray("Total: \r\n! U1 SETBOLD 2\r\n! U1 SETLP 4 1 30\r\n! U1 SETLF 28\r\n") + spaces(10) + "9.00\r\n"
+               + "x\r\n! U1 CENTER\r\n! 0 200 200 400 1\r\nB QR 10 100 M 2 U 6\r\nMA,q\r\nENDQR\r\nFORM\r\nPRINT\r\n";
     QTest::newRow("cpcl code 93")
         << C << Build([](TicketJob &j) { j.ImprimirCodigoBarras(2, 2, 50, BarcodeKind::Code93, QStringLiteral("123")); })
         << QByteArray("! U1 CENTER\r\n! U1 SETLF 50\r\n! U1 B 93 1 2 50 0 0 123\r\n\r\n");
