@@ -20,15 +20,13 @@ LinkWorker::LinkWorker(LinkFactory factory, LinkTimeouts timeouts)
 {
     m_connectTimer->setSingleShot(true);
     connect(m_connectTimer, &QTimer::timeout, this, [this] {
-        if (m_link)
-            m_link->close();
+        dropLink();
         openFinished(false, tr("La impresora no respondió a tiempo"));
     });
     m_stallTimer->setSingleShot(true);
     connect(m_stallTimer, &QTimer::timeout, this, [this] {
         // The bytes in the connection are in an unknown state: drop it.
-        if (m_link)
-            m_link->close();
+        dropLink();
         updateConnected();
         writeFailed(tr("La impresora dejó de recibir datos"));
     });
