@@ -6,6 +6,8 @@
 
 #include "EmulatedPrinter.h"
 
+#include "printing/TicketPrinter.h"
+#include "printing/layouts/OrderTicket.h"
 #include "printing/link/FileLink.h"
 #include "printing/link/PrinterConnection.h"
 #include "printing/link/PrinterManager.h"
@@ -18,6 +20,7 @@
 
 #include <memory>
 
+using namespace korvel;
 using namespace korvel::printing;
 
 namespace {
@@ -174,6 +177,7 @@ private slots:
     void sectionsContainErrors();
     void pendingJobsAreBounded();
     void managerConnectStatus();
+    void ticketPrinterChecksTheConnection();
 };
 
 void TstPrinterLink::tcpPrinterReceivesJobsInOrder()
@@ -245,7 +249,7 @@ void TstPrinterLink::printerStopsReading()
     QVERIFY(!w.outcome.ok);
     QCOMPARE(w.outcome.error, QStringLiteral("La impresora dejó de recibir datos"));
     QVERIFY(w.outcome.bytesWritten < job.bytes.size());
-    QVERIFY(w.elapsedMs >= 500);
+    QVERIFY(w.elapsedMs >= 450); // the time-out, give or take the timer's coarseness
     // The caller's loop went on while the printer was stuck.
     QVERIFY2(w.ticks >= w.elapsedMs / 10 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(w.ticks).arg(w.elapsedMs)));
     QTRY_VERIFY(!connection.isConnected());
@@ -474,6 +478,53 @@ void TstPrinterLink::managerConnectStatus()
     manager.btnConectarClick(QStringLiteral("MTP-II"));
     QTRY_COMPARE_WITH_TIMEOUT(manager.statusText(), QStringLiteral("Desconectado"), 20000);
     QVERIFY(!manager.isConnected());
+}
+
+void TstPrinterLink::ticketPrinterChecksTheConnection()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printer.bin"));
+    PrinterManager manager(std::make_shared<FixedPairedDevices>(), new PrinterConnection);
+    TicketPrinter printer(manager);
+    TicketContext context;
+    context.now = QDateTime(QDate(2024, 5, 14), QTime(9, 0));
+    TPedido order;
+    order.NuPedido = 7;
+    QString message = QStringLiteral("x");
+
+    // Without a connection: nothing, and only the label says why.
+    QCOMPARE(printer.ImprimirPedido(order, QString(), context, &message), quint64(0));
+    QVERIFY(message.isEmpty());
+    QCOMPARE(printer.ImprimirEtiqueta(TProducto{}, 1, QStringLiteral("[NAME]"), context, &message), quint64(0));
+    QCOMPARE(message, QStringLiteral("No esta conectada la Impresora"));
+    QCOMPARE(printer.btnImprimir2Click(), quint64(0));
+
+    QSignalSpy connected(&manager, &PrinterManager::connectFinished);
+    manager.setDevices({filePrinter(path)});
+    QVERIFY(manager.ConectarImpresora(path));
+    QVERIFY(connected.wait());
+    QVERIFY(manager.isConnected());
+
+    QCOMPARE(printer.ImprimirPedido(order, QString(), context, &message), quint64(0));
+    QCOMPARE(message, QStringLiteral("Seleccione un Pedido"));
+    TCFDI undated;
+    QCOMPARE(printer.ImprimirCFDI(undated, FiscalDocumentKind::Sale, context), quint64(0));
+
+    order.ArrayDetalle.resize(1);
+    order.ArrayDetalle[0].Producto = QStringLiteral("TORNILLO");
+    order.Count = 1;
+    const quint64 id = printer.ImprimirPedido(order, QStringLiteral("PEDIDO"), context, &message);
+    QVERIFY(id != 0);
+    QVERIFY(message.isEmpty());
+    const Waited w = waitForJob(manager.connection(), id);
+    QVERIFY(w.outcome.ok);
+
+    PrinterModule module;
+    TicketJob expected(module);
+    ImprimirPedido(expected, order, QStringLiteral("PEDIDO"), context);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected.job().bytes);
 }
 
 QTEST_GUILESS_MAIN(TstPrinterLink)
