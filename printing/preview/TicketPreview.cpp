@@ -566,7 +566,7 @@ QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm)
     Layout layout(paper.printableDots);
     layout.read(escPosJob);
 
-    QImage image(paper.paperDots, layout.height() + 2 * kMargin, QImage::Format_RGB32);
+    QImage image(paper.paperDots, layout.height() + 2 * kMargin, QImage::Format_Grayscale8);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(Qt::black);
@@ -584,6 +584,11 @@ QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm)
             p.drawLine(0, top + kCutHeight / 2, paper.paperDots, top + kCutHeight / 2);
             p.setPen(Qt::black);
         }
+    }
+    if (layout.cut()) {
+        // The rest did not fit: the paper ends torn.
+        p.setPen(QPen(Qt::gray, 2, Qt::DashLine));
+        p.drawLine(0, image.height() - kMargin / 2, paper.paperDots, image.height() - kMargin / 2);
     }
     return image;
 }

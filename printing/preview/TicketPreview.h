@@ -19,7 +19,8 @@ struct PreviewPaper {
 // 80 mm: 640 / 576 dots; 58 mm (and anything below 70): 464 / 384 dots.
 PreviewPaper previewPaper(int paperMm);
 
-// The image is as tall as the ticket, at most kMaxPreviewHeight (the rest is cut).
+// The image is as tall as the ticket, at most kMaxPreviewHeight: the rest is
+// cut and the paper ends in a dashed line. One byte per pixel (grey).
 constexpr int kMaxPreviewHeight = 30000;
 
 QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm = 80);
