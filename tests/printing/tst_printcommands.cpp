@@ -1,5 +1,5 @@
 // The print primitives byte by byte in the three command sets, the two
-// ESC/POS mends (Code 128 code set, QR and barcode lengths counted in bytes),
+// ESC/POS details printers insist on (Code 128 code set, QR and barcode lengths counted in bytes),
 // the code pages, and the texts of the two-column and alignment helpers.
 
 #include "GoldenBytes.h"
@@ -119,7 +119,7 @@ void TstPrintCommands::primitive_data()
     QTest::newRow("escpos barcode with only hri -1: both sent, hri out of range as 0")
         << E << Build([](TicketJob &j) { j.ImprimirCodigoBarras(-1, 2, 50, BarcodeKind::Code93, QStringLiteral("1")); })
         << hex("1D 48 00 1D 77 02 1D 68 32 1D 6B 48 01") + "1" + hex("00");
-    // Mend: Code 128 starts with the code set B selector, counted in the length.
+    // Code 128 starts with the code set B selector, counted in the length.
     QTest::newRow("escpos code 128 with {B")
         << E << Build([](TicketJob &j) { j.ImprimirCodigoBarras(0, 2, 50, BarcodeKind::Code128, QStringLiteral("7501116206926")); })
         << hex("1D 48 00 1D 77 02 1D 68 32 1D 6B 49 0F") + "{B7501116206926" + hex("00");
