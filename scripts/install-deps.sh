@@ -13,7 +13,7 @@ packages=(
   qt6-connectivity-dev qt6-positioning-dev qml6-module-qtpositioning libqt6positioning6-plugins
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
-  libzbar-dev qrencode zint
+  libzbar-dev libqrencode-dev qrencode zint
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core imagemagick x11-apps
   xdg-utils clang libclang-rt-14-dev
 )

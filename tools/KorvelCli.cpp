@@ -11,10 +11,12 @@
 #include "service/ServiceDescription.h"
 #include "service/SoapDecoder.h"
 #include "tools/CliCall.h"
+#include "tools/CliTicket.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace korvel;
@@ -33,7 +35,8 @@ int usage(const QString& why)
     write(stderr,
           "usage: korvel-cli --wsdl URL [--user U] [--pass P] call Operation [Name=value ...]\n"
           "       korvel-cli wsdl [--endpoint URL]\n"
-          "       korvel-cli ops\n");
+          "       korvel-cli ops\n"
+          "       korvel-cli ticket --input CASE.json [--out FILE] [--png FILE] [--paper 58|80]\n");
     return 2;
 }
 
@@ -116,6 +119,8 @@ int call(const Options& o)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "ticket") == 0)
+        return cli::ticket(argc, argv);
     QCoreApplication app(argc, argv);
     Options o;
     QString error;
