@@ -76,7 +76,7 @@ public:
             this,
             [this, owner] {
                 close();
-                for (QTcpSocket* s : findChildren<QTcpSocket*>()) {
+                for (QTcpSocket* s : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
                     s->disconnect(this);
                     s->abort();
                     delete s;
