@@ -195,6 +195,8 @@ private:
         const QByteArray p = seen.path;
         if (p == "/wsdl/ok") {
             reply(s, 200, "OK", "text/xml", generateServiceDescription(QStringLiteral("/WSKorvel.dll/soap/Ikorvel")));
+        } else if (p.startsWith("/wsdl/to/")) { // a description whose endpoint is the rest of the path
+            reply(s, 200, "OK", "text/xml", generateServiceDescription(QString::fromLatin1(p.mid(8))));
         } else if (p == "/wsdl/other") {
             reply(s, 200, "OK", "text/xml", generateServiceDescription(QStringLiteral("/soap/ok")));
         } else if (p == "/wsdl/html") {
