@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using korvel::testing::FakeHttpServer;
@@ -18,12 +19,14 @@ private slots:
     {
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("timeout");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error"); // a pattern
         QTest::newRow("drip") << "/soap/drip" << "1"
-                              << "Tiempo máximo agotado: la respuesta de 127.0.0.1 no terminó en 1 s";
-        QTest::newRow("stall-fraction") << "/soap/stall" << "0.5" << "en 500 ms";
+                              << "^Tiempo máximo agotado: la respuesta de 127\\.0\\.0\\.1 no terminó en 1 s$";
+        QTest::newRow("stall-fraction") << "/soap/stall" << "0.5" << "^Tiempo .* en 500 ms$";
+        // Whichever limit comes first on this machine: the deadline or the size.
         QTest::newRow("endless") << "/soap/endless" << "1.5"
-                                 << "Tiempo máximo agotado: la respuesta de 127.0.0.1 no terminó en 1.5 s";
+                                 << "^(Tiempo máximo agotado: .* no terminó en 1.5 s|La respuesta de 127\\.0\\.0\\.1 "
+                                    "excede el límite de 256 MB)$";
     }
 
     void timeoutEndsTheCall()
@@ -39,8 +42,8 @@ private slots:
         QVERIFY(cli.waitForFinished(15000));
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(cli.exitCode(), 1);
-        const QString stderrText = QString::fromUtf8(cli.readAllStandardError());
-        QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+        const QString stderrText = QString::fromUtf8(cli.readAllStandardError()).trimmed();
+        QVERIFY2(QRegularExpression(error).match(stderrText).hasMatch(), qPrintable(stderrText));
         QVERIFY(cli.readAllStandardOutput().isEmpty());
     }
 
