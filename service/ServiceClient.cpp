@@ -12,6 +12,14 @@ namespace {
 
 thread_local const CancelToken* t_scopeToken = nullptr;
 
+// A task whose token is cancelled is refused before the proxy is touched,
+// so a task still running while the program closes never reaches it again.
+void refuseCancelledTask()
+{
+    if (t_scopeToken && t_scopeToken->isCancelled())
+        throw cancelledError();
+}
+
 QString describedKey(const QString& address, const QString& service, const QString& port)
 {
     return address + QLatin1Char('\n') + service + QLatin1Char('\n') + port;
@@ -141,6 +149,7 @@ private:
 
 void ServiceClient::loadDescription()
 {
+    refuseCancelledTask();
     InFlight call(*this);
     loadDescriptionLocked(call.token());
 }
@@ -205,6 +214,7 @@ QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
 
 void ServiceClient::invoke(const OperationInfo& op, const void* request, void* response)
 {
+    refuseCancelledTask();
     InFlight call(*this);
     const CancelToken& cancel = call.token();
     if (cancel.isCancelled())
