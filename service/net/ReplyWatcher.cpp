@@ -110,7 +110,8 @@ void ReplyWatcher::dropReply()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    if (!reply->isFinished())
+        reply->abort(); // closes its connection: the next call opens another
     reply->deleteLater();
 }
 
@@ -128,8 +129,11 @@ bool ReplyWatcher::compressed() const
 void ReplyWatcher::onMetaData()
 {
     m_idle.start(m_call->request().limits.receiveTimeoutMs);
-    // Set again now that the transfer runs: a size set before it started
-    // does not reach the thread that reads the socket.
+    // Qt hands the size to the thread that reads the socket only once the
+    // transfer runs, so it is set again now. Set any earlier, it delays Qt's
+    // release of the connection and the next call may open another one; set
+    // here, what that thread read before it learns the size is the only
+    // excess over the limit (a few MB on a phone link).
     m_reply->setReadBufferSize(kReadBuffer);
     // A declared length over the limit is refused before a byte of it is read.
     bool known = false;
