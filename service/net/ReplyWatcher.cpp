@@ -131,9 +131,9 @@ void ReplyWatcher::onMetaData()
     m_idle.start(m_call->request().limits.receiveTimeoutMs);
     // Qt hands the size to the thread that reads the socket only once the
     // transfer runs, so it is set again now. Set any earlier, it delays Qt's
-    // release of the connection and the next call may open another one; set
-    // here, what that thread read before it learns the size is the only
-    // excess over the limit (a few MB on a phone link).
+    // release of the connection and the next call may open another one. Set
+    // here, what that thread reads before it learns the size is the excess
+    // over the limit: a few MB on a phone link, more on a fast local one.
     m_reply->setReadBufferSize(kReadBuffer);
     // A declared length over the limit is refused before a byte of it is read.
     bool known = false;
