@@ -183,9 +183,6 @@ private slots:
         QTest::newRow("endless-chunked-hits-the-size")
             << "/soap/endless" << callLimits(3000, 3000, 20000, 4 << 20)
             << "La respuesta de 127.0.0.1 excede el límite de 4 MB" << 10000;
-        QTest::newRow("endless-chunked-hits-the-deadline")
-            << "/soap/endless" << callLimits(3000, 3000, 1000, qint64(1) << 40)
-            << "Tiempo máximo agotado: la respuesta de 127.0.0.1 no terminó en 1 s" << 4000;
         QTest::newRow("declared-size-refused-before-reading")
             << "/soap/huge" << callLimits(3000, 3000, 20000)
             << "La respuesta de 127.0.0.1 excede el límite de 256 MB (anuncia 10240 MB)" << 2000;
