@@ -75,6 +75,7 @@ ReplyWatcher::ReplyWatcher(QNetworkAccessManager& manager, std::shared_ptr<Pendi
     connect(&m_deadline, &QTimer::timeout, this, &ReplyWatcher::onDeadline);
     connect(m_reply, &QNetworkReply::requestSent, this, [this] {
         m_sent = true;
+        throttle();
         m_idle.start(m_call->request().limits.receiveTimeoutMs);
     });
     connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
@@ -126,15 +127,22 @@ bool ReplyWatcher::compressed() const
     return !encoding.isEmpty() && encoding != "identity";
 }
 
+void ReplyWatcher::throttle()
+{
+    // Qt hands the size to the thread that reads the socket only while the
+    // transfer runs, so it is set once the request is out and again when the
+    // answer starts. Set before the request is out, it delays Qt's release
+    // of the connection and the next call may open another one. What that
+    // thread reads before it learns the size (and, at times, in one burst
+    // later) is the excess over the limit: little on a phone link, up to a
+    // few hundred MB on a fast local one.
+    m_reply->setReadBufferSize(kReadBuffer);
+}
+
 void ReplyWatcher::onMetaData()
 {
     m_idle.start(m_call->request().limits.receiveTimeoutMs);
-    // Qt hands the size to the thread that reads the socket only once the
-    // transfer runs, so it is set again now. Set any earlier, it delays Qt's
-    // release of the connection and the next call may open another one. Set
-    // here, what that thread reads before it learns the size is the excess
-    // over the limit: a few MB on a phone link, more on a fast local one.
-    m_reply->setReadBufferSize(kReadBuffer);
+    throttle();
     // A declared length over the limit is refused before a byte of it is read.
     bool known = false;
     const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);

@@ -33,6 +33,7 @@ public:
 
 private:
     void onReadyRead();
+    void throttle();
     void onMetaData();
     void onFinished();
     void onTimeout();
