@@ -8,6 +8,34 @@
 #include <QMutexLocker>
 
 namespace korvel {
+namespace {
+
+thread_local const CancelToken* t_scopeToken = nullptr;
+
+// A task whose token is cancelled is refused before the proxy is touched,
+// so a task still running while the program closes never reaches it again.
+void refuseCancelledTask()
+{
+    if (t_scopeToken && t_scopeToken->isCancelled())
+        throw cancelledError();
+}
+
+QString describedKey(const QString& address, const QString& service, const QString& port)
+{
+    return address + QLatin1Char('\n') + service + QLatin1Char('\n') + port;
+}
+
+} // namespace
+
+ServiceClient::CancelScope::CancelScope(CancelToken token) : m_token(std::move(token)), m_outer(t_scopeToken)
+{
+    t_scopeToken = &m_token;
+}
+
+ServiceClient::CancelScope::~CancelScope()
+{
+    t_scopeToken = m_outer;
+}
 
 ServiceClient::ServiceClient(std::unique_ptr<Transport> transport)
     : m_transport(transport ? std::move(transport) : std::make_unique<HttpTransport>()),
@@ -15,7 +43,19 @@ ServiceClient::ServiceClient(std::unique_ptr<Transport> transport)
 {
 }
 
-ServiceClient::~ServiceClient() = default;
+ServiceClient::~ServiceClient()
+{
+    std::optional<CancelToken> current;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        m_closing = true;
+        current = m_current;
+    }
+    if (current)
+        current->cancel();
+    // The caller of the abandoned call leaves with "Operación cancelada".
+    QMutexLocker wait(&m_callMutex);
+}
 
 void ServiceClient::configure(const QString& descriptionUrl, const QString& service, const QString& port)
 {
@@ -23,7 +63,10 @@ void ServiceClient::configure(const QString& descriptionUrl, const QString& serv
     m_descriptionUrl = descriptionUrl.trimmed();
     m_service = service;
     m_port = port;
-    m_endpoint.clear();
+    if (m_describedBy != describedKey(m_descriptionUrl, m_service, m_port)) {
+        m_endpoint.clear();
+        m_describedBy.clear();
+    }
 }
 
 void ServiceClient::configure(const QString& descriptionUrl)
@@ -35,6 +78,7 @@ void ServiceClient::setEndpoint(const QUrl& endpoint)
 {
     QMutexLocker lock(&m_stateMutex);
     m_endpoint = endpoint;
+    m_describedBy.clear();
 }
 
 QUrl ServiceClient::endpoint() const
@@ -52,16 +96,78 @@ QString ServiceClient::descriptionUrl() const
 void ServiceClient::setTimeouts(int connectMs, int receiveMs)
 {
     QMutexLocker lock(&m_stateMutex);
-    m_transport->setTimeouts(connectMs, receiveMs);
+    m_limits.connectTimeoutMs = connectMs;
+    m_limits.receiveTimeoutMs = receiveMs;
 }
+
+void ServiceClient::setLimits(const CallLimits& limits)
+{
+    QMutexLocker lock(&m_stateMutex);
+    m_limits = limits;
+}
+
+CallLimits ServiceClient::limits() const
+{
+    QMutexLocker lock(&m_stateMutex);
+    return m_limits;
+}
+
+void ServiceClient::cancelCurrentCall()
+{
+    std::optional<CancelToken> current;
+    {
+        QMutexLocker lock(&m_stateMutex);
+        current = m_current;
+    }
+    if (current)
+        current->cancel();
+}
+
+// Holds the call mutex and publishes the call's cancel token while a call runs.
+class ServiceClient::InFlight {
+public:
+    explicit InFlight(ServiceClient& client)
+        : m_client(client), m_call(&client.m_callMutex), m_token(t_scopeToken ? *t_scopeToken : CancelToken())
+    {
+        QMutexLocker lock(&m_client.m_stateMutex);
+        if (m_client.m_closing)
+            throw cancelledError();
+        m_client.m_current = m_token;
+    }
+    ~InFlight()
+    {
+        QMutexLocker lock(&m_client.m_stateMutex);
+        m_client.m_current.reset();
+    }
+    const CancelToken& token() const { return m_token; }
+
+private:
+    ServiceClient& m_client;
+    QMutexLocker<QMutex> m_call;
+    CancelToken m_token;
+};
 
 void ServiceClient::loadDescription()
 {
-    QMutexLocker call(&m_callMutex);
-    loadDescriptionLocked();
+    refuseCancelledTask();
+    InFlight call(*this);
+    loadDescriptionLocked(call.token());
 }
 
-void ServiceClient::loadDescriptionLocked()
+HttpReply ServiceClient::send(HttpRequest request, const CancelToken& cancel)
+{
+    {
+        QMutexLocker lock(&m_stateMutex);
+        request.limits = m_limits;
+    }
+    HttpReply reply = m_transport->send(request, cancel);
+    // An answer that raced a cancel is dropped all the same.
+    if (cancel.isCancelled())
+        throw cancelledError();
+    return reply;
+}
+
+QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
 {
     QString address, service, port;
     {
@@ -79,8 +185,12 @@ void ServiceClient::loadDescriptionLocked()
         fail(QStringLiteral("invalid address"));
     HttpReply reply;
     try {
-        reply = m_transport->get(url);
+        HttpRequest request;
+        request.url = url;
+        reply = send(request, cancel);
     } catch (const ServiceError& e) {
+        if (e.kind() == ServiceError::Kind::Cancelled)
+            throw;
         fail(e.message());
     }
     {
@@ -94,21 +204,47 @@ void ServiceClient::loadDescriptionLocked()
     if (endpoint.isEmpty())
         fail(why);
     QMutexLocker lock(&m_stateMutex);
-    m_endpoint = endpoint;
+    // Kept only while the proxy still points at what was read.
+    if (describedKey(m_descriptionUrl, m_service, m_port) == describedKey(address, service, port)) {
+        m_endpoint = endpoint;
+        m_describedBy = describedKey(address, service, port);
+    }
+    return endpoint;
 }
 
 void ServiceClient::invoke(const OperationInfo& op, const void* request, void* response)
 {
-    QMutexLocker call(&m_callMutex);
-    if (endpoint().isEmpty())
-        loadDescriptionLocked();
-    const QByteArray body = soap::encodeRequest(op, request);
-    const QUrl target = endpoint();
+    refuseCancelledTask();
+    InFlight call(*this);
+    const CancelToken& cancel = call.token();
+    if (cancel.isCancelled())
+        throw cancelledError();
+    HttpRequest post;
+    post.post = true;
+    post.url = endpoint();
+    if (post.url.isEmpty())
+        post.url = loadDescriptionLocked(cancel);
+    post.soapAction = op.soapAction();
+    post.body = soap::encodeRequest(op, request);
     {
         QMutexLocker lock(&m_stateMutex);
-        m_lastRequest = body;
+        m_lastRequest = post.body;
     }
-    HttpReply reply = m_transport->post(target, op.soapAction(), body);
+    HttpReply reply;
+    try {
+        reply = send(post, cancel);
+    } catch (const ServiceError& e) {
+        // No answer from an endpoint read from a description: read it again
+        // before the next call, in case the server has moved.
+        if (e.kind() == ServiceError::Kind::Transport) {
+            QMutexLocker lock(&m_stateMutex);
+            if (!m_describedBy.isEmpty() && m_endpoint == post.url) {
+                m_endpoint.clear();
+                m_describedBy.clear();
+            }
+        }
+        throw;
+    }
     {
         QMutexLocker lock(&m_stateMutex);
         m_lastResponse = reply.body;

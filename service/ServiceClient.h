@@ -1,9 +1,10 @@
 #pragma once
 // The one connection to the server: where the service is (read from its
-// description), how a call travels, and the raw text of the last answer for
-// diagnostics. The typed Ikorvel proxy derives from it. A call blocks the
-// calling thread, so callers run it on a worker; the mutex makes sure two
-// tasks never use the proxy at once.
+// description once per address), how a call travels, and the raw text of the
+// last answer for diagnostics. The typed Ikorvel proxy derives from it. A call
+// blocks the calling thread, so callers run it on a worker; the mutex makes
+// sure two tasks never use the proxy at once. The call in flight can be
+// abandoned from any thread.
 
 #include "service/RecordInfo.h"
 #include "service/Transport.h"
@@ -14,17 +15,20 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace korvel {
 
 class ServiceClient {
 public:
     explicit ServiceClient(std::unique_ptr<Transport> transport = nullptr);
+    // Abandons the call in flight and waits for its caller to leave.
     virtual ~ServiceClient();
     ServiceClient(const ServiceClient&) = delete;
     ServiceClient& operator=(const ServiceClient&) = delete;
 
-    // Points the proxy at a service description; it is read before the next call.
+    // Points the proxy at a service description; it is read before the next
+    // call unless it was already read from this same address, service and port.
     void configure(const QString& descriptionUrl, const QString& service, const QString& port);
     void configure(const QString& descriptionUrl);
     // Skips the description and posts straight to this endpoint.
@@ -32,7 +36,12 @@ public:
     QUrl endpoint() const;
     QString descriptionUrl() const;
 
+    // Connect and receive (idle) time-outs of every later call.
     void setTimeouts(int connectMs, int receiveMs);
+    // All the limits of every later call: the time-outs, the deadline of the
+    // whole call and the largest answer accepted.
+    void setLimits(const CallLimits& limits);
+    CallLimits limits() const;
 
     // Reads the description now; throws ServiceError(Kind::Description) with a
     // text that contains "Unable to load WSDL".
@@ -42,11 +51,33 @@ public:
     // generated Request and Response records. Throws ServiceError.
     void invoke(const OperationInfo& op, const void* request, void* response);
 
+    // Abandons the call in flight, from any thread (the user interface):
+    // its caller gets ServiceError(Kind::Cancelled, "Operación cancelada")
+    // at once and its late answer is dropped. Nothing happens when no call runs.
+    void cancelCurrentCall();
+
+    // Binds a token to the calls this thread makes while the scope lives: a
+    // task that makes several calls is stopped by one cancel, whether it comes
+    // during a call or between two (the next one is refused at once).
+    class CancelScope {
+    public:
+        explicit CancelScope(CancelToken token);
+        ~CancelScope();
+        CancelScope(const CancelScope&) = delete;
+        CancelScope& operator=(const CancelScope&) = delete;
+
+    private:
+        CancelToken m_token;
+        const CancelToken* m_outer;
+    };
+
     QByteArray lastRequest() const;
     QByteArray lastResponse() const;
 
 private:
-    void loadDescriptionLocked();
+    class InFlight;
+    QUrl loadDescriptionLocked(const CancelToken& cancel);
+    HttpReply send(HttpRequest request, const CancelToken& cancel);
 
     mutable QMutex m_callMutex;  // held for a whole call
     mutable QMutex m_stateMutex; // guards the fields below
@@ -55,6 +86,10 @@ private:
     QString m_service;
     QString m_port;
     QUrl m_endpoint;
+    QString m_describedBy; // the address, service and port m_endpoint was read for; empty when set directly
+    CallLimits m_limits;
+    std::optional<CancelToken> m_current; // of the call in flight
+    bool m_closing = false;
     QByteArray m_lastRequest;
     QByteArray m_lastResponse;
 };

@@ -18,6 +18,7 @@ public:
         Fault,       // the server answered with a SOAP Fault
         Malformed,   // the answer is not a readable SOAP message of the expected shape
         Usage,       // the caller passed something the contract does not allow
+        Cancelled,   // the call was abandoned ("Operación cancelada"); its late answer is dropped
     };
 
     ServiceError(Kind kind, QString message, QString faultCode = {})

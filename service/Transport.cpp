@@ -1,88 +1,48 @@
 #include "service/Transport.h"
 
-#include "service/ServiceError.h"
+#include "service/net/NetworkThread.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <algorithm>
 
 namespace korvel {
-namespace {
 
-HttpReply send(const Transport& t, QNetworkRequest request, const QByteArray* body)
+HttpTransport::HttpTransport() = default;
+
+HttpTransport::HttpTransport(QList<QSslCertificate> extraAuthorities) : m_extraAuthorities(std::move(extraAuthorities))
 {
-    if (!request.url().isValid() || (request.url().scheme() != u"http" && request.url().scheme() != u"https"))
-        throw ServiceError(ServiceError::Kind::Transport,
-                           QStringLiteral("Invalid address: %1").arg(request.url().toString()));
-    QNetworkAccessManager manager;
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("KorvelMovil/2.0.192"));
-    QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    int phaseTimeout = t.connectTimeoutMs();
-    // Until the request is on the wire the connect time-out runs; afterwards
-    // the receive time-out, restarted by every piece of the answer.
-    auto receiving = [&] {
-        phaseTimeout = t.receiveTimeoutMs();
-        timer.start(phaseTimeout);
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, receiving);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&] { timer.start(phaseTimeout); });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, receiving);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(phaseTimeout);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    HttpReply out;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QString errorText = reply->errorString();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (reply->isOpen())
-        out.body = reply->readAll();
-    out.status = status.isValid() ? status.toInt() : 0;
-    out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    reply->deleteLater();
-
-    if (timedOut)
-        throw ServiceError(ServiceError::Kind::Transport,
-                           QStringLiteral("Timeout: no answer from %1 within %2 ms")
-                               .arg(request.url().host())
-                               .arg(phaseTimeout));
-    // An HTTP answer with an error status is the caller's to read (it may
-    // hold a SOAP Fault); an answer cut short or no answer at all is not.
-    const bool httpError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError
-                            && error != QNetworkReply::ContentReSendError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (error != QNetworkReply::NoError && !(out.status > 0 && httpError))
-        throw ServiceError(ServiceError::Kind::Transport, errorText);
-    return out;
 }
 
-} // namespace
+HttpTransport::~HttpTransport() = default;
 
-HttpReply HttpTransport::get(const QUrl& url)
+NetworkThread& HttpTransport::network()
 {
-    return send(*this, QNetworkRequest(url), nullptr);
+    std::lock_guard lock(m_mutex);
+    if (!m_network)
+        m_network = std::make_unique<NetworkThread>(m_extraAuthorities);
+    return *m_network;
 }
 
-HttpReply HttpTransport::post(const QUrl& url, const QByteArray& soapAction, const QByteArray& body)
+HttpReply HttpTransport::send(const HttpRequest& request, const CancelToken& cancel)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction", soapAction);
-    return send(*this, request, &body);
+    const QUrl& url = request.url;
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
+        throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("Dirección no válida: %1").arg(url.toString()));
+    if (cancel.isCancelled())
+        throw cancelledError();
+
+    std::shared_ptr<PendingCall> call = network().submit(request);
+    if (!cancel.setHandler([call] { call->abandon(cancelledError()); })) {
+        call->abandon(cancelledError());
+        throw cancelledError();
+    }
+    // The network thread keeps the limits; this wait only guards against it
+    // never answering at all.
+    const qint64 grace = qint64(std::max(request.limits.deadlineMs, 0)) + 10000;
+    if (!call->wait(grace))
+        call->abandon(ServiceError(ServiceError::Kind::Transport,
+                                   QStringLiteral("Sin respuesta de la red para %1").arg(url.host())));
+    cancel.clearHandler();
+    return call->take();
 }
 
 } // namespace korvel

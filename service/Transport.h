@@ -1,11 +1,38 @@
 #pragma once
-// HTTP for the service proxy. Calls are synchronous: they run on the calling
-// (worker) thread with their own event loop, so the user interface never waits.
+// HTTP for the service proxy. Calls are synchronous for their caller (a
+// worker thread), which waits while one long-lived network thread does the
+// work over one kept-alive connection per server.
+
+#include "service/net/CancelToken.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 
+#include <memory>
+#include <mutex>
+
 namespace korvel {
+
+class NetworkThread;
+
+// Every call is bounded in time and size; a failure of either ends it with a
+// ServiceError(Kind::Transport) that says which limit and its value.
+struct CallLimits {
+    int connectTimeoutMs = 500000;     // until the request is on the wire
+    int receiveTimeoutMs = 500000;     // longest silence once it is
+    int deadlineMs = 600000;           // the whole call, connect to last byte
+    qint64 maxAnswerBytes = 256 << 20; // the answer as read, after decompression
+};
+
+struct HttpRequest {
+    QUrl url;
+    bool post = false;      // POST `body` with `soapAction`, or GET
+    QByteArray soapAction;
+    QByteArray body;
+    CallLimits limits;
+};
 
 struct HttpReply {
     int status = 0;
@@ -16,28 +43,29 @@ struct HttpReply {
 class Transport {
 public:
     virtual ~Transport() = default;
-    // Both throw ServiceError(Kind::Transport) when no HTTP answer arrives;
-    // an answer with an error status is returned, not thrown.
-    virtual HttpReply get(const QUrl& url) = 0;
-    virtual HttpReply post(const QUrl& url, const QByteArray& soapAction, const QByteArray& body) = 0;
-
-    void setTimeouts(int connectMs, int receiveMs)
-    {
-        m_connectTimeoutMs = connectMs;
-        m_receiveTimeoutMs = receiveMs;
-    }
-    int connectTimeoutMs() const { return m_connectTimeoutMs; }
-    int receiveTimeoutMs() const { return m_receiveTimeoutMs; }
-
-private:
-    int m_connectTimeoutMs = 500000;
-    int m_receiveTimeoutMs = 500000;
+    // Throws ServiceError(Kind::Transport) when no whole HTTP answer arrives
+    // within the limits, and ServiceError(Kind::Cancelled) as soon as `cancel`
+    // fires; an answer with an error status is returned, not thrown.
+    virtual HttpReply send(const HttpRequest& request, const CancelToken& cancel) = 0;
 };
 
 class HttpTransport : public Transport {
 public:
-    HttpReply get(const QUrl& url) override;
-    HttpReply post(const QUrl& url, const QByteArray& soapAction, const QByteArray& body) override;
+    HttpTransport();
+    // Also trusts these certificate authorities (a company's own, or a test's).
+    explicit HttpTransport(QList<QSslCertificate> extraAuthorities);
+    ~HttpTransport() override;
+    HttpTransport(const HttpTransport&) = delete;
+    HttpTransport& operator=(const HttpTransport&) = delete;
+
+    HttpReply send(const HttpRequest& request, const CancelToken& cancel) override;
+
+private:
+    NetworkThread& network();
+
+    QList<QSslCertificate> m_extraAuthorities;
+    std::mutex m_mutex;
+    std::unique_ptr<NetworkThread> m_network; // started by the first call
 };
 
 } // namespace korvel

@@ -1,11 +1,13 @@
 // korvel-cli: the service from a shell, for administrators and scripts.
 //
-//   korvel-cli --wsdl URL [--user U] [--pass P] call Operation [Name=value ...]
+//   korvel-cli --wsdl URL [--user U] [--pass P] [--timeout SECONDS] call Operation [Name=value ...]
 //   korvel-cli wsdl [--endpoint URL]
 //   korvel-cli ops
 //
 // A call prints one JSON object and exits 0, or prints the error on stderr and
-// exits 1. Wrong usage exits 2.
+// exits 1. Wrong usage exits 2. --timeout bounds each request of a call (the
+// description read and the call itself) from connect to last byte; without it
+// the client's own limits apply (600 s).
 
 #include "service/Ikorvel.h"
 #include "service/ServiceDescription.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,7 +36,7 @@ int usage(const QString& why)
     if (!why.isEmpty())
         write(stderr, "korvel-cli: " + why.toUtf8() + "\n");
     write(stderr,
-          "usage: korvel-cli --wsdl URL [--user U] [--pass P] call Operation [Name=value ...]\n"
+          "usage: korvel-cli --wsdl URL [--user U] [--pass P] [--timeout SECONDS] call Operation [Name=value ...]\n"
           "       korvel-cli wsdl [--endpoint URL]\n"
           "       korvel-cli ops\n"
           "       korvel-cli ticket --input CASE.json [--out FILE] [--png FILE] [--paper 58|80]\n");
@@ -41,9 +44,20 @@ int usage(const QString& why)
 }
 
 struct Options {
-    QString wsdl, user, pass, endpoint, command, operation;
+    QString wsdl, user, pass, endpoint, command, operation, timeout;
     QStringList rest;
 };
+
+// Whole seconds or a decimal number of them, up to a day.
+bool parseTimeout(const QString& text, int& ms)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > 86400)
+        return false;
+    ms = std::max(1, int(seconds * 1000));
+    return true;
+}
 
 bool parse(const QStringList& args, Options& o, QString& error)
 {
@@ -66,6 +80,9 @@ bool parse(const QStringList& args, Options& o, QString& error)
                     return false;
             } else if (a == u"--pass") {
                 if (!value(o.pass))
+                    return false;
+            } else if (a == u"--timeout") {
+                if (!value(o.timeout))
                     return false;
             } else {
                 error = QStringLiteral("unknown option ") + a;
@@ -105,6 +122,16 @@ int call(const Options& o)
     }
     ServiceClient client;
     client.configure(o.wsdl);
+    if (!o.timeout.isEmpty()) {
+        int ms = 0;
+        if (!parseTimeout(o.timeout, ms))
+            return usage(QStringLiteral("--timeout needs a number of seconds between 0 and 86400"));
+        CallLimits limits = client.limits();
+        limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, ms);
+        limits.receiveTimeoutMs = std::min(limits.receiveTimeoutMs, ms);
+        limits.deadlineMs = ms;
+        client.setLimits(limits);
+    }
     try {
         client.invoke(*op, request.get(), response.get());
     } catch (const ServiceError& e) {
