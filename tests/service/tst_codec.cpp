@@ -50,7 +50,7 @@ struct Wrapper {
     explicit Wrapper(const RecordInfo& element)
         : field{"value", 5, FieldKind::Record, &element, nullptr, &self},
           info{"Wrapper", "Wrapper", &field, 1, byName, -1, -1, nullptr, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr}
+               nullptr, nullptr, nullptr, 0}
     {
     }
 };
