@@ -5,6 +5,7 @@
 // decoder build is bounded, and every malformed answer is a clear error.
 
 #include "RecordFiller.h"
+#include "SelfMessage.h"
 
 #include "service/Ikorvel.h"
 #include "service/JsonCodec.h"
@@ -36,26 +37,6 @@ QByteArray readData(const QString& name)
         qFatal("missing test data %s", qPrintable(name));
     return f.readAll();
 }
-
-// A message whose only part is the record itself, so the record travels as a
-// multi-reference element (or inline) exactly as a parameter would.
-void* self(void* r)
-{
-    return r;
-}
-
-struct Wrapper {
-    FieldInfo field;
-    quint16 byName[1] = {0};
-    RecordInfo info;
-
-    explicit Wrapper(const RecordInfo& element)
-        : field{"value", 5, FieldKind::Record, &element, nullptr, &self},
-          info{"Wrapper", "Wrapper", &field, 1, byName, -1, -1, nullptr, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr, 0}
-    {
-    }
-};
 
 QString styleName(soap::Style s)
 {
@@ -206,7 +187,7 @@ void CodecTest::everyRecordRoundTrips()
     QFETCH(soap::Style, style);
     Holder original = make(*info);
     testing::RecordFiller().fill(*info, original.get());
-    Wrapper w(*info);
+    testing::SelfMessage w(*info);
     const QByteArray xml = soap::encodeMessage("Prueba", w.info, original.get(), style);
     Holder decoded = make(*info);
     soap::decodeMessage(xml, "Prueba", w.info, decoded.get());
