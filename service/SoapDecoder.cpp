@@ -26,7 +26,9 @@ constexpr int kMaxHrefHops = 32; // along one chain of references
 // What one message may cost to decode: the records, arrays and texts it
 // builds plus a fixed charge per element visited, at most this multiple of
 // the message's size plus an allowance for small messages with many empty
-// fields. A well-formed answer uses about one times its size.
+// fields. An element shared by several references is counted at each of
+// them, as whoever reads the records (a list, a printout, JSON) sees a copy
+// at each. A well-formed answer uses about one times its size.
 constexpr std::size_t kBudgetFactor = 8;
 constexpr std::size_t kBudgetAllowance = 8u << 20;
 constexpr std::size_t kVisitCost = 16;
@@ -99,8 +101,7 @@ public:
     }
 
     // A record value. An element that several references name is decoded
-    // once and copied: its texts and bytes are shared, only its arrays are
-    // copied (and charged again).
+    // once and copied: its texts and bytes are shared, its arrays copied.
     void recordValue(const RecordInfo& info, void* rec, const Node& element, int depth)
     {
         if (!m_tree.isMultiReferenced(element)) {
@@ -113,15 +114,14 @@ public:
             charge(info.byteSize);
             shared.value = Holder(info.create(), info.destroy);
             shared.decoding = true;
-            const std::size_t before = m_copied;
+            const std::size_t before = m_spent;
             record(info, shared.value.get(), element, depth);
-            shared.copyCost = m_copied - before;
+            shared.cost = m_spent - before;
             shared.decoding = false;
         } else if (shared.decoding) {
             fail(QStringLiteral("%1 contains itself through references").arg(QLatin1String(info.name)));
         } else {
-            charge(shared.copyCost);
-            m_copied += shared.copyCost;
+            charge(shared.cost);
         }
         info.assign(rec, shared.value.get());
     }
@@ -305,7 +305,6 @@ public:
             for (const Node* item = m_tree.firstChild(node); item; item = m_tree.nextSibling(*item))
                 ++count;
             charge(count * (element.byteSize + kVisitCost));
-            m_copied += count * element.byteSize;
             element.vectorResize(member, count);
             std::size_t i = 0;
             for (const Node* item = m_tree.firstChild(node); item; item = m_tree.nextSibling(*item), ++i) {
@@ -333,7 +332,7 @@ private:
     using Holder = std::unique_ptr<void, void (*)(void*)>;
     struct Shared {
         Holder value{nullptr, nullptr};
-        std::size_t copyCost = 0; // the arrays a copy duplicates
+        std::size_t cost = 0; // what decoding it was charged
         bool decoding = false;
     };
 
@@ -343,7 +342,6 @@ private:
     std::string m_scratch;
     std::size_t m_budget;
     std::size_t m_spent = 0;
-    std::size_t m_copied = 0; // array storage built so far; what copying a record costs
     std::size_t m_hopLimit;
     std::size_t m_hops = 0;
     std::map<std::pair<const Node*, const RecordInfo*>, Shared> m_shared;

@@ -7,9 +7,10 @@
 // else is a ServiceError, never a crash or a silently wrong value.
 //
 // What a message may build is bounded: an element several references name is
-// decoded once and shared, the memory and work of one message are capped at a
-// fixed multiple of its size, and so are the references it follows. Past the
-// cap the message is refused ("respuesta demasiado grande: ...").
+// decoded once and shared; the decoded size of one message, each reference
+// counted as a copy, is capped at a fixed multiple of its size, and so are the
+// references it follows. Past the cap the message is refused ("respuesta
+// demasiado grande: ..."), before the memory is taken.
 
 #include "service/RecordInfo.h"
 #include "service/ServiceError.h"

@@ -469,42 +469,35 @@ void CodecTest::fanOutIsDecodedOnceAndShared_data()
 void CodecTest::fanOutIsDecodedOnceAndShared()
 {
     QFETCH(bool, request);
-    constexpr int kReferences = 400, kText = 2 << 20;
+    constexpr int kReferences = 400, kText = 4096;
     const QByteArray document = request ? fanOutRequest(kReferences, kText) : fanOutAnswer(kReferences, kText);
-    QVERIFY(document.size() > kText && document.size() < kText + 16 * kReferences + 1024);
-    const qint64 before = residentBytes();
-
     std::vector<QString> texts;
-    if (request) {
-        XmlTree tree;
-        QVERIFY(tree.parse(document));
-        ops::Guardar_Carro::Request r;
-        soap::decodeRequest(tree, ops::Guardar_Carro::info(), &r);
-        QCOMPARE(r.Pedido.Count, kReferences);
-        for (const TDetalle& d : r.Pedido.ArrayDetalle)
-            texts.push_back(d.Producto);
-    } else {
-        ops::ListaProducto_Consulta::Response r;
-        soap::decodeResponse(document, ops::ListaProducto_Consulta::info(), &r);
-        QCOMPARE(r.result.Count, kReferences);
-        for (const TProducto& p : r.result.ArrayProducto) {
-            QCOMPARE(p.ID, QStringLiteral("TRU-1"));
-            texts.push_back(p.Descripcion);
+    try {
+        if (request) {
+            XmlTree tree;
+            QVERIFY(tree.parse(document));
+            ops::Guardar_Carro::Request r;
+            soap::decodeRequest(tree, ops::Guardar_Carro::info(), &r);
+            QCOMPARE(r.Pedido.Count, kReferences);
+            for (const TDetalle& d : r.Pedido.ArrayDetalle)
+                texts.push_back(d.Producto);
+        } else {
+            ops::ListaProducto_Consulta::Response r;
+            soap::decodeResponse(document, ops::ListaProducto_Consulta::info(), &r);
+            QCOMPARE(r.result.Count, kReferences);
+            for (const TProducto& p : r.result.ArrayProducto) {
+                QCOMPARE(p.ID, QStringLiteral("TRU-1"));
+                texts.push_back(p.Descripcion);
+            }
         }
+    } catch (const ServiceError& e) {
+        QFAIL(qPrintable(e.message()));
     }
     QCOMPARE(texts.size(), std::size_t(kReferences));
     for (const QString& t : texts) {
         QCOMPARE(t.size(), kText);
-        QCOMPARE(t.constData(), texts.front().constData()); // one copy, shared
+        QCOMPARE(t.constData(), texts.front().constData()); // decoded once, shared
     }
-    const qint64 after = residentBytes();
-    if (before < 0 || after < 0)
-        QSKIP("resident memory is not known on this system");
-    // Copied per reference it was 1.6 GB; decoded once, about two times the document.
-    QVERIFY2(after - before < 4 * document.size(),
-             qPrintable(QStringLiteral("grew by %1 MB for a %2 MB document")
-                            .arg((after - before) / 1048576.0, 0, 'f', 1)
-                            .arg(document.size() / 1048576.0, 0, 'f', 1)));
 }
 
 void CodecTest::oversizedMessagesAreRefused_data()
@@ -513,6 +506,15 @@ void CodecTest::oversizedMessagesAreRefused_data()
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<bool>("request");
     QTest::addColumn<QString>("fragment");
+
+    // 400 references to one element holding 2 MB of text: 1.6 GB once copied
+    // per reference, as a printout or a list of the records would.
+    QTest::newRow("answer-fan-out")
+        << &ops::ListaProducto_Consulta::info() << fanOutAnswer(400, 2 << 20) << false
+        << "respuesta demasiado grande: leerla ocuparía más de";
+    QTest::newRow("request-fan-out")
+        << &ops::Guardar_Carro::info() << fanOutRequest(400, 2 << 20) << true
+        << "solicitud demasiado grande: leerla ocuparía más de";
 
     // 2 MB of empty items, each a whole product record (~1.5 kB) once decoded.
     const int items = 300000;
@@ -562,10 +564,15 @@ void CodecTest::oversizedMessagesAreRefused()
         Holder r = make(*op->response);
         expectMalformed([&] { soap::decodeResponse(document, *op, r.get()); }, fragment);
     }
-    // Refused before it was built.
+    // Refused before it was built: memory grew by a small multiple of the
+    // document at most (the parsed tree of a dense document is ~10 times it).
     const qint64 after = residentBytes();
-    if (before >= 0 && after >= 0)
-        QVERIFY2(after - before < 8 * document.size() + (16 << 20), qPrintable(QString::number(after - before)));
+    if (before < 0 || after < 0)
+        QSKIP("resident memory is not known on this system");
+    QVERIFY2(after - before < 16 * document.size() + (16 << 20),
+             qPrintable(QStringLiteral("grew by %1 MB for a %2 MB document")
+                            .arg((after - before) / 1048576.0, 0, 'f', 1)
+                            .arg(document.size() / 1048576.0, 0, 'f', 1)));
 }
 
 void CodecTest::malformedAnswers_data()
