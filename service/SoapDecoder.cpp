@@ -67,7 +67,7 @@ public:
                            QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what));
     }
 
-    [[noreturn]] void tooLarge(const QString& why) const
+    [[noreturn]] Q_DECL_COLD_FUNCTION void tooLarge(const QString& why) const
     {
         throw ServiceError(ServiceError::Kind::Malformed,
                            QStringLiteral("%1 demasiado grande: %2")
@@ -79,9 +79,7 @@ public:
     {
         m_spent += bytes;
         if (m_spent > m_budget)
-            tooLarge(QStringLiteral("leerla ocuparía más de %1 MB de memoria (el límite es %2 veces su tamaño)")
-                         .arg((m_budget + (1u << 20) - 1) >> 20)
-                         .arg(kBudgetFactor));
+            tooLarge(QStringLiteral("leerla ocuparía más de %1 MB de memoria").arg((m_budget + (1u << 20) - 1) >> 20));
     }
 
     const Node& resolve(const Node& start)
