@@ -15,7 +15,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
   libzbar-dev libqrencode-dev qrencode zint
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core imagemagick x11-apps
-  xdg-utils clang libclang-rt-14-dev
+  xdg-utils clang libclang-rt-14-dev libxml2-utils
 )
 
 missing=()

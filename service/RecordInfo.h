@@ -61,6 +61,7 @@ struct RecordInfo {
     std::size_t (*vectorSize)(const void* vector);
     void* (*vectorAt)(void* vector, std::size_t index);
     void (*vectorResize)(void* vector, std::size_t size);
+    std::size_t byteSize;      // sizeof the record (and of one array slot)
 
     std::span<const FieldInfo> fieldList() const { return {fields, std::size_t(fieldCount)}; }
     // Index of the field with this wire name, or -1. `hint` is tried first,

@@ -29,10 +29,26 @@ QString typeRef(const FieldInfo& f)
     }
 }
 
+// Values the encoder sends as xsi:nil when empty.
+bool travelsAsNil(FieldKind kind)
+{
+    return kind == FieldKind::DateTime || kind == FieldKind::Date || kind == FieldKind::Time
+        || kind == FieldKind::DateTimeObject;
+}
+
 void writeSchema(QXmlStreamWriter& w)
 {
+    // The schema declares every prefix it uses itself, so it can be taken out
+    // of the description and compiled on its own.
     w.writeStartElement(kXsNs, "schema");
+    w.writeNamespace(kXsNs, "xs");
+    w.writeNamespace(kEncNs, "soapenc");
+    w.writeNamespace(kWsdlNs, "wsdl");
+    w.writeNamespace(kTypesNamespace, "ns1");
     w.writeAttribute("targetNamespace", kTypesNamespace);
+    w.writeEmptyElement(kXsNs, "import");
+    w.writeAttribute("namespace", kEncNs);
+    w.writeAttribute("schemaLocation", kEncNs);
     std::set<std::string> arraysWritten;
     for (const RecordInfo* r : allRecords()) {
         for (const FieldInfo& f : r->fieldList()) {
@@ -58,6 +74,8 @@ void writeSchema(QXmlStreamWriter& w)
             w.writeEmptyElement(kXsNs, "element");
             w.writeAttribute("name", QString::fromLatin1(f.name, f.nameLength));
             w.writeAttribute("type", typeRef(f));
+            if (travelsAsNil(f.kind))
+                w.writeAttribute("nillable", "true");
         }
         w.writeEndElement();
         w.writeEndElement();

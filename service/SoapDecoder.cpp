@@ -4,12 +4,16 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace korvel::soap {
 namespace {
@@ -17,7 +21,21 @@ namespace {
 using Node = XmlTree::Node;
 
 constexpr int kMaxRecordDepth = 64;
-constexpr int kMaxHrefHops = 32;
+constexpr int kMaxHrefHops = 32; // along one chain of references
+
+// What one message may cost to decode: the records, arrays and texts it
+// builds plus a fixed charge per element visited, at most this multiple of
+// the message's size plus an allowance for small messages with many empty
+// fields. An element shared by several references is counted at each of
+// them, as whoever reads the records (a list, a printout, JSON) sees a copy
+// at each. A well-formed answer uses about one times its size.
+constexpr std::size_t kBudgetFactor = 8;
+constexpr std::size_t kBudgetAllowance = 8u << 20;
+constexpr std::size_t kVisitCost = 16;
+// References followed per message. Each element is decoded once, so an
+// honest message follows each of its hrefs about once.
+constexpr std::size_t kHopFactor = 4;
+constexpr std::size_t kHopAllowance = 64;
 
 std::string_view trimmed(std::string_view t)
 {
@@ -36,7 +54,12 @@ QString latin(std::string_view t)
 
 class Reader {
 public:
-    Reader(const XmlTree& tree, const char* context) : m_tree(tree), m_context(context) {}
+    Reader(const XmlTree& tree, const char* context)
+        : m_tree(tree), m_context(context), m_request(std::string_view(context) == "request"),
+          m_budget(kBudgetFactor * tree.documentSize() + kBudgetAllowance),
+          m_hopLimit(kHopFactor * tree.hrefCount() + kHopAllowance)
+    {
+    }
 
     [[noreturn]] void fail(const QString& what) const
     {
@@ -44,18 +67,61 @@ public:
                            QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what));
     }
 
-    const Node& resolve(const Node& start) const
+    [[noreturn]] Q_DECL_COLD_FUNCTION void tooLarge(const QString& why) const
+    {
+        throw ServiceError(ServiceError::Kind::Malformed,
+                           QStringLiteral("%1 demasiado grande: %2")
+                               .arg(m_request ? QStringLiteral("solicitud") : QStringLiteral("respuesta"), why));
+    }
+
+    // Counts what decoding builds, before it is built.
+    void charge(std::size_t bytes)
+    {
+        m_spent += bytes;
+        if (m_spent > m_budget)
+            tooLarge(QStringLiteral("leerla ocuparía más de %1 MB de memoria").arg((m_budget + (1u << 20) - 1) >> 20));
+    }
+
+    const Node& resolve(const Node& start)
     {
         const Node* n = &start;
-        for (int hops = 0; n->flags & XmlTree::HasHref; ++hops) {
+        for (int hops = 0; m_tree.hasHref(*n); ++hops) {
             if (hops >= kMaxHrefHops)
                 fail(QStringLiteral("references loop at #%1").arg(latin(m_tree.href(start))));
-            const Node* target = m_tree.byId(m_tree.href(*n));
+            if (++m_hops > m_hopLimit)
+                tooLarge(QStringLiteral("sigue más de %1 referencias entre sus elementos").arg(m_hopLimit));
+            const Node* target = m_tree.target(*n);
             if (!target)
                 fail(QStringLiteral("reference #%1 has no element").arg(latin(m_tree.href(*n))));
             n = target;
         }
         return *n;
+    }
+
+    // A record value. An element that several references name is decoded
+    // once and copied: its texts and bytes are shared, its arrays copied.
+    void recordValue(const RecordInfo& info, void* rec, const Node& element, int depth)
+    {
+        if (!m_tree.isMultiReferenced(element)) {
+            record(info, rec, element, depth);
+            return;
+        }
+        auto [it, inserted] = m_shared.try_emplace(std::make_pair(&element, &info));
+        Shared& shared = it->second;
+        if (inserted) {
+            charge(info.byteSize);
+            shared.value = Holder(info.create(), info.destroy);
+            shared.decoding = true;
+            const std::size_t before = m_spent;
+            record(info, shared.value.get(), element, depth);
+            shared.cost = m_spent - before;
+            shared.decoding = false;
+        } else if (shared.decoding) {
+            fail(QStringLiteral("%1 contains itself through references").arg(QLatin1String(info.name)));
+        } else {
+            charge(shared.cost);
+        }
+        info.assign(rec, shared.value.get());
     }
 
     void record(const RecordInfo& info, void* rec, const Node& element, int depth)
@@ -64,6 +130,7 @@ public:
             fail(QStringLiteral("records nested too deeply in %1").arg(QLatin1String(info.name)));
         int hint = 0;
         for (const Node* child = m_tree.firstChild(element); child; child = m_tree.nextSibling(*child)) {
+            charge(kVisitCost);
             const int index = info.fieldIndex(m_tree.name(*child), hint);
             if (index < 0)
                 continue; // a field this client does not know
@@ -179,13 +246,15 @@ public:
                 return;
             }
             const std::string_view t = text(node);
+            charge(2 * t.size());
             out = QString::fromUtf8(t.data(), qsizetype(t.size()));
             return;
         }
         case FieldKind::Char: {
             auto& out = *static_cast<QChar*>(member);
             const std::string_view t = nil ? std::string_view() : text(node);
-            const QString s = QString::fromUtf8(t.data(), qsizetype(t.size()));
+            // The first character is all that is kept: at most four bytes.
+            const QString s = QString::fromUtf8(t.data(), qsizetype(std::min<std::size_t>(t.size(), 4)));
             out = s.isEmpty() ? QChar() : s.front();
             return;
         }
@@ -207,6 +276,7 @@ public:
             if (nil)
                 return;
             const std::string_view t = text(node);
+            charge(2 * t.size());
             QByteArray compact;
             compact.reserve(qsizetype(t.size()));
             for (char c : t)
@@ -221,7 +291,7 @@ public:
         case FieldKind::Record: {
             f.element->assign(member, emptyRecord(*f.element));
             if (!nil)
-                record(*f.element, member, node, depth + 1);
+                recordValue(*f.element, member, node, depth + 1);
             return;
         }
         case FieldKind::Array: {
@@ -232,12 +302,13 @@ public:
             std::size_t count = 0;
             for (const Node* item = m_tree.firstChild(node); item; item = m_tree.nextSibling(*item))
                 ++count;
+            charge(count * (element.byteSize + kVisitCost));
             element.vectorResize(member, count);
             std::size_t i = 0;
             for (const Node* item = m_tree.firstChild(node); item; item = m_tree.nextSibling(*item), ++i) {
                 const Node& target = resolve(*item);
                 if (!m_tree.isNil(target))
-                    record(element, element.vectorAt(member, i), target, depth + 1);
+                    recordValue(element, element.vectorAt(member, i), target, depth + 1);
             }
             return;
         }
@@ -256,14 +327,26 @@ public:
     }
 
 private:
+    using Holder = std::unique_ptr<void, void (*)(void*)>;
+    struct Shared {
+        Holder value{nullptr, nullptr};
+        std::size_t cost = 0; // what decoding it was charged
+        bool decoding = false;
+    };
+
     const XmlTree& m_tree;
     const char* m_context;
+    bool m_request;
     std::string m_scratch;
+    std::size_t m_budget;
+    std::size_t m_spent = 0;
+    std::size_t m_hopLimit;
+    std::size_t m_hops = 0;
+    std::map<std::pair<const Node*, const RecordInfo*>, Shared> m_shared;
 };
 
-const Node& bodyOf(const XmlTree& tree, const char* context)
+const Node& bodyOf(const XmlTree& tree, Reader& r)
 {
-    Reader r(tree, context);
     const Node* envelope = tree.root();
     if (!envelope || tree.name(*envelope) != "Envelope")
         r.fail(QStringLiteral("not a SOAP envelope"));
@@ -273,13 +356,22 @@ const Node& bodyOf(const XmlTree& tree, const char* context)
     r.fail(QStringLiteral("the envelope has no Body"));
 }
 
-const Node& firstBodyElement(const XmlTree& tree, const char* context)
+// The message element among the Body's children: the one named `wanted` when
+// given, else the first that is not an independent (multi-reference) element,
+// which may stand before it as well as after it.
+const Node& messageOf(const XmlTree& tree, Reader& r, std::string_view wanted)
 {
-    const Node& body = bodyOf(tree, context);
-    const Node* first = tree.firstChild(body);
-    if (!first)
-        Reader(tree, context).fail(QStringLiteral("the Body is empty"));
-    return *first;
+    const Node& body = bodyOf(tree, r);
+    if (!tree.firstChild(body))
+        r.fail(QStringLiteral("the Body is empty"));
+    if (!wanted.empty())
+        for (const Node* n = tree.firstChild(body); n; n = tree.nextSibling(*n))
+            if (tree.name(*n) == wanted)
+                return *n;
+    for (const Node* n = tree.firstChild(body); n; n = tree.nextSibling(*n))
+        if (!tree.isIndependent(*n))
+            return *n;
+    r.fail(QStringLiteral("the Body holds only multi-reference elements"));
 }
 
 [[noreturn]] void throwFault(const XmlTree& tree, const Node& fault)
@@ -299,13 +391,13 @@ const Node& firstBodyElement(const XmlTree& tree, const char* context)
 
 // Fills a message record (the parameters of a request or response) from the
 // operation element. The result may arrive under another name than "return".
-void message(const XmlTree& tree, const Node& element, const RecordInfo& info, void* record, bool resultFirst,
-             const char* context)
+void message(const XmlTree& tree, Reader& r, const Node& element, const RecordInfo& info, void* record,
+             bool resultFirst)
 {
-    Reader r(tree, context);
     int hint = 0;
     bool resultSeen = false;
     for (const Node* child = tree.firstChild(element); child; child = tree.nextSibling(*child)) {
+        r.charge(kVisitCost);
         const std::string_view name = tree.name(*child);
         int index = info.fieldIndex(name, hint);
         if (index < 0 && resultFirst && !resultSeen
@@ -322,13 +414,23 @@ void message(const XmlTree& tree, const Node& element, const RecordInfo& info, v
     }
 }
 
+// The answer of another operation of this service, sent where this one's was
+// expected; any other name is accepted, as SOAP gives it no meaning.
+bool isOtherOperationsResponse(std::string_view name, std::string_view wanted)
+{
+    constexpr std::string_view suffix = "Response";
+    if (name == wanted || name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix)
+        return false;
+    return findOperation(name.substr(0, name.size() - suffix.size())) != nullptr;
+}
+
 } // namespace
 
 void decodeRecord(const XmlTree& tree, const XmlTree::Node& element, const RecordInfo& info, void* record,
                   const char* context)
 {
     Reader r(tree, context);
-    r.record(info, record, r.resolve(element), 0);
+    r.recordValue(info, record, r.resolve(element), 0);
 }
 
 namespace {
@@ -340,13 +442,16 @@ void decodeInto(const QByteArray& document, const char* element, const RecordInf
     XmlTree tree;
     if (!tree.parse(document))
         throw ServiceError(ServiceError::Kind::Malformed, QStringLiteral("Malformed answer: %1").arg(tree.error()));
-    const Node& first = firstBodyElement(tree, "answer");
-    if (tree.name(first) == "Fault")
-        throwFault(tree, first);
-    if (tree.name(first) != std::string_view(element))
-        Reader(tree, "answer")
-            .fail(QStringLiteral("expected %1, received %2").arg(QLatin1String(element), latin(tree.name(first))));
-    message(tree, first, info, record, resultFirst, "answer");
+    Reader r(tree, "answer");
+    const std::string_view wanted(element);
+    const Node& body = bodyOf(tree, r);
+    for (const Node* n = tree.firstChild(body); n; n = tree.nextSibling(*n))
+        if (tree.name(*n) == "Fault" && !tree.isIndependent(*n))
+            throwFault(tree, *n);
+    const Node& answer = messageOf(tree, r, wanted);
+    if (isOtherOperationsResponse(tree.name(answer), wanted))
+        r.fail(QStringLiteral("expected %1, received %2").arg(QLatin1String(element), latin(tree.name(answer))));
+    message(tree, r, answer, info, record, resultFirst);
 }
 
 } // namespace
@@ -363,15 +468,17 @@ void decodeMessage(const QByteArray& document, const char* element, const Record
 
 const XmlTree::Node& messageElement(const XmlTree& tree)
 {
-    return firstBodyElement(tree, "request");
+    Reader r(tree, "request");
+    return messageOf(tree, r, {});
 }
 
 void decodeRequest(const XmlTree& tree, const OperationInfo& op, void* request)
 {
-    const Node& element = messageElement(tree);
+    Reader r(tree, "request");
+    const Node& element = messageOf(tree, r, op.name);
     if (tree.name(element) != std::string_view(op.name))
-        Reader(tree, "request").fail(QStringLiteral("expected %1").arg(QLatin1String(op.name)));
-    message(tree, element, *op.request, request, false, "request");
+        r.fail(QStringLiteral("expected %1").arg(QLatin1String(op.name)));
+    message(tree, r, element, *op.request, request, false);
 }
 
 } // namespace korvel::soap

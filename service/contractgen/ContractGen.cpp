@@ -317,7 +317,7 @@ void emitTables(std::ostream& o, const Model& m, const std::string& cppName, con
       << "    &RecordOps<" << cppName << ">::create, &RecordOps<" << cppName << ">::destroy, &RecordOps<" << cppName
       << ">::assign, &RecordOps<" << cppName << ">::equals,\n"
       << "    &RecordOps<" << cppName << ">::vectorSize, &RecordOps<" << cppName << ">::vectorAt, &RecordOps<" << cppName
-      << ">::vectorResize};\n";
+      << ">::vectorResize, sizeof(" << cppName << ")};\n";
     o << "namespace {\n";
 }
 

@@ -138,6 +138,7 @@ bool XmlTree::fail(const char* what, std::size_t at)
     m_error = QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(at);
     m_nodes.clear();
     m_ids.clear();
+    m_hrefCount = 0;
     return false;
 }
 
@@ -197,6 +198,8 @@ bool XmlTree::parse(const QByteArray& document)
     m_nodes.clear();
     m_side.clear();
     m_ids.clear();
+    m_hrefCount = 0;
+    m_size = 0;
     m_document = document;
 
     std::string_view doc(m_document.constData(), std::size_t(m_document.size()));
@@ -386,6 +389,7 @@ bool XmlTree::parse(const QByteArray& document)
                 node->href = quint32(ref.data() - d);
                 node->hrefLength = quint16(ref.size());
                 node->flags |= HasHref;
+                ++m_hrefCount;
             } else if (localName == "id" && !prefixed) {
                 if (!m_ids.emplace(value, index).second)
                     return fail("duplicate id", valueStart);
@@ -402,6 +406,9 @@ bool XmlTree::parse(const QByteArray& document)
             } else if (localName == "nil" && prefixed) {
                 if (value == "true" || value == "1")
                     node->flags |= Nil;
+            } else if (localName == "root" && prefixed) {
+                if (value == "0" || value == "false")
+                    node->flags |= NotRoot;
             }
         }
 
@@ -429,7 +436,24 @@ bool XmlTree::parse(const QByteArray& document)
         return fail("unexpected end of document", size);
     if (!haveRoot)
         return fail("no document element", size);
+    resolveReferences();
     return true;
+}
+
+void XmlTree::resolveReferences()
+{
+    if (m_hrefCount == 0)
+        return;
+    for (Node& n : m_nodes) {
+        if (!(n.flags & HasHref))
+            continue;
+        const auto it = m_ids.find(href(n));
+        if (it == m_ids.end())
+            continue;
+        n.target = it->second;
+        Node& t = m_nodes[it->second];
+        t.flags |= (t.flags & Referenced) ? ReferencedTwice : Referenced;
+    }
 }
 
 std::string_view XmlTree::text(const Node& n, std::string& scratch) const

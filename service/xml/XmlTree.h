@@ -3,9 +3,10 @@
 // bytes builds a flat array of element nodes that point back into the input
 // (no copies of names or texts), plus the table of multi-reference
 // identifiers. It keeps only what the SOAP codec needs: local names, character
-// content, and the attributes id, href, xsi:type and xsi:nil. Documents with a
-// DTD are refused; depth and size are bounded, so hostile input costs at most
-// linear time and memory.
+// content, and the attributes id, href, xsi:type, xsi:nil and soapenc:root.
+// Every href is resolved once after the pass, so each element knows whether
+// (and how often) it is referenced. Documents with a DTD are refused; depth
+// and size are bounded, so hostile input costs at most linear time and memory.
 
 #include <QByteArray>
 #include <QString>
@@ -27,6 +28,7 @@ public:
         quint32 nextSibling = 0;
         quint32 href = 0;        // href value without its leading '#'
         quint32 type = 0;        // local part of the xsi:type value
+        quint32 target = 0;      // the element the href names; 0 = none or not found
         quint16 nameLength = 0;
         quint16 hrefLength = 0;
         quint16 typeLength = 0;
@@ -40,6 +42,9 @@ public:
         HasHref = 1 << 3,
         HasType = 1 << 4,
         HasElementChildren = 1 << 5,
+        Referenced = 1 << 6,        // some href names this element's id
+        ReferencedTwice = 1 << 7,   // two or more hrefs name it
+        NotRoot = 1 << 8,           // soapenc:root="0": an independent element
     };
 
     static constexpr int kMaxDepth = 256;
@@ -59,6 +64,12 @@ public:
     std::string_view type(const Node& n) const { return {m_data + n.type, n.typeLength}; }
     bool isNil(const Node& n) const { return n.flags & Nil; }
     bool hasHref(const Node& n) const { return n.flags & HasHref; }
+    // The element an href points to, or nullptr when it names no element.
+    const Node* target(const Node& n) const { return n.target ? &m_nodes[n.target] : nullptr; }
+    // Serialised apart from the tree of values: named by an href, or marked
+    // soapenc:root="0". The message element of a Body is never one.
+    bool isIndependent(const Node& n) const { return n.flags & (Referenced | NotRoot); }
+    bool isMultiReferenced(const Node& n) const { return n.flags & ReferencedTwice; }
 
     // Character content with entities decoded, as UTF-8 bytes; `scratch`
     // holds the decoded copy when one is needed.
@@ -69,14 +80,18 @@ public:
     const Node* byId(std::string_view id) const;
 
     std::size_t nodeCount() const { return m_nodes.size() - 1; }
+    std::size_t hrefCount() const { return m_hrefCount; }
+    std::size_t documentSize() const { return m_size; } // bytes parsed
     std::size_t memoryUsed() const; // bytes held beyond the input document
 
 private:
     bool fail(const char* what, std::size_t at);
     bool addText(quint32 node, std::size_t begin, std::size_t end, bool cdata);
+    void resolveReferences();
 
     const char* m_data = nullptr;
     std::size_t m_size = 0;
+    std::size_t m_hrefCount = 0;
     std::vector<Node> m_nodes;
     std::string m_side;
     std::unordered_map<std::string_view, quint32> m_ids;

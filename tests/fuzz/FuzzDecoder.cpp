@@ -1,7 +1,10 @@
 // libFuzzer target for everything that reads bytes from the network: the XML
 // reader, the answer decoder (for operations of every shape) and the request
 // decoder of the sandbox server. Any answer must end in a value or a
-// ServiceError; anything else (a crash, a sanitizer report) is a bug.
+// ServiceError; anything else (a crash, a sanitizer report, running out of
+// the memory limit) is a bug. The decoder builds at most a small multiple of
+// what it reads, so the target runs under a memory limit by default: an input
+// that makes it build far more than that shows up as a crash.
 
 #include "service/Ikorvel.h"
 #include "service/ServiceDescription.h"
@@ -10,7 +13,9 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace korvel;
 
@@ -28,6 +33,28 @@ void decodeAs(const QByteArray& data)
 
 } // namespace
 
+// Adds the memory limits unless the command line sets its own.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> args(*argv, *argv + *argc);
+    auto given = [&](const char* flag) {
+        for (int i = 1; i < *argc; ++i)
+            if (std::strncmp((*argv)[i], flag, std::strlen(flag)) == 0)
+                return true;
+        return false;
+    };
+    static char rss[] = "-rss_limit_mb=768";
+    static char malloc[] = "-malloc_limit_mb=128";
+    if (!given("-rss_limit_mb="))
+        args.insert(args.begin() + 1, rss);
+    if (!given("-malloc_limit_mb="))
+        args.insert(args.begin() + 1, malloc);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
@@ -37,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     decodeAs<ops::AccesoUserXModuloXAlmacenPreciosNivel>(data);
     decodeAs<ops::BuscarFolioVentaCFDI>(data);
     decodeAs<ops::GM_EjercicioXSem>(data);
+    decodeAs<ops::GetSucursales>(data);
 
     XmlTree tree;
     if (tree.parse(data)) {

@@ -1,9 +1,11 @@
 // The SOAP codec: every record and every operation message survives encoding
 // and decoding field for field, requests are byte for byte what servers of
-// this kind expect, answers written the way such servers write them are read,
-// and every malformed answer is a clear error.
+// this kind expect, answers written the way such servers write them are read
+// wherever their multi-reference elements stand, what a message makes the
+// decoder build is bounded, and every malformed answer is a clear error.
 
 #include "RecordFiller.h"
+#include "SelfMessage.h"
 
 #include "service/Ikorvel.h"
 #include "service/JsonCodec.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace korvel;
@@ -35,29 +38,96 @@ QByteArray readData(const QString& name)
     return f.readAll();
 }
 
-// A message whose only part is the record itself, so the record travels as a
-// multi-reference element (or inline) exactly as a parameter would.
-void* self(void* r)
-{
-    return r;
-}
-
-struct Wrapper {
-    FieldInfo field;
-    quint16 byName[1] = {0};
-    RecordInfo info;
-
-    explicit Wrapper(const RecordInfo& element)
-        : field{"value", 5, FieldKind::Record, &element, nullptr, &self},
-          info{"Wrapper", "Wrapper", &field, 1, byName, -1, -1, nullptr, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr}
-    {
-    }
-};
-
 QString styleName(soap::Style s)
 {
     return s == soap::Style::MultiRef ? QStringLiteral("multiref") : QStringLiteral("inline");
+}
+
+// Where the multi-reference elements of an encoded envelope stand.
+enum class Layout {
+    After,               // as written: the message element first
+    Before,              // the message element last
+    Around,              // the message element between two of them
+    RenamedLast,         // last and under another name: found as the first non-independent element
+    RenamedAfterRootZero // another name, after an unreferenced soapenc:root="0" element
+};
+
+QByteArray relayout(const QByteArray& envelope, Layout layout)
+{
+    const qsizetype bodyOpen = envelope.indexOf('>', envelope.indexOf(":Body")) + 1;
+    const qsizetype bodyClose = envelope.lastIndexOf("</SOAP-ENV:Body>");
+    const qsizetype messageEnd = envelope.indexOf('>', envelope.indexOf("</NS1:")) + 1;
+    QByteArray message = envelope.mid(bodyOpen, messageEnd - bodyOpen);
+    const QByteArray independents = envelope.mid(messageEnd, bodyClose - messageEnd);
+    if (layout == Layout::RenamedLast || layout == Layout::RenamedAfterRootZero) {
+        const QByteArray name = message.mid(5, message.indexOf(' ') - 5);
+        message.replace("<NS1:" + name, "<NS1:Respuesta").replace("</NS1:" + name, "</NS1:Respuesta");
+    }
+    QByteArray body;
+    switch (layout) {
+    case Layout::After: body = message + independents; break;
+    case Layout::Before:
+    case Layout::RenamedLast: body = independents + message; break;
+    case Layout::Around: {
+        const qsizetype firstEnd = independents.indexOf('>', independents.indexOf("</NS2:")) + 1;
+        body = independents.left(firstEnd) + message + independents.mid(firstEnd);
+        break;
+    }
+    case Layout::RenamedAfterRootZero:
+        body = "<NS2:TDBS id=\"suelto\" SOAP-ENC:root=\"0\"><Nombre>no es la respuesta</Nombre></NS2:TDBS>" + message
+            + independents;
+        break;
+    }
+    return envelope.left(bodyOpen) + body + envelope.mid(bodyClose);
+}
+
+QByteArray envelope(const QByteArray& body)
+{
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+           " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\"><SOAP-ENV:Body>"
+        + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+QByteArray repeated(const QByteArray& piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A product list whose items all name one product holding a large text: an
+// answer of ~2 MB that a decoder copying per reference turns into gigabytes.
+QByteArray fanOutAnswer(int references, int textBytes)
+{
+    return envelope("<NS1:ListaProducto_ConsultaResponse><return href=\"#1\"/></NS1:ListaProducto_ConsultaResponse>"
+                    "<NS2:TListaProducto id=\"1\"><Count>" + QByteArray::number(references) + "</Count><ArrayProducto>"
+                    + repeated("<item href=\"#2\"/>", references) + "</ArrayProducto></NS2:TListaProducto>"
+                    "<NS2:TProducto id=\"2\"><ID>TRU-1</ID><Descripcion>" + QByteArray(textBytes, 'x')
+                    + "</Descripcion></NS2:TProducto>");
+}
+
+// The same shape in an order sent to the sandbox: every line names one line.
+QByteArray fanOutRequest(int references, int textBytes)
+{
+    return envelope("<NS1:Guardar_Carro><User>demo</User><Pass>demo</Pass><Pedido href=\"#1\"/>"
+                    "<NuCarro>0</NuCarro></NS1:Guardar_Carro>"
+                    "<NS2:TPedido id=\"1\"><Count>" + QByteArray::number(references) + "</Count><ArrayDetalle>"
+                    + repeated("<item href=\"#2\"/>", references) + "</ArrayDetalle></NS2:TPedido>"
+                    "<NS2:TDetalle id=\"2\"><Producto>" + QByteArray(textBytes, 'x') + "</Producto></NS2:TDetalle>");
+}
+
+// Resident memory of this process in bytes, or -1 where the system does not say.
+qint64 residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
 }
 
 void expectMalformed(const std::function<void()>& f, const QString& fragment)
@@ -92,6 +162,12 @@ private slots:
     void decodesOutParametersInAnyOrder();
     void decodesInlineArraysNilAndOtherEncodings();
     void faultBecomesFaultError();
+    void bodyOrderDoesNotMatter_data();
+    void bodyOrderDoesNotMatter();
+    void fanOutIsDecodedOnceAndShared_data();
+    void fanOutIsDecodedOnceAndShared();
+    void oversizedMessagesAreRefused_data();
+    void oversizedMessagesAreRefused();
     void malformedAnswers_data();
     void malformedAnswers();
 };
@@ -111,7 +187,7 @@ void CodecTest::everyRecordRoundTrips()
     QFETCH(soap::Style, style);
     Holder original = make(*info);
     testing::RecordFiller().fill(*info, original.get());
-    Wrapper w(*info);
+    testing::SelfMessage w(*info);
     const QByteArray xml = soap::encodeMessage("Prueba", w.info, original.get(), style);
     Holder decoded = make(*info);
     soap::decodeMessage(xml, "Prueba", w.info, decoded.get());
@@ -335,6 +411,170 @@ void CodecTest::faultBecomesFaultError()
     }
 }
 
+void CodecTest::bodyOrderDoesNotMatter_data()
+{
+    QTest::addColumn<const OperationInfo*>("op");
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<Layout>("layout");
+    const std::pair<const char*, Layout> layouts[] = {
+        {"after", Layout::After}, {"before", Layout::Before}, {"around", Layout::Around},
+        {"renamed-last", Layout::RenamedLast}, {"renamed-after-root0", Layout::RenamedAfterRootZero}};
+    for (const OperationInfo* op : {&ops::GetEmpresa::info(), &ops::Lista_CarroXID::info(),
+                                    &ops::BuscarFolioVentaCFDI::info()})
+        for (const auto& [name, layout] : layouts)
+            QTest::newRow(qPrintable(QStringLiteral("%1-answer-%2").arg(QLatin1String(op->name), QLatin1String(name))))
+                << op << false << layout;
+    for (const auto& [name, layout] : {layouts[0], layouts[1], layouts[2]})
+        QTest::newRow(qPrintable(QStringLiteral("Guardar_Carro-request-%1").arg(QLatin1String(name))))
+            << &ops::Guardar_Carro::info() << true << layout;
+}
+
+void CodecTest::bodyOrderDoesNotMatter()
+{
+    QFETCH(const OperationInfo*, op);
+    QFETCH(bool, request);
+    QFETCH(Layout, layout);
+    const RecordInfo& info = request ? *op->request : *op->response;
+    Holder sent = make(info);
+    testing::RecordFiller(2).fill(info, sent.get());
+    const QByteArray written = request ? soap::encodeRequest(*op, sent.get()) : soap::encodeResponse(*op, sent.get());
+    const QByteArray moved = relayout(written, layout);
+    QVERIFY(layout == Layout::After ? moved == written : moved != written);
+
+    Holder read = make(info);
+    try {
+        if (request) {
+            XmlTree tree;
+            QVERIFY2(tree.parse(moved), qPrintable(tree.error()));
+            const std::string_view element = tree.name(soap::messageElement(tree));
+            QCOMPARE(QByteArray(element.data(), qsizetype(element.size())), QByteArray(op->name));
+            soap::decodeRequest(tree, *op, read.get());
+        } else {
+            soap::decodeResponse(moved, *op, read.get());
+        }
+    } catch (const ServiceError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    if (!info.equals(sent.get(), read.get()))
+        QCOMPARE(json::recordToJson(info, read.get()), json::recordToJson(info, sent.get()));
+}
+
+void CodecTest::fanOutIsDecodedOnceAndShared_data()
+{
+    QTest::addColumn<bool>("request");
+    QTest::newRow("answer") << false;
+    QTest::newRow("request") << true;
+}
+
+void CodecTest::fanOutIsDecodedOnceAndShared()
+{
+    QFETCH(bool, request);
+    constexpr int kReferences = 400, kText = 4096;
+    const QByteArray document = request ? fanOutRequest(kReferences, kText) : fanOutAnswer(kReferences, kText);
+    std::vector<QString> texts;
+    try {
+        if (request) {
+            XmlTree tree;
+            QVERIFY(tree.parse(document));
+            ops::Guardar_Carro::Request r;
+            soap::decodeRequest(tree, ops::Guardar_Carro::info(), &r);
+            QCOMPARE(r.Pedido.Count, kReferences);
+            for (const TDetalle& d : r.Pedido.ArrayDetalle)
+                texts.push_back(d.Producto);
+        } else {
+            ops::ListaProducto_Consulta::Response r;
+            soap::decodeResponse(document, ops::ListaProducto_Consulta::info(), &r);
+            QCOMPARE(r.result.Count, kReferences);
+            for (const TProducto& p : r.result.ArrayProducto) {
+                QCOMPARE(p.ID, QStringLiteral("TRU-1"));
+                texts.push_back(p.Descripcion);
+            }
+        }
+    } catch (const ServiceError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(texts.size(), std::size_t(kReferences));
+    for (const QString& t : texts) {
+        QCOMPARE(t.size(), kText);
+        QCOMPARE(t.constData(), texts.front().constData()); // decoded once, shared
+    }
+}
+
+void CodecTest::oversizedMessagesAreRefused_data()
+{
+    QTest::addColumn<const OperationInfo*>("op");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<QString>("fragment");
+
+    // 400 references to one element holding 2 MB of text: 1.6 GB once copied
+    // per reference, as a printout or a list of the records would.
+    QTest::newRow("answer-fan-out")
+        << &ops::ListaProducto_Consulta::info() << fanOutAnswer(400, 2 << 20) << false
+        << "respuesta demasiado grande: leerla ocuparía más de";
+    QTest::newRow("request-fan-out")
+        << &ops::Guardar_Carro::info() << fanOutRequest(400, 2 << 20) << true
+        << "solicitud demasiado grande: leerla ocuparía más de";
+
+    // 2 MB of empty items, each a whole product record (~1.5 kB) once decoded.
+    const int items = 300000;
+    QTest::newRow("answer-empty-items")
+        << &ops::ListaProducto_Consulta::info() << envelope("<NS1:ListaProducto_ConsultaResponse><return><Count>1</Count><ArrayProducto>"
+                    + repeated("<item/>", items) + "</ArrayProducto></return></NS1:ListaProducto_ConsultaResponse>")
+        << false << "respuesta demasiado grande: leerla ocuparía más de";
+    QTest::newRow("request-empty-items")
+        << &ops::Guardar_Carro::info() << envelope("<NS1:Guardar_Carro><Pedido><ArrayDetalle>" + repeated("<item/>", items)
+                    + "</ArrayDetalle></Pedido></NS1:Guardar_Carro>")
+        << true << "solicitud demasiado grande: leerla ocuparía más de";
+
+    // One array that every order names: arrays are decoded per reference, so
+    // 3,000 orders naming 3,000 lines is nine million records.
+    const QByteArray line = "<item><Producto>" + QByteArray(64, 'y') + "</Producto></item>";
+    QTest::newRow("answer-shared-array")
+        << &ops::Lista_CarroXID::info() << envelope("<NS1:Lista_CarroXIDResponse><return><ArrayPedido>"
+                    + repeated("<item><ArrayDetalle href=\"#lineas\"/></item>", 3000)
+                    + "</ArrayPedido></return></NS1:Lista_CarroXIDResponse><lineas id=\"lineas\">"
+                    + repeated(line, 3000) + "</lineas>")
+        << false << "respuesta demasiado grande";
+
+    // Every item follows a chain of 31 references to one company.
+    QByteArray chain;
+    for (int i = 1; i < 32; ++i)
+        chain += "<c id=\"c" + QByteArray::number(i) + "\" href=\"#c" + QByteArray::number(i + 1) + "\"/>";
+    chain += "<NS2:TDBS id=\"c32\"><Suc>1</Suc><Nombre>Matriz</Nombre></NS2:TDBS>";
+    QTest::newRow("answer-reference-chains")
+        << &ops::GetSucursales::info() << envelope("<NS1:GetSucursalesResponse><return><ArrayDBS>" + repeated("<item href=\"#c1\"/>", 2000)
+                    + "</ArrayDBS></return></NS1:GetSucursalesResponse>" + chain)
+        << false << "respuesta demasiado grande: sigue más de";
+}
+
+void CodecTest::oversizedMessagesAreRefused()
+{
+    QFETCH(const OperationInfo*, op);
+    QFETCH(QByteArray, document);
+    QFETCH(bool, request);
+    QFETCH(QString, fragment);
+    const qint64 before = residentBytes();
+    if (request) {
+        XmlTree tree;
+        QVERIFY(tree.parse(document));
+        Holder r = make(*op->request);
+        expectMalformed([&] { soap::decodeRequest(tree, *op, r.get()); }, fragment);
+    } else {
+        Holder r = make(*op->response);
+        expectMalformed([&] { soap::decodeResponse(document, *op, r.get()); }, fragment);
+    }
+    // Refused before it was built: memory grew by a small multiple of the
+    // document at most (the parsed tree of a dense document is ~10 times it).
+    const qint64 after = residentBytes();
+    if (before < 0 || after < 0)
+        QSKIP("resident memory is not known on this system");
+    QVERIFY2(after - before < 16 * document.size() + (16 << 20),
+             qPrintable(QStringLiteral("grew by %1 MB for a %2 MB document")
+                            .arg((after - before) / 1048576.0, 0, 'f', 1)
+                            .arg(document.size() / 1048576.0, 0, 'f', 1)));
+}
+
 void CodecTest::malformedAnswers_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -351,6 +591,10 @@ void CodecTest::malformedAnswers_data()
     QTest::newRow("mismatched-tags") << QByteArray(open + "</E:Body>") << "does not match";
     QTest::newRow("no-body") << QByteArray("<E:Envelope xmlns:E=\"e\"/>") << "no Body";
     QTest::newRow("empty-body") << QByteArray("<E:Envelope xmlns:E=\"e\"><E:Body/></E:Envelope>") << "Body is empty";
+    QTest::newRow("only-independent-elements")
+        << QByteArray("<E:Envelope xmlns:E=\"e\"><E:Body><T id=\"1\" E:root=\"0\"/><U id=\"2\" href=\"#3\"/>"
+                      "<V id=\"3\" href=\"#2\"/></E:Body></E:Envelope>")
+        << "only multi-reference";
     QTest::newRow("other-operation")
         << QByteArray("<E:Envelope xmlns:E=\"e\"><E:Body><VersionWSResponse/></E:Body></E:Envelope>")
         << "expected GetEmpresaResponse";
