@@ -1,0 +1,97 @@
+#include "scanning/BarcodeDecoder.h"
+
+#include <zbar.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+constexpr zbar::zbar_symbol_type_t kSymbologies[] = {
+    zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_UPCA, zbar::ZBAR_CODE128,
+    zbar::ZBAR_CODE39, zbar::ZBAR_CODE93, zbar::ZBAR_QRCODE,
+};
+
+QSize boundedSize(QSize size)
+{
+    const double factor = std::min({1.0, double(kMaxDecodeSide) / size.width(),
+                                    double(kMaxDecodeSide) / size.height()});
+    if (factor >= 1.0)
+        return size;
+    return QSize(std::max(1, int(std::lround(size.width() * factor))),
+                 std::max(1, int(std::lround(size.height() * factor))));
+}
+
+} // namespace
+
+QImage greyForDecoding(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage grey = picture.format() == QImage::Format_Grayscale8
+        ? picture
+        : picture.convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return {};
+    const QSize target = boundedSize(grey.size());
+    if (target != grey.size())
+        grey = grey.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return grey;
+}
+
+BarcodeDecoder::BarcodeDecoder()
+    : m_scanner(zbar::zbar_image_scanner_create())
+{
+    // Only the symbologies the business uses: fewer false reads on camera noise,
+    // and ZBar's other decoders (DataBar, PDF417...) never see untrusted pictures.
+    zbar::zbar_image_scanner_set_config(m_scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    for (auto symbology : kSymbologies)
+        zbar::zbar_image_scanner_set_config(m_scanner, symbology, zbar::ZBAR_CFG_ENABLE, 1);
+}
+
+BarcodeDecoder::~BarcodeDecoder()
+{
+    zbar::zbar_image_scanner_destroy(m_scanner);
+}
+
+QList<DecodedCode> BarcodeDecoder::decode(const QImage &picture)
+{
+    const QImage grey = greyForDecoding(picture);
+    if (grey.isNull())
+        return {};
+
+    // ZBar wants rows packed without the padding QImage keeps at the end of each line.
+    const int width = grey.width();
+    const int height = grey.height();
+    QByteArray packed;
+    const uchar *pixels = grey.constBits();
+    if (grey.bytesPerLine() != width) {
+        packed.resize(qsizetype(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(grey.constScanLine(y), width, packed.data() + qsizetype(y) * width);
+        pixels = reinterpret_cast<const uchar *>(packed.constData());
+    }
+
+    zbar::zbar_image_t *image = zbar::zbar_image_create();
+    zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar::zbar_image_set_size(image, unsigned(width), unsigned(height));
+    zbar::zbar_image_set_data(image, pixels, qsizetype(width) * height, nullptr);
+
+    QList<DecodedCode> codes;
+    if (zbar::zbar_scan_image(m_scanner, image) > 0) {
+        for (auto *symbol = zbar::zbar_image_first_symbol(image); symbol;
+             symbol = zbar::zbar_symbol_next(symbol)) {
+            const unsigned length = zbar::zbar_symbol_get_data_length(symbol);
+            if (length == 0 || length > unsigned(kMaxCodeText))
+                continue;
+            codes.append({QString::fromLatin1(zbar::zbar_get_symbol_name(zbar::zbar_symbol_get_type(symbol))),
+                          QString::fromUtf8(zbar::zbar_symbol_get_data(symbol), qsizetype(length))});
+        }
+    }
+    zbar::zbar_image_destroy(image);
+    return codes;
+}
+
+} // namespace korvel
