@@ -41,6 +41,38 @@ QImage greyForDecoding(const QImage &picture)
     return grey;
 }
 
+QImage smoothedGrey(const QImage &grey)
+{
+    const int width = grey.width();
+    const int height = grey.height();
+    if (grey.format() != QImage::Format_Grayscale8 || width < 3 || height < 3)
+        return grey;
+    // Rows first into `across`, then columns into `out`; the border keeps its pixels.
+    QImage across(width, height, QImage::Format_Grayscale8);
+    QImage out(width, height, QImage::Format_Grayscale8);
+    if (across.isNull() || out.isNull())
+        return grey;
+    for (int y = 0; y < height; ++y) {
+        const uchar *s = grey.constScanLine(y);
+        uchar *d = across.scanLine(y);
+        d[0] = s[0];
+        d[width - 1] = s[width - 1];
+        for (int x = 1; x < width - 1; ++x)
+            d[x] = uchar((s[x - 1] + 2 * s[x] + s[x + 1] + 2) >> 2);
+    }
+    std::copy_n(across.constScanLine(0), width, out.scanLine(0));
+    std::copy_n(across.constScanLine(height - 1), width, out.scanLine(height - 1));
+    for (int y = 1; y < height - 1; ++y) {
+        const uchar *above = across.constScanLine(y - 1);
+        const uchar *row = across.constScanLine(y);
+        const uchar *below = across.constScanLine(y + 1);
+        uchar *d = out.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            d[x] = uchar((above[x] + 2 * row[x] + below[x] + 2) >> 2);
+    }
+    return out;
+}
+
 BarcodeDecoder::BarcodeDecoder()
     : m_scanner(zbar::zbar_image_scanner_create())
 {
@@ -56,12 +88,21 @@ BarcodeDecoder::~BarcodeDecoder()
     zbar::zbar_image_scanner_destroy(m_scanner);
 }
 
-QList<DecodedCode> BarcodeDecoder::decode(const QImage &picture)
+QList<DecodedCode> BarcodeDecoder::decode(const QImage &picture, DecodePasses passes)
 {
     const QImage grey = greyForDecoding(picture);
     if (grey.isNull())
         return {};
+    QList<DecodedCode> codes;
+    if (int(passes) & int(DecodePasses::Smoothed))
+        codes = scan(smoothedGrey(grey));
+    if (codes.isEmpty() && (int(passes) & int(DecodePasses::Sharp)))
+        codes = scan(grey);
+    return codes;
+}
 
+QList<DecodedCode> BarcodeDecoder::scan(const QImage &grey)
+{
     // ZBar wants rows packed without the padding QImage keeps at the end of each line.
     const int width = grey.width();
     const int height = grey.height();

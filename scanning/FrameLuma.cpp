@@ -14,8 +14,14 @@ enum class LumaLayout {
     EveryOther0,    // YUYV: Y U Y V
     EveryOther1,    // UYVY: U Y V Y
     Fourth1,        // AYUV: A Y U V
-    Image,          // RGB, read as a QImage
-    Converted,      // anything else
+    Rgb32,          // four bytes per pixel, red, green and blue at the offsets of RgbOffsets
+    Encoded,        // JPEG
+    Converted,      // GPU textures: only QVideoFrame::toImage() reads them
+    Unreadable,
+};
+
+struct RgbOffsets {
+    int r, g, b;
 };
 
 LumaLayout layoutOf(QVideoFrameFormat::PixelFormat format)
@@ -37,9 +43,34 @@ LumaLayout layoutOf(QVideoFrameFormat::PixelFormat format)
         return LumaLayout::EveryOther1;
     case F::Format_AYUV: case F::Format_AYUV_Premultiplied:
         return LumaLayout::Fourth1;
+    case F::Format_ARGB8888: case F::Format_ARGB8888_Premultiplied: case F::Format_XRGB8888:
+    case F::Format_BGRA8888: case F::Format_BGRA8888_Premultiplied: case F::Format_BGRX8888:
+    case F::Format_ABGR8888: case F::Format_XBGR8888:
+    case F::Format_RGBA8888: case F::Format_RGBX8888:
+        return LumaLayout::Rgb32;
+    case F::Format_Jpeg:
+        return LumaLayout::Encoded;
+    case F::Format_SamplerExternalOES: case F::Format_SamplerRect:
+        return LumaLayout::Converted;
     default:
-        return F::imageFormatFromPixelFormat(format) != QImage::Format_Invalid ? LumaLayout::Image
-                                                                             : LumaLayout::Converted;
+        return LumaLayout::Unreadable;
+    }
+}
+
+// Byte offsets of red, green and blue in a pixel. QImage has no format for
+// several of these byte orders, so they are read here.
+RgbOffsets rgbOffsets(QVideoFrameFormat::PixelFormat format)
+{
+    using F = QVideoFrameFormat;
+    switch (format) {
+    case F::Format_ARGB8888: case F::Format_ARGB8888_Premultiplied: case F::Format_XRGB8888:
+        return {1, 2, 3};
+    case F::Format_BGRA8888: case F::Format_BGRA8888_Premultiplied: case F::Format_BGRX8888:
+        return {2, 1, 0};
+    case F::Format_ABGR8888: case F::Format_XBGR8888:
+        return {3, 2, 1};
+    default: // RGBA, RGBX
+        return {0, 1, 2};
     }
 }
 
@@ -53,7 +84,7 @@ int bytesPerPixel(LumaLayout layout)
     }
 }
 
-void copyRow(LumaLayout layout, const uchar *src, uchar *dst, int width)
+void copyRow(LumaLayout layout, RgbOffsets rgb, const uchar *src, uchar *dst, int width)
 {
     switch (layout) {
     case LumaLayout::Bytes:
@@ -79,6 +110,13 @@ void copyRow(LumaLayout layout, const uchar *src, uchar *dst, int width)
         for (int x = 0; x < width; ++x)
             dst[x] = src[4 * x + 1];
         break;
+    case LumaLayout::Rgb32:
+        // BT.601 weights in 8-bit fixed point (they sum to 256).
+        for (int x = 0; x < width; ++x) {
+            const uchar *p = src + 4 * x;
+            dst[x] = uchar((77 * p[rgb.r] + 150 * p[rgb.g] + 29 * p[rgb.b]) >> 8);
+        }
+        break;
     default:
         break;
     }
@@ -91,11 +129,18 @@ QImage lumaFromFrame(QVideoFrame frame)
     if (!frame.isValid() || frame.width() <= 0 || frame.height() <= 0)
         return {};
     const LumaLayout layout = layoutOf(frame.pixelFormat());
+    if (layout == LumaLayout::Unreadable)
+        return {};
     if (layout == LumaLayout::Converted)
         return frame.toImage().convertToFormat(QImage::Format_Grayscale8);
 
     if (!frame.map(QVideoFrame::ReadOnly))
         return {};
+    if (layout == LumaLayout::Encoded) {
+        const QImage decoded = QImage::fromData(frame.bits(0), frame.mappedBytes(0));
+        frame.unmap();
+        return decoded.convertToFormat(QImage::Format_Grayscale8);
+    }
     const int width = frame.width();
     const int height = frame.height();
     const int stride = frame.bytesPerLine(0);
@@ -105,14 +150,11 @@ QImage lumaFromFrame(QVideoFrame frame)
     const bool fits = bits && stride >= rowBytes
         && qint64(stride) * (height - 1) + rowBytes <= frame.mappedBytes(0);
     QImage grey;
-    if (fits && layout == LumaLayout::Image) {
-        const QImage view(bits, width, height, stride,
-                          QVideoFrameFormat::imageFormatFromPixelFormat(frame.pixelFormat()));
-        grey = view.convertToFormat(QImage::Format_Grayscale8);
-    } else if (fits) {
+    if (fits) {
+        const RgbOffsets rgb = rgbOffsets(frame.pixelFormat());
         grey = QImage(width, height, QImage::Format_Grayscale8);
         for (int y = 0; !grey.isNull() && y < height; ++y)
-            copyRow(layout, bits + qint64(stride) * y, grey.scanLine(y), width);
+            copyRow(layout, rgb, bits + qint64(stride) * y, grey.scanLine(y), width);
     }
     frame.unmap();
     if (!grey.isNull() && frame.surfaceFormat().scanLineDirection() == QVideoFrameFormat::BottomToTop)

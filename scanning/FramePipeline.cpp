@@ -129,7 +129,14 @@ void FramePipeline::drain()
         const bool still = frame.still;
         QImage picture = frame.video.isValid() ? lumaFromFrame(std::move(frame.video)) : std::move(frame.image);
         frame = {}; // the camera's buffer goes back before decoding
-        const QList<DecodedCode> codes = m_decoder->decode(picture);
+        // One pass per camera frame keeps each frame within budget; consecutive
+        // frames see the same code both ways. A chosen picture gets both at once.
+        DecodePasses passes = DecodePasses::Both;
+        if (!still) {
+            passes = m_sharpNext ? DecodePasses::Sharp : DecodePasses::Smoothed;
+            m_sharpNext = !m_sharpNext;
+        }
+        const QList<DecodedCode> codes = m_decoder->decode(picture, passes);
         picture = {};
         {
             QMutexLocker lock(&m_mutex);

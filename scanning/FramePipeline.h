@@ -91,6 +91,7 @@ private:
 
     // Used only on the decoder thread.
     std::unique_ptr<BarcodeDecoder> m_decoder;
+    bool m_sharpNext = false; // camera frames take turns with the smoothed and the sharp pass
     QThread *m_thread;
     QObject *m_threadContext;
 

@@ -10,7 +10,7 @@
 namespace fixtures {
 
 // A frame of `format` whose luma is `grey` (chroma neutral). Formats without a
-// luma plane get r = g = b = grey.
+// luma plane get r = g = b = grey (and alpha = grey: luma ignores alpha).
 inline QVideoFrame frameFromGrey(const QImage &grey, QVideoFrameFormat::PixelFormat format,
                                  QVideoFrameFormat::Direction direction = QVideoFrameFormat::TopToBottom)
 {
@@ -20,6 +20,16 @@ inline QVideoFrame frameFromGrey(const QImage &grey, QVideoFrameFormat::PixelFor
     QVideoFrame frame(surface);
     if (!frame.map(QVideoFrame::WriteOnly))
         return {};
+    const bool wide = format == F::Format_Y16 || format == F::Format_P010 || format == F::Format_P016
+        || format == F::Format_YUV420P10 || format == F::Format_YUYV || format == F::Format_UYVY;
+    const bool rgba = format == F::Format_AYUV || (format >= F::Format_ARGB8888 && format <= F::Format_RGBX8888);
+    const qsizetype rowBytes = qsizetype(grey.width()) * (rgba ? 4 : wide ? 2 : 1);
+    if (frame.bytesPerLine(0) < rowBytes) {
+        // Qt 6.4 sizes the planes of YUV420P10 as if its samples were bytes: the
+        // frame is handed over unwritten, as a frame too short for its size.
+        frame.unmap();
+        return frame;
+    }
     for (int plane = 1; plane < frame.planeCount(); ++plane)
         std::memset(frame.bits(plane), format == F::Format_YUV420P10 ? 0 : 128, frame.mappedBytes(plane));
     const int height = grey.height();
@@ -42,7 +52,9 @@ inline QVideoFrame frameFromGrey(const QImage &grey, QVideoFrameFormat::PixelFor
                 dst[2 * x] = 128; dst[2 * x + 1] = v; break;
             case F::Format_AYUV:
                 dst[4 * x] = 255; dst[4 * x + 1] = v; dst[4 * x + 2] = 128; dst[4 * x + 3] = 128; break;
-            case F::Format_XRGB8888: case F::Format_BGRX8888: case F::Format_RGBX8888: case F::Format_XBGR8888:
+            case F::Format_ARGB8888: case F::Format_ARGB8888_Premultiplied: case F::Format_XRGB8888:
+            case F::Format_BGRA8888: case F::Format_BGRA8888_Premultiplied: case F::Format_BGRX8888:
+            case F::Format_ABGR8888: case F::Format_XBGR8888: case F::Format_RGBA8888: case F::Format_RGBX8888:
                 std::memset(dst + 4 * x, v, 4); break;
             default:
                 dst[x] = v; break;

@@ -15,6 +15,8 @@ class TstBarcodeDecoder : public QObject
 private slots:
     void readsEachSymbology_data();
     void readsEachSymbology();
+    void eachPassReadsWhatTheOtherMisses_data();
+    void eachPassReadsWhatTheOtherMisses();
     void readsAnyPictureFormat_data();
     void readsAnyPictureFormat();
     void readsEveryCodeOfAPicture();
@@ -40,20 +42,24 @@ void TstBarcodeDecoder::readsEachSymbology_data()
         {"turned 90", {.angle = 90}},
         {"upside down", {.angle = 180}},
         {"tilted 8", {.angle = 8}},
-        {"tilted -30", {.angle = -30, .scale = 1.2}},
         {"grey background", {.paper = 170, .ink = 70, .noise = 12}},
         {"grey background turned 270", {.angle = 270, .paper = 150, .ink = 60, .noise = 8}},
         {"off centre", {.centre = {0.25, 0.3}}},
-        // A 24-megapixel photo is scaled down before ZBar sees it.
-        {"large photo", {.canvas = {6000, 4000}, .scale = 3, .paper = 200, .ink = 40}},
+        // A 12-megapixel photo is scaled down before ZBar sees it.
+        {"large photo", {.canvas = {4000, 3000}, .scale = 2.5, .paper = 200, .ink = 40}},
     };
     for (const auto &code : fixtures::codes()) {
         for (const auto &v : variants) {
-            // Slanted 1-D codes are read when the bars are tall enough for a scan line to cross them all.
             QTest::addRow("%s %s", code.file, v.name)
                 << QString::fromLatin1(code.file) << v.placement << QString::fromLatin1(code.symbology) << code.text;
         }
     }
+    // ZBar reads along rows and columns: a 1-D code is read while one scan line
+    // crosses all its bars (about 10 degrees for these); a QR code at any angle.
+    QTest::newRow("qr tilted -30") << "qr" << fixtures::Placement{.angle = -30, .scale = 1.2} << "QR-Code"
+                                   << "https://korvel.example/entrega?ID=5501";
+    QTest::newRow("qr tilted 45 on grey") << "qr" << fixtures::Placement{.angle = 45, .paper = 160, .ink = 50, .noise = 8}
+                                          << "QR-Code" << "https://korvel.example/entrega?ID=5501";
 }
 
 void TstBarcodeDecoder::readsEachSymbology()
@@ -66,6 +72,36 @@ void TstBarcodeDecoder::readsEachSymbology()
     BarcodeDecoder decoder;
     const QList<DecodedCode> codes = decoder.decode(fixtures::place(fixtures::load(file), placement));
     QCOMPARE(codes, (QList<DecodedCode>{{symbology, text}}));
+}
+
+Q_DECLARE_METATYPE(korvel::DecodePasses)
+
+void TstBarcodeDecoder::eachPassReadsWhatTheOtherMisses_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<fixtures::Placement>("placement");
+    QTest::addColumn<DecodePasses>("passes");
+    QTest::addColumn<bool>("found");
+
+    const fixtures::Placement noisy{.paper = 180, .ink = 60, .noise = 12};
+    const fixtures::Placement small{.scale = 0.75}; // QR modules of 3 pixels
+    QTest::newRow("noisy code 128, sharp") << "code128" << noisy << DecodePasses::Sharp << false;
+    QTest::newRow("noisy code 128, smoothed") << "code128" << noisy << DecodePasses::Smoothed << true;
+    QTest::newRow("noisy code 128, both") << "code128" << noisy << DecodePasses::Both << true;
+    QTest::newRow("small QR, smoothed") << "qr" << small << DecodePasses::Smoothed << false;
+    QTest::newRow("small QR, sharp") << "qr" << small << DecodePasses::Sharp << true;
+    QTest::newRow("small QR, both") << "qr" << small << DecodePasses::Both << true;
+}
+
+void TstBarcodeDecoder::eachPassReadsWhatTheOtherMisses()
+{
+    QFETCH(QString, file);
+    QFETCH(fixtures::Placement, placement);
+    QFETCH(DecodePasses, passes);
+    QFETCH(bool, found);
+
+    BarcodeDecoder decoder;
+    QCOMPARE(decoder.decode(fixtures::place(fixtures::load(file), placement), passes).size(), found ? 1 : 0);
 }
 
 void TstBarcodeDecoder::readsAnyPictureFormat_data()

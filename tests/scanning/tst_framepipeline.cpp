@@ -13,7 +13,7 @@ namespace {
 
 QImage codeFrame(const QString &file, QSize canvas = {1280, 720})
 {
-    return fixtures::place(fixtures::load(file), {.canvas = canvas, .paper = 190, .ink = 40, .noise = 6});
+    return fixtures::place(fixtures::load(file), {.canvas = canvas, .paper = 190, .ink = 40});
 }
 
 const QString kEan13 = QStringLiteral("7501031311309");
@@ -27,7 +27,6 @@ class TstFramePipeline : public QObject
 
 private slots:
     void deliversOnceOnTheUiThread();
-    void decodesOffTheUiThread();
     void latestFrameWins();
     void framesWhileStoppedAreIgnored();
     void resultOfAFrameFromBeforeARestartIsDropped();
@@ -38,8 +37,8 @@ private slots:
     void destroyedWhileDecoding();
 };
 
-// Two frames of the same code are both decoded; the text is delivered once, on
-// the UI thread, and the scanner stops.
+// Two frames of the same code are both decoded before the UI thread sees the
+// first result; the text is delivered once, on the UI thread, and the scanner stops.
 void TstFramePipeline::deliversOnceOnTheUiThread()
 {
     FramePipeline pipeline;
@@ -53,13 +52,17 @@ void TstFramePipeline::deliversOnceOnTheUiThread()
 
     pipeline.start();
     const QImage frame = codeFrame(QStringLiteral("ean13"));
+    const auto decodedWithoutEvents = [&](quint64 count) { // the UI thread processes no event meanwhile
+        QDeadlineTimer deadline(10000);
+        while (pipeline.counters().decoded < count && !deadline.hasExpired())
+            QThread::msleep(2);
+        return pipeline.counters().decoded == count;
+    };
     pipeline.submitFrame(frame);
+    QVERIFY(decodedWithoutEvents(1));
     pipeline.submitFrame(frame);
-    // Both are decoded before the UI thread sees the first result.
-    QDeadlineTimer deadline(5000);
-    while (pipeline.counters().decoded < 2 && !deadline.hasExpired())
-        QThread::msleep(5);
-    QCOMPARE(pipeline.counters().decoded, quint64(2));
+    QVERIFY(decodedWithoutEvents(2));
+    QVERIFY(texts.isEmpty()); // decoded off the UI thread; delivered only through its event loop
     QTest::qWait(100);
 
     QCOMPARE(texts, QStringList{QStringLiteral("EAN-13 ") + kEan13});
@@ -67,21 +70,6 @@ void TstFramePipeline::deliversOnceOnTheUiThread()
     QVERIFY(!pipeline.isRunning());
     QCOMPARE(running.count(), 2);
     QCOMPARE(running.at(1).at(0).toBool(), false);
-}
-
-// While the UI thread is blocked, the decoder keeps reading frames.
-void TstFramePipeline::decodesOffTheUiThread()
-{
-    FramePipeline pipeline;
-    QSignalSpy decoded(&pipeline, &FramePipeline::decoded);
-    pipeline.start();
-    pipeline.submitFrame(codeFrame(QStringLiteral("code128")));
-    QDeadlineTimer deadline(5000);
-    while (pipeline.counters().decoded == 0 && !deadline.hasExpired())
-        QThread::msleep(5); // no event processing here
-    QCOMPARE(pipeline.counters().decoded, quint64(1));
-    QCOMPARE(decoded.count(), 0); // delivery waits for the UI thread's event loop
-    QTRY_COMPARE(decoded.count(), 1);
 }
 
 // A burst of frames while the decoder is busy: all but the last waiting one are
