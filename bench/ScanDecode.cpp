@@ -1,8 +1,14 @@
 // Time to read one 1280x720 camera frame, median of many runs, with a code in
 // it and without, against a reference measured in the same run: the plain grey
 // conversion of the same RGB frame (QImage::convertToFormat), which every
-// decode of an RGB frame includes. Camera frames usually arrive as NV12; those
-// give their luma plane without any conversion, so that path is measured too.
+// decode of an RGB frame includes.
+//
+// Camera frames usually arrive as NV12 and give their luma plane without any
+// conversion; the scanner reads each one with a single pass, smoothed and sharp
+// in turn, so both are measured. A chosen picture (file, clipboard) gets both
+// passes when the first finds nothing: measured from the RGB frame.
+// Times are the CPU time of the decoding thread, so that other work on a shared
+// machine does not count; the wall time of the smoothed pass is printed beside it.
 //
 //   bench-scan-decode [runs]
 
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -24,18 +31,33 @@ using namespace korvel;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &work)
+double threadCpuMs()
 {
-    std::vector<double> times;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double cpu;  // median CPU time, ms
+    double wall; // median wall time, ms
+};
+
+Timing median(int runs, const std::function<void()> &work)
+{
+    std::vector<double> cpu, wall;
     work(); // warm up
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double start = threadCpuMs();
         work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - start);
+        wall.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
 }
 
 // A frame without a code that looks like a room: soft gradients, a few objects
@@ -52,11 +74,18 @@ QImage scene()
     painter.setBrush(QColor(40, 60, 120));
     painter.drawEllipse(QRect(800, 200, 260, 260));
     painter.setPen(QPen(Qt::black, 3));
-    for (int i = 0; i < 6; ++i) // shelf edges and a window frame
+    for (int i = 0; i < 6; ++i) // shelf edges
         painter.drawLine(0, 90 + 40 * i, 1280, 60 + 40 * i);
     painter.drawRect(QRect(700, 520, 500, 150));
     painter.end();
     return fixtures::place(frame, {.paper = 255, .ink = 0, .noise = 6});
+}
+
+const char *shown(const QString &text)
+{
+    static QByteArray keep;
+    keep = text.isEmpty() ? QByteArray("-") : text.left(24).toUtf8();
+    return keep.constData();
 }
 
 } // namespace
@@ -64,7 +93,7 @@ QImage scene()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(5, QByteArray(argv[1]).toInt()) : 60;
+    const int runs = argc > 1 ? std::max(5, QByteArray(argv[1]).toInt()) : 40;
 
     struct Case {
         const char *name;
@@ -74,24 +103,35 @@ int main(int argc, char *argv[])
     const Case cases[] = {
         {"EAN-13", fixtures::place(fixtures::load(QStringLiteral("ean13")), camera)},
         {"Code 128", fixtures::place(fixtures::load(QStringLiteral("code128")), camera)},
-        {"QR", fixtures::place(fixtures::load(QStringLiteral("qr")), {.angle = 20, .scale = 1.5, .paper = 200, .ink = 45, .noise = 6})},
+        {"QR", fixtures::place(fixtures::load(QStringLiteral("qr")),
+                               {.angle = 20, .scale = 1.5, .paper = 200, .ink = 45, .noise = 6})},
         {"no code (scene)", scene()},
         {"no code (pure noise)", fixtures::noise({1280, 720}).convertToFormat(QImage::Format_RGB32)},
     };
 
     BarcodeDecoder decoder;
-    std::printf("1280x720 frame, median of %d runs; reference: RGB -> grey conversion of the same frame\n", runs);
-    std::printf("%-22s %10s %12s %8s %12s %8s  %s\n", "frame", "ref ms", "RGB ms", "ratio", "NV12 ms", "ratio", "read");
+    std::printf("1280x720 frame, median of %d runs, CPU ms of the decoding thread\n"
+                "reference: RGB -> grey conversion of the same frame; ratio = time / reference\n\n", runs);
+    std::printf("%-21s %6s | %-28s | %-20s | %-20s | %s\n", "", "ref", "camera NV12, smoothed pass", "camera NV12, sharp",
+                "picture RGB, both", "read (smoothed / sharp / both)");
     for (const Case &c : cases) {
         const QImage grey = c.frame.convertToFormat(QImage::Format_Grayscale8);
         const QVideoFrame nv12 = fixtures::frameFromGrey(grey, QVideoFrameFormat::Format_NV12);
-        QString read;
-        const double reference = medianMs(runs, [&] { (void)c.frame.convertToFormat(QImage::Format_Grayscale8); });
-        const double rgb = medianMs(runs, [&] { read = decoder.decode(c.frame).value(0).text; });
-        const double camera = medianMs(runs, [&] { (void)decoder.decode(lumaFromFrame(nv12)); });
-        std::printf("%-22s %10.2f %12.2f %7.1fx %12.2f %7.1fx  %s\n", c.name, reference, rgb, rgb / reference, camera,
-                    camera / reference, read.isEmpty() ? "-" : qPrintable(read));
+        QString smoothedRead, sharpRead, bothRead;
+        const Timing reference = median(runs, [&] { (void)c.frame.convertToFormat(QImage::Format_Grayscale8); });
+        const Timing smoothed = median(runs, [&] {
+            smoothedRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Smoothed).value(0).text;
+        });
+        const Timing sharp = median(runs, [&] {
+            sharpRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Sharp).value(0).text;
+        });
+        const Timing both = median(runs, [&] { bothRead = decoder.decode(c.frame).value(0).text; });
+        std::printf("%-21s %6.2f | %6.2f ms %5.1fx wall %6.2f | %6.2f ms %6.1fx | %6.2f ms %6.1fx | %s / ",
+                    c.name, reference.cpu, smoothed.cpu, smoothed.cpu / reference.cpu, smoothed.wall, sharp.cpu,
+                    sharp.cpu / reference.cpu, both.cpu, both.cpu / reference.cpu, shown(smoothedRead));
+        std::printf("%s / ", shown(sharpRead));
+        std::printf("%s\n", shown(bothRead));
     }
-    std::printf("target: < 30 ms per frame\n");
+    std::printf("\ntarget: < 30 ms per camera frame\n");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "scanning/BarcodeDecoder.h"
 
+#include <QPainter>
+
 #include <zbar.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 namespace korvel {
 
 namespace {
+
+constexpr int kScanLineStep = 2;
 
 constexpr zbar::zbar_symbol_type_t kSymbologies[] = {
     zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_UPCA, zbar::ZBAR_CODE128,
@@ -30,9 +34,22 @@ QImage greyForDecoding(const QImage &picture)
 {
     if (picture.isNull())
         return {};
-    QImage grey = picture.format() == QImage::Format_Grayscale8
-        ? picture
-        : picture.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey;
+    if (picture.hasAlphaChannel()) {
+        // A code saved on a transparent background: on white, as it would be
+        // printed; turned to grey directly, transparent pixels would be black.
+        QImage flat(picture.size(), QImage::Format_RGB32);
+        if (flat.isNull())
+            return {};
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    } else {
+        grey = picture.format() == QImage::Format_Grayscale8 ? picture
+                                                             : picture.convertToFormat(QImage::Format_Grayscale8);
+    }
     if (grey.isNull())
         return {};
     const QSize target = boundedSize(grey.size());
@@ -81,6 +98,10 @@ BarcodeDecoder::BarcodeDecoder()
     zbar::zbar_image_scanner_set_config(m_scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
     for (auto symbology : kSymbologies)
         zbar::zbar_image_scanner_set_config(m_scanner, symbology, zbar::ZBAR_CFG_ENABLE, 1);
+    // Every other row and column: bars and QR finder patterns span many lines,
+    // and the search takes half the time.
+    zbar::zbar_image_scanner_set_config(m_scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_X_DENSITY, kScanLineStep);
+    zbar::zbar_image_scanner_set_config(m_scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_Y_DENSITY, kScanLineStep);
 }
 
 BarcodeDecoder::~BarcodeDecoder()

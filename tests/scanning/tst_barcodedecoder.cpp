@@ -119,6 +119,14 @@ void TstBarcodeDecoder::readsAnyPictureFormat_data()
     QTest::newRow("grey16") << frame.convertToFormat(QImage::Format_Grayscale16);
     QTest::newRow("rgba64") << frame.convertToFormat(QImage::Format_RGBA64);
     QTest::newRow("part of a larger image") << frame.copy(20, 0, 601, 359);
+    QImage transparent(frame.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        auto *dst = reinterpret_cast<QRgb *>(transparent.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            dst[x] = qGray(src[x]) < 128 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0);
+    }
+    QTest::newRow("black bars on a transparent background") << transparent;
 }
 
 void TstBarcodeDecoder::readsAnyPictureFormat()
