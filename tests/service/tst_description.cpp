@@ -147,7 +147,12 @@ private:
     {
         QString address = m_sandbox->descriptionUrl();
         const QUrl endpoint(address.replace(QStringLiteral("/wsdl/"), QStringLiteral("/soap/")));
-        return HttpTransport().post(endpoint, Op::info().soapAction(), soap::encodeRequest(Op::info(), &request)).body;
+        HttpRequest post;
+        post.url = endpoint;
+        post.post = true;
+        post.soapAction = Op::info().soapAction();
+        post.body = soap::encodeRequest(Op::info(), &request);
+        return HttpTransport().send(post, CancelToken()).body;
     }
 
     std::unique_ptr<testing::SandboxProcess> m_sandbox;
@@ -159,7 +164,9 @@ void DescriptionTest::initTestCase()
 {
     m_sandbox = std::make_unique<testing::SandboxProcess>();
     QVERIFY2(m_sandbox->running(), qPrintable(m_sandbox->errors()));
-    const HttpReply reply = HttpTransport().get(QUrl(m_sandbox->descriptionUrl()));
+    HttpRequest get;
+    get.url = QUrl(m_sandbox->descriptionUrl());
+    const HttpReply reply = HttpTransport().send(get, CancelToken());
     QCOMPARE(reply.status, 200);
     m_description = reply.body;
     m_schema = readSchema(m_description);
