@@ -300,8 +300,6 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
 {
     *nuCarro = 0;
     try {
-        if (!user.hasModule(kModuloPedidos))
-            throw Refusal(GuardarSinAcceso, QStringLiteral("El usuario %1 no tiene acceso a pedidos").arg(user.login));
         const CompanyInfo company = loadCompany(store, user.company);
         if (pedido.NuPedido > 0 &&
             store.scalar(QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
@@ -357,8 +355,6 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
 int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido, QString* reason)
 {
     try {
-        if (!user.hasModule(kModuloPedidos))
-            throw Refusal(ModificarSinAcceso, QStringLiteral("El usuario %1 no tiene acceso a pedidos").arg(user.login));
         if (pedido.NuPedido <= 0)
             throw Refusal(ModificarSinFolio, QStringLiteral("El pedido no indica su folio"));
         QSqlQuery current = store.exec(
