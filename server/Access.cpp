@@ -52,10 +52,13 @@ std::optional<SessionUser> checkCredentials(Sandbox& sandbox, const QString& log
     LoginThrottle& throttle = sandbox.throttle();
     const QString throttled = QString::number(name.company) + u'@' + name.user.toCaseFolded();
     const qint64 wait = throttle.waitFor(throttled, sandbox.nowMs());
-    if (wait > 0)
-        return refuse(QStringLiteral("Demasiados intentos fallidos con el usuario %1: espere %2 segundos e intente de nuevo")
+    if (wait > 0) {
+        const qint64 seconds = (wait + 999) / 1000;
+        return refuse(QStringLiteral("Demasiados intentos fallidos con el usuario %1: espere %2 %3 e intente de nuevo")
                           .arg(name.user.left(60))
-                          .arg((wait + 999) / 1000));
+                          .arg(seconds)
+                          .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos")));
+    }
 
     QSqlQuery q = sandbox.store().exec(
         QStringLiteral("SELECT u.NuUser, u.Login, u.Pass, u.Nombre, u.NuAlmacen, IFNULL(a.Nombre, ''), u.Modulos,"

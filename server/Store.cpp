@@ -136,7 +136,7 @@ bool Store::check(const QString& file, QString* error)
     while (q.next() && problems.size() < 3)
         problems.append(q.value(0).toString());
     if (problems != QStringList{QStringLiteral("ok")})
-        return refuse(QStringLiteral("está dañada (%1)").arg(problems.join(QStringLiteral("; "))));
+        return refuse(QStringLiteral("está dañada (%1)").arg(problems.join(u'\n').simplified().left(200)));
     // Every table the demo fills first must be there and have rows.
     for (const char* table : {"empresas", "usuarios", "productos"}) {
         QSqlQuery t(m_db);
