@@ -88,7 +88,7 @@ bool SandboxServer::start(QString* error)
     m_port = m_http->listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         if (error)
-            *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
+            *error = QStringLiteral("no se puede escuchar en 127.0.0.1:%1 (¿el puerto está ocupado?)").arg(m_options.port);
         return false;
     }
     m_sandbox->setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));

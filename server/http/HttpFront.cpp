@@ -204,6 +204,8 @@ private:
             }
             m_reserved = head.contentLength;
             m_front.m_buffered += m_reserved;
+            // The body's room at once: no doubling while it grows.
+            m_buffer.reserve(qsizetype(head.contentLength));
             m_head = std::move(head);
             m_state = State::Body;
             if (m_head.expectContinue && m_buffer.size() < m_head.contentLength)
@@ -215,8 +217,13 @@ private:
         if (missing > 0)
             return readSome(std::min(missing, kReadChunk));
         HttpRequest request = std::move(m_head.request);
-        request.body = m_buffer.left(m_head.contentLength);
-        m_buffer.remove(0, m_head.contentLength);
+        if (m_buffer.size() == m_head.contentLength) {
+            request.body = std::move(m_buffer);
+            m_buffer = QByteArray();
+        } else {
+            request.body = m_buffer.left(m_head.contentLength);
+            m_buffer.remove(0, m_head.contentLength);
+        }
         const bool keepAlive = m_head.keepAlive;
         release();
         m_state = State::Head;

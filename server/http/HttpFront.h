@@ -7,7 +7,7 @@
 //   one is answered 413 as soon as its head arrives, without reading it (the
 //   rest is drained and dropped for a moment so the client sees the answer);
 // - all bodies being received at once together at most `maxBufferedBytes`
-//   (503 beyond);
+//   (503 beyond), so memory stays bounded whatever the clients send;
 // - a connection with no traffic for `idleTimeoutMs` is closed (with 408 when
 //   a request was half received), and a request must arrive whole within
 //   `requestTimeoutMs`;
@@ -30,7 +30,7 @@ namespace korvel::sandbox {
 struct HttpLimits {
     qsizetype maxHeadBytes = 32 * 1024;
     qint64 maxBodyBytes = 4 * 1024 * 1024;
-    qint64 maxBufferedBytes = 64 * 1024 * 1024;
+    qint64 maxBufferedBytes = 32 * 1024 * 1024;
     int idleTimeoutMs = 30000;
     int requestTimeoutMs = 120000;
     int maxConnections = 128;

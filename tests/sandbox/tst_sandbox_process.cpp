@@ -213,6 +213,7 @@ private slots:
     void initTestCase();
     void hugeBodyRefusedBeforeItIsRead();
     void manyHugeUploadsAtOnce();
+    void bodiesBeingReceivedAreBounded();
     void sizeLimit_data();
     void sizeLimit();
     void malformedHttp_data();
@@ -281,6 +282,28 @@ void TestSandboxProcess::manyHugeUploadsAtOnce()
     ops::VersionWS::Response rs;
     QCOMPARE(call<ops::VersionWS>(c, {}, &rs), QString());
     QCOMPARE(rs.result, 20192);
+}
+
+void TestSandboxProcess::bodiesBeingReceivedAreBounded()
+{
+    // Eight uploads of the largest size announced and left waiting fill the
+    // room for bodies: a ninth is told to come back; once they go, it is taken.
+    const QByteArray announce = "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nContent-Length: "
+        + QByteArray::number(kMaxBody) + "\r\n\r\n";
+    std::vector<std::unique_ptr<Client>> waiting;
+    for (int i = 0; i < 8; ++i) {
+        waiting.push_back(std::make_unique<Client>(m_sandbox->port()));
+        waiting.back()->send(announce);
+    }
+    QTest::qWait(200);
+    Client ninth(m_sandbox->port());
+    ninth.send(announce);
+    QCOMPARE(ninth.read().status, 503);
+    waiting.clear();
+    QTest::qWait(300);
+    Client later(m_sandbox->port());
+    later.send(announce + QByteArray(kMaxBody, ' '));
+    QCOMPARE(later.read().status, 500);  // read whole, then refused as a request
 }
 
 void TestSandboxProcess::sizeLimit_data()
