@@ -366,7 +366,7 @@ private:
         timed(Pay, [&] {
             ok = proxy.Cliente_AbonoMultiple(kUser, kPass, places.join(QLatin1Char(',')) + QLatin1Char(','), m_ids.nuUser, 0,
                                              m_ids.nuAlmacen, 1, amount, 0, XsDate{QDate::currentDate(), {}},
-                                             QStringLiteral("F"), QStringLiteral("CARGA-%1").arg(m_index),
+                                             QStringLiteral("F"), QStringLiteral("CARGA-%1-%2").arg(m_index).arg(++m_paid),
                                              QStringLiteral("Abono de carga"), folioAbono, folioInterno);
             return ok && folioAbono > 0 ? QString() : QStringLiteral("answered false");
         });
@@ -388,6 +388,7 @@ private:
     std::vector<int> m_pending;
     QHash<QString, int> m_refusals;
     int m_twins = 0;
+    int m_paid = 0;  // payments sent: each has its own operation number, as real ones do
 };
 
 double percentile(std::vector<qint64> v, double p)

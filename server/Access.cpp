@@ -2,6 +2,7 @@
 
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
+#include "server/access/Grants.h"
 
 #include <QSqlQuery>
 
@@ -33,12 +34,13 @@ bool companyOffered(Sandbox& sandbox, int company)
     return sandbox.store().scalar(QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NuEmpresa = ?"), {company}).toInt() > 0;
 }
 
-std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginName, const QString& pass,
-                                        QString* reason)
+namespace {
+
+std::optional<SessionUser> checkCredentials(Sandbox& sandbox, const QString& loginName, const QString& pass,
+                                            QString* reason)
 {
     auto refuse = [&](const QString& why) -> std::optional<SessionUser> {
-        if (reason)
-            *reason = why;
+        *reason = why;
         return std::nullopt;
     };
     const LoginName name = parseLoginName(loginName);
@@ -46,6 +48,17 @@ std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginNa
         return refuse(QStringLiteral("Debe indicar el usuario y la contraseña"));
     if (!companyOffered(sandbox, name.company))
         return refuse(QStringLiteral("La empresa %1 no existe en este servidor").arg(name.company));
+
+    LoginThrottle& throttle = sandbox.throttle();
+    const QString throttled = QString::number(name.company) + u'@' + name.user.toCaseFolded();
+    const qint64 wait = throttle.waitFor(throttled, sandbox.nowMs());
+    if (wait > 0) {
+        const qint64 seconds = (wait + 999) / 1000;
+        return refuse(QStringLiteral("Demasiados intentos fallidos con el usuario %1: espere %2 %3 e intente de nuevo")
+                          .arg(name.user.left(60))
+                          .arg(seconds)
+                          .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos")));
+    }
 
     QSqlQuery q = sandbox.store().exec(
         QStringLiteral("SELECT u.NuUser, u.Login, u.Pass, u.Nombre, u.NuAlmacen, IFNULL(a.Nombre, ''), u.Modulos,"
@@ -55,8 +68,11 @@ std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginNa
         {name.company, name.user});
     // The same text for an unknown user and a wrong password: it tells nothing
     // about which user names exist.
-    if (!q.next() || q.value(2).toString() != pass)
+    if (!q.next() || q.value(2).toString() != pass) {
+        throttle.failed(throttled, sandbox.nowMs());
         return refuse(QStringLiteral("Usuario o contraseña incorrectos"));
+    }
+    throttle.succeeded(throttled);
     if (q.value(13).toInt() != 1)
         return refuse(QStringLiteral("El usuario %1 está dado de baja").arg(q.value(1).toString()));
 
@@ -75,6 +91,27 @@ std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginNa
     return u;
 }
 
+} // namespace
+
+std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginName, const QString& pass,
+                                        QString* reason)
+{
+    if (const Sandbox::Authentication* done = sandbox.authenticationOf(loginName, pass)) {
+        if (reason)
+            *reason = done->reason;
+        return done->user;
+    }
+    Sandbox::Authentication a;
+    a.login = loginName;
+    a.pass = pass;
+    a.user = checkCredentials(sandbox, loginName, pass, &a.reason);
+    if (reason)
+        *reason = a.reason;
+    std::optional<SessionUser> user = a.user;
+    sandbox.keepAuthentication(std::move(a));
+    return user;
+}
+
 SessionUser requireUser(Sandbox& sandbox, const QString& loginName, const QString& pass)
 {
     QString reason;
@@ -84,6 +121,22 @@ SessionUser requireUser(Sandbox& sandbox, const QString& loginName, const QStrin
     if (!user->movil)
         throw SandboxFault(QStringLiteral("El usuario %1 no tiene acceso a Korvel Móvil").arg(user->login));
     return *user;
+}
+
+std::optional<Denial> admitCall(Sandbox& sandbox, const char* operation, const QString& loginName, const QString& pass)
+{
+    sandbox.noteCredentials(loginName, pass);
+    const OperationGrant* grant = grantOf(operation);
+    if (!grant)
+        throw SandboxFault(QStringLiteral("La operación %1 no tiene permisos definidos en el sandbox").arg(QLatin1String(operation)));
+    if (grant->kind != OperationGrant::Kind::Modules)
+        return std::nullopt;
+    const SessionUser user = requireUser(sandbox, loginName, pass);
+    const QString refusal = grantRefusal(*grant, user);
+    if (refusal.isEmpty())
+        return std::nullopt;
+    sandbox.setLastError(refusal);
+    return Denial{refusal, grant->answer, grant->code};
 }
 
 } // namespace korvel::sandbox

@@ -10,6 +10,7 @@
 namespace korvel::sandbox {
 
 class Sandbox;
+struct Denial;
 
 struct LoginName {
     int company = 0;
@@ -40,12 +41,19 @@ struct SessionUser {
 // --single-company).
 bool companyOffered(Sandbox& sandbox, int company);
 
-// The user of a login name and password, or nothing with the reason in Spanish.
+// The user of a login name and password, or nothing with the reason in
+// Spanish. Checked once per call (later checks of the same pair reuse the
+// answer); too many wrong passwords for a name make it wait (LoginThrottle).
 std::optional<SessionUser> authenticate(Sandbox& sandbox, const QString& loginName, const QString& pass,
                                         QString* reason);
 
 // As authenticate, for operations: a refusal throws SandboxFault with the reason.
 // Users without the mobile-client permission are refused too.
 SessionUser requireUser(Sandbox& sandbox, const QString& loginName, const QString& pass);
+
+// Whether the current call of `operation` with these credentials may run:
+// nothing when it may, the refusal when a module grant is missing; throws
+// SandboxFault when the credentials are refused.
+std::optional<Denial> admitCall(Sandbox& sandbox, const char* operation, const QString& loginName, const QString& pass);
 
 } // namespace korvel::sandbox

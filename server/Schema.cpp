@@ -42,6 +42,8 @@
 //   notas_credito       credit notes to clients (returns and manual adjustments), applied to a document
 //   abonos              payments received (receipts): folio, internal folio, currency, exchange rate, payment form, operation number
 //   abonos_mov          allocation of a payment to documents: amounts, instalment number, balance before and after
+//   abonos_recibidos    each payment request as it came (client, operation number, amount in cents, documents named),
+//                       so a resend of it is answered with the receipt of the first
 //   compras             purchases from suppliers per warehouse: folio, date, currency, exchange rate, terms, totals, balance still owed
 //   compras_mov         purchase lines: product, unit, quantity, cost with and without taxes
 //   listas_inv          inventory count lists: folio, description, warehouse, open for changes or closed
@@ -409,6 +411,13 @@ const char* const kStatements[] = {
     " ImporteAbono REAL NOT NULL,"             // the same in the payment currency
     " NumParcialidad INTEGER NOT NULL DEFAULT 1,"
     " ImpSaldoAnt REAL NOT NULL DEFAULT 0, ImpSaldoInsoluto REAL NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS abonos_recibidos ("
+    " NuAbono INTEGER PRIMARY KEY REFERENCES abonos(NuAbono) ON DELETE CASCADE,"
+    " NuEmpresa INTEGER NOT NULL, NuCliente INTEGER NOT NULL,"
+    " NumOperacion TEXT NOT NULL, NuMoneda INTEGER NOT NULL,"
+    " Centavos INTEGER NOT NULL,"              // ABONO in cents of its currency
+    " Movimientos TEXT NOT NULL,"              // NUCLIENTE_MOVS sorted: "12,40,41"
+    " Recibido TEXT NOT NULL)",
 
     // --- purchases ---------------------------------------------------------
     "CREATE TABLE IF NOT EXISTS compras ("
@@ -471,6 +480,7 @@ const char* const kStatements[] = {
     "CREATE INDEX IF NOT EXISTS ix_abonos_fecha ON abonos (NuEmpresa, FechaPago)",
     "CREATE INDEX IF NOT EXISTS ix_abonos_mov_abono ON abonos_mov (NuAbono)",
     "CREATE INDEX IF NOT EXISTS ix_abonos_mov_doc ON abonos_mov (NuCliente_Mov)",
+    "CREATE INDEX IF NOT EXISTS ix_abonos_recibidos ON abonos_recibidos (NuEmpresa, NuCliente, NumOperacion)",
     "CREATE INDEX IF NOT EXISTS ix_notas_fecha ON notas_credito (NuEmpresa, Fecha)",
     "CREATE INDEX IF NOT EXISTS ix_compras_fecha ON compras (NuEmpresa, Fecha)",
     "CREATE INDEX IF NOT EXISTS ix_compras_mov_compra ON compras_mov (NuCompra)",

@@ -1,4 +1,5 @@
 // korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]
+//                [--idle-timeout SECONDS] [--login-lock SECONDS]
 //
 // The sandbox back office: the Ikorvel service on 127.0.0.1 over demo data
 // in SQLite. Its first line on stdout names the service description address.
@@ -15,7 +16,8 @@ namespace {
 
 int usage(const char* why)
 {
-    std::fprintf(stderr, "korvel-sandbox: %s\nusage: korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]\n", why);
+    std::fprintf(stderr, "korvel-sandbox: %s\nusage: korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]\n"
+                         "                      [--idle-timeout SECONDS] [--login-lock SECONDS]\n", why);
     return 2;
 }
 
@@ -48,6 +50,14 @@ int main(int argc, char** argv)
         } else if (a == u"--build") {
             ok = next(value);
             options.build = value.toInt(&ok);
+        } else if (a == u"--idle-timeout") {
+            ok = next(value);
+            options.idleTimeoutSeconds = value.toInt(&ok);
+            ok = ok && options.idleTimeoutSeconds >= 1 && options.idleTimeoutSeconds <= 3600;
+        } else if (a == u"--login-lock") {
+            ok = next(value);
+            options.loginLockSeconds = value.toInt(&ok);
+            ok = ok && options.loginLockSeconds >= 0 && options.loginLockSeconds <= 3600;
         } else if (a == u"--single-company") {
             options.singleCompany = true;
         } else {

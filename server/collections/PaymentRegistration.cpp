@@ -1,6 +1,7 @@
 #include "server/collections/PaymentRegistration.h"
 
 #include "server/Access.h"
+#include "server/Amounts.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -11,12 +12,15 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvel::sandbox {
 namespace {
 
 constexpr int kMaxOperacion = 60;
+constexpr double kMaxExchangeRate = 1000;
 constexpr int kMaxDescripcion = 200;
 
 struct DocumentRow {
@@ -75,12 +79,15 @@ void checkRequest(const PaymentRequest& rq, const MovementList& list)
         refuse(list.error);
     if (rq.currency != 1 && rq.currency != 2)
         refuse(QStringLiteral("La moneda del abono no es válida: %1 (1 pesos, 2 dólares)").arg(rq.currency));
-    if (!std::isfinite(rq.amount) || rq.amount < 0.005)
-        refuse(QStringLiteral("El importe del abono debe ser mayor a cero"));
-    if (rq.currency == 2 && (!std::isfinite(rq.exchangeRate) || rq.exchangeRate <= 0))
+    if (const QString p = amountProblem(rq.amount, QStringLiteral("El importe del abono"), kPositiveMoney); !p.isEmpty())
+        refuse(p);
+    if (rq.currency == 2 && rq.exchangeRate == 0)
         refuse(QStringLiteral("Falta el tipo de cambio del abono en dólares"));
-    if (std::isfinite(rq.exchangeRate) && rq.exchangeRate > 1000)
-        refuse(QStringLiteral("El tipo de cambio no es válido: %1").arg(rq.exchangeRate));
+    if (rq.currency == 2 || rq.exchangeRate != 0) {
+        const AmountRule rate{AmountRule::Sign::Positive, 0.0001, kMaxExchangeRate};
+        if (const QString p = amountProblem(rq.exchangeRate, QStringLiteral("El tipo de cambio del abono"), rate); !p.isEmpty())
+            refuse(p);
+    }
     if (!collectionMethod(rq.method))
         refuse(QStringLiteral("La forma de pago \"%1\" no existe").arg(rq.method.left(10)));
     const QString operacion = rq.operacion.trimmed();
@@ -98,6 +105,48 @@ void checkRequest(const PaymentRequest& rq, const MovementList& list)
         refuse(QStringLiteral("La fecha del pago (%1) no es válida").arg(dayText(rq.fechaPago)));
     if (rq.nuCorte < 0)
         refuse(QStringLiteral("El corte %1 no es válido").arg(rq.nuCorte));
+}
+
+// What identifies a payment request: its client (that of its documents),
+// operation number, currency, amount in cents and documents.
+struct RequestIdentity {
+    int client = 0;
+    QString operacion;
+    int currency = 1;
+    qint64 cents = 0;
+    QString movements;
+};
+
+RequestIdentity identityOf(const PaymentRequest& rq, const MovementList& list, int client)
+{
+    QList<int> sorted = list.movements;
+    std::sort(sorted.begin(), sorted.end());
+    QStringList numbers;
+    for (int m : sorted)
+        numbers.append(QString::number(m));
+    // The amount was checked finite and below the bound: the conversion is safe.
+    return {client, rq.operacion.trimmed(), rq.currency, qint64(std::llround(rq.amount * 100.0)), numbers.join(u',')};
+}
+
+std::optional<PaymentReceipt> earlierTwin(Store& store, int company, const RequestIdentity& id)
+{
+    const QString since = storeDateTime(QDateTime::currentDateTime().addDays(-1));
+    QSqlQuery q = store.exec(
+        QStringLiteral("SELECT b.NuAbono, b.SerieCobranza, b.FolioAbono, b.FolioInterno, b.NuTimbre FROM abonos_recibidos r"
+                       " JOIN abonos b ON b.NuAbono = r.NuAbono WHERE r.NuEmpresa = ? AND r.NuCliente = ?"
+                       " AND r.NumOperacion = ? AND r.NuMoneda = ? AND r.Centavos = ? AND r.Movimientos = ?"
+                       " AND r.Recibido >= ? AND b.Cancelado = 0 ORDER BY r.NuAbono LIMIT 1"),
+        {company, id.client, id.operacion, id.currency, id.cents, id.movements, since});
+    if (!q.next())
+        return std::nullopt;
+    PaymentReceipt r;
+    r.nuAbono = q.value(0).toInt();
+    r.serie = q.value(1).toString();
+    r.folioAbono = q.value(2).toInt();
+    r.folioInterno = q.value(3).toInt();
+    r.stamped = q.value(4).toInt() > 0;
+    r.repeated = true;
+    return r;
 }
 
 int warehouseOf(Store& store, const SessionUser& user, int requested)
@@ -122,6 +171,15 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
 
     PaymentReceipt receipt;
     store.transaction([&] {
+        const DocumentRow firstDocument = loadDocument(store, list.movements.first());
+        if (firstDocument.company != user.company)
+            refuse(QStringLiteral("El documento %1 no existe").arg(list.movements.first()));
+        const RequestIdentity identity = identityOf(rq, list, firstDocument.client);
+        if (const std::optional<PaymentReceipt> first = earlierTwin(store, user.company, identity)) {
+            receipt = *first;
+            return;
+        }
+
         const auto [serie, folio] = nextFolio(store, user.company, QStringLiteral("RECIBO"), QStringLiteral("P"));
         const int interno = nextFolio(store, user.company, QStringLiteral("INTERNO"), QString()).second;
 
@@ -207,6 +265,10 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
                 receipt.stamped = true;
             }
         }
+        store.exec(QStringLiteral("INSERT INTO abonos_recibidos (NuAbono, NuEmpresa, NuCliente, NumOperacion, NuMoneda,"
+                                  " Centavos, Movimientos, Recibido) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {nuAbono, user.company, client, identity.operacion, identity.currency, identity.cents, identity.movements,
+                    storeDateTime(now)});
         receipt.nuAbono = nuAbono;
         receipt.serie = serie;
         receipt.folioAbono = folio;

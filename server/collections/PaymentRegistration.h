@@ -4,6 +4,12 @@
 // the new balances and, when a paid document is a CFDI, the stamped payment
 // receipt. All of it in one transaction; a refusal throws SandboxFault and
 // leaves the store as it was.
+//
+// A resend is not booked twice: a request with the same client, operation
+// number, currency, amount and documents as one registered in the last 24
+// hours is answered with the receipt of the first and changes nothing. This
+// is the sandbox's rule, a courtesy to a client whose answer got lost; a
+// client must not rely on a server doing it.
 
 #include <QDate>
 #include <QString>
@@ -32,6 +38,7 @@ struct PaymentReceipt {
     int folioAbono = 0;
     int folioInterno = 0;
     bool stamped = false;
+    bool repeated = false;  // the receipt of an earlier identical request
 };
 
 PaymentReceipt registerPayment(Store& store, const SessionUser& user, const PaymentRequest& request);

@@ -1,6 +1,7 @@
 #include "server/inventory/CountLists.h"
 
 #include "server/Access.h"
+#include "server/Amounts.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 
@@ -86,10 +87,14 @@ CountAnswer countListStatus(Store& store, const SessionUser& user, int folio)
 CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QString& product, double quantity,
                      double factor, int unit)
 {
-    if (!std::isfinite(quantity) || quantity < 0 || quantity > kMaxQuantity)
-        return refused(QStringLiteral("La cantidad contada no es válida"));
-    if (!std::isfinite(factor) || factor <= 0 || factor > kMaxQuantity)
-        return refused(QStringLiteral("El factor de la unidad debe ser mayor a cero"));
+    const QString problem = amountProblem(quantity, QStringLiteral("La cantidad contada"),
+                                          {AmountRule::Sign::NotNegative, 0, kMaxQuantity});
+    if (!problem.isEmpty())
+        return refused(problem);
+    const QString factorProblem = amountProblem(factor, QStringLiteral("El factor de la unidad"),
+                                                {AmountRule::Sign::Positive, kMinQuantity, kMaxQuantity});
+    if (!factorProblem.isEmpty())
+        return refused(factorProblem);
     const QString id = product.trimmed();
     CountAnswer a;
     store.transaction([&] {

@@ -268,7 +268,7 @@ void registerProductOperations(Sandbox& sandbox)
         const bool ownWarehouse =
             store.scalar(QStringLiteral("SELECT COUNT(*) FROM almacenes WHERE NuAlmacen = ? AND NuEmpresa = ?"),
                          {almacen, user.company}).toInt() > 0;
-        if (!ownWarehouse || !user.hasModule(1)) {
+        if (!ownWarehouse) {
             rs.result = kNoAccess;
             return;
         }

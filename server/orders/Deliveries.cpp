@@ -59,10 +59,6 @@ int searchSale(Store& store, const SessionUser& user, const QString& folioOpera,
     *folioVenta = 0;
     *estatus = 0;
     *cfdi = TCFDI{};
-    if (!user.hasModule(kModuloEntregas)) {
-        *reason = QStringLiteral("El usuario %1 no tiene acceso a entregas").arg(user.login);
-        return BuscarSinAcceso;
-    }
     const OperationFolio folio = readOperationFolio(folioOpera);
     if (folio.kind == OperationFolio::Invalid) {
         *reason = QStringLiteral("Folio de operación incorrecto: \"%1\"").arg(folioOpera.left(60));
@@ -87,10 +83,6 @@ int searchSale(Store& store, const SessionUser& user, const QString& folioOpera,
 
 int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput& in, QString* reason)
 {
-    if (!user.hasModule(kModuloEntregas)) {
-        *reason = QStringLiteral("El usuario %1 no tiene acceso a entregas").arg(user.login);
-        return EntregaSinAcceso;
-    }
     if (in.estatus != Entregado && in.estatus != Devuelto && in.estatus != ReAgendado)
         throw SandboxFault(QStringLiteral("Estatus de entrega inválido: %1 (3 Entregado, 4 Devuelto, 5 ReAgendar)").arg(in.estatus));
     if (in.estatus != Entregado && in.notas.trimmed().isEmpty())
@@ -189,10 +181,6 @@ Sandbox::HttpAnswer receiveDeliveryPost(Store& store, const QString& rest, const
 QString saleReviewText(Store& store, const SessionUser& user, const QString& folio, QString* msg)
 {
     msg->clear();
-    if (!user.hasModule(kModuloRevision)) {
-        *msg = QStringLiteral("Usted no tiene acceso a la revisión de ventas");
-        return {};
-    }
     const OperationFolio f = readOperationFolio(folio);
     if (f.kind == OperationFolio::Invalid) {
         *msg = QStringLiteral("Folio de cuenta incorrecto: %1").arg(folio.trimmed().left(60));

@@ -35,9 +35,6 @@ enum RegistrarEntregaCode {
 // Delivery outcomes and sale delivery states (ventas.EstatusEntrega).
 enum EstatusEntrega { EnEspera = 0, EnRuta = 1, Entregado = 3, Devuelto = 4, ReAgendado = 5 };
 
-constexpr int kModuloEntregas = 10;
-constexpr int kModuloRevision = 12;
-
 int searchSale(Store& store, const SessionUser& user, const QString& folioOpera, int* folioVenta, int* estatus,
                TCFDI* cfdi, QString* reason);
 

@@ -1,6 +1,7 @@
 #include "server/orders/OrderWriter.h"
 
 #include "server/Access.h"
+#include "server/Amounts.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -35,6 +36,8 @@ constexpr Codes kModificarCodes{ModificarNoModificado, ModificarProductoNoAgrega
 
 constexpr double kMaxCantidad = 1e7;
 constexpr double kMaxPrecio = 1e9;
+constexpr AmountRule kQuantity{AmountRule::Sign::Positive, kMinQuantity, kMaxCantidad};
+constexpr AmountRule kPrice{AmountRule::Sign::NotNegative, 0, kMaxPrecio};
 constexpr double kCent = 0.005;
 
 // Steps an order may be saved in, and the steps in which it can still change.
@@ -113,6 +116,14 @@ Header checkHeader(Store& store, const CompanyInfo& company, const TPedido& p, c
     if (h.entrega < h.fecha)
         throw Refusal(codes.header, QStringLiteral("La fecha de entrega no puede ser menor a la fecha de captura"));
     h.tipoCambio = p.NuMoneda == 2 && company.tcVenta > 0 ? company.tcVenta : 1.0;
+    const QPair<double, const char*> amounts[] = {
+        {p.Envio, "El envío del pedido"}, {p.AHORRO, "El ahorro del pedido"}, {p.TOTAL_SINENVIO, "El total sin envío del pedido"}};
+    for (const auto& [value, what] : amounts) {
+        if (const QString problem = amountProblem(value, QString::fromUtf8(what), kMoney); !problem.isEmpty())
+            throw Refusal(codes.header, problem);
+    }
+    if (!finite(p.CteLatitud) || !finite(p.CteLongitud) || std::fabs(p.CteLatitud) > 90 || std::fabs(p.CteLongitud) > 180)
+        throw Refusal(codes.header, QStringLiteral("Las coordenadas del cliente no son válidas"));
     return h;
 }
 
@@ -154,17 +165,22 @@ std::vector<Line> checkLines(Store& store, const CompanyInfo& company, const Ses
             throw Refusal(codes.badLine, QStringLiteral("El producto %1 está bloqueado y no puede venderse").arg(id));
         if (product->nuEstado == 3)
             throw Refusal(codes.badLine, QStringLiteral("El producto %1 es nuevo y aún no está en venta").arg(id));
-        if (!finite(d.Cantidad) || d.Cantidad <= 0 || d.Cantidad > kMaxCantidad)
-            throw Refusal(codes.badLine, QStringLiteral("La cantidad del producto %1 debe ser mayor a cero").arg(id));
-        if (!finite(d.Precio) || d.Precio < 0 || d.Precio > kMaxPrecio)
-            throw Refusal(codes.badLine, QStringLiteral("El precio del producto %1 no es válido").arg(id));
-        if (!finite(d.PrecioPacto) || d.PrecioPacto < 0 || d.PrecioPacto > kMaxPrecio)
-            throw Refusal(codes.badLine, QStringLiteral("El precio pactado del producto %1 no es válido").arg(id));
+        auto check = [&](double value, const char* what, const AmountRule& rule) {
+            const QString problem = amountProblem(value, QString::fromUtf8(what).arg(id), rule);
+            if (!problem.isEmpty())
+                throw Refusal(codes.badLine, problem);
+        };
+        check(d.Cantidad, "La cantidad del producto %1", kQuantity);
+        check(d.Precio, "El precio del producto %1", kPrice);
+        check(d.PrecioPacto, "El precio pactado del producto %1", kPrice);
+        check(d.PreOri, "El precio original del producto %1", kPrice);
+        check(d.VUnidades, "Las unidades por empaque del producto %1", {AmountRule::Sign::NotNegative, 0, kMaxCantidad});
+        check(d.Cantidad * d.Precio, "El importe del producto %1", kMoney);
         for (double rate : {d.TasaIVA, d.TasaIEPS, d.TasaTasa2}) {
             if (!finite(rate) || rate < 0 || rate > 100)
                 throw Refusal(codes.badLine, QStringLiteral("Las tasas de impuesto del producto %1 no son válidas").arg(id));
         }
-        if (!finite(d.VUnidades) || d.VUnidades <= 0)
+        if (d.VUnidades < kMinQuantity)
             d.VUnidades = 1;
         d.NuProducto = product->id;
         if (d.Producto.trimmed().isEmpty())
@@ -300,8 +316,6 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
 {
     *nuCarro = 0;
     try {
-        if (!user.hasModule(kModuloPedidos))
-            throw Refusal(GuardarSinAcceso, QStringLiteral("El usuario %1 no tiene acceso a pedidos").arg(user.login));
         const CompanyInfo company = loadCompany(store, user.company);
         if (pedido.NuPedido > 0 &&
             store.scalar(QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
@@ -357,8 +371,6 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
 int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido, QString* reason)
 {
     try {
-        if (!user.hasModule(kModuloPedidos))
-            throw Refusal(ModificarSinAcceso, QStringLiteral("El usuario %1 no tiene acceso a pedidos").arg(user.login));
         if (pedido.NuPedido <= 0)
             throw Refusal(ModificarSinFolio, QStringLiteral("El pedido no indica su folio"));
         QSqlQuery current = store.exec(

@@ -45,7 +45,4 @@ int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido,
 // Sets the header totals and the authorization mark of an order from its stored lines.
 void refreshOrderTotals(Store& store, int nuCarro);
 
-// Module of the order screens in the grant string.
-constexpr int kModuloPedidos = 4;
-
 } // namespace korvel::sandbox

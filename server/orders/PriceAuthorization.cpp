@@ -80,10 +80,6 @@ bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarro
         *reason = QStringLiteral("Decisión inválida: \"%1\" (A autoriza, D o d deniega)").arg(auth);
         return false;
     }
-    if (!user.hasModule(kModuloPedidos)) {
-        *reason = QStringLiteral("El usuario %1 no tiene acceso a la autorización de precios").arg(user.login);
-        return false;
-    }
     QSqlQuery q = store.exec(QStringLiteral("SELECT a.NuAutorizacion, a.PrecioLista, c.NuPaso FROM autorizaciones_precio a"
                                             " JOIN carros c ON c.NuCarro = a.NuCarro"
                                             " WHERE a.NuCarro = ? AND a.NuCarro_Mov = ? AND a.NuEmpresa = ?"

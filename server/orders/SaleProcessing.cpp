@@ -4,6 +4,7 @@
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
+#include "server/access/Grants.h"
 #include "server/collections/FiscalStamp.h"
 #include "server/orders/Company.h"
 #include "server/orders/OrderMath.h"
@@ -133,8 +134,10 @@ ProcessOutcome refuse(int code, const QString& reason)
 
 ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro, int proceso)
 {
-    if (!user.hasModule(kModuloPedidos))
-        return refuse(ProcesarSinAcceso, QStringLiteral("El usuario %1 no tiene acceso a pedidos").arg(user.login));
+    // The order module itself is checked with the grants of the operation.
+    const bool invoicing = proceso == VentaFactura || proceso == VentaTicket || proceso == VentaRemision;
+    if (invoicing && !user.hasModule(ModuloFacturacion))
+        return refuse(ProcesarSinAcceso, moduleRefusal(user.login, ModuloFacturacion));
     const std::optional<OrderHead> head = loadHead(store, user.company, nuCarro);
     if (!head)
         return refuse(ProcesarNoExiste, QStringLiteral("No existe el pedido %1").arg(nuCarro));

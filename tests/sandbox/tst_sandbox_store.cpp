@@ -2,10 +2,12 @@
 // existing one is opened as it is, a reset starts over with the same data;
 // the demo data covers what every screen needs and its figures agree.
 
+#include "server/SandboxFault.h"
 #include "server/Store.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QSqlQuery>
@@ -50,6 +52,8 @@ private slots:
     void builtQuickly();
     void reopenKeepsChanges();
     void resetStartsOver();
+    void leftoverOfAnInterruptedBuildIsReplaced();
+    void databaseErrorsAreNotShown();
     void coverage_data();
     void coverage();
     void consistency_data();
@@ -122,6 +126,35 @@ void TestSandboxStore::resetStartsOver()
     for (const char* sql : {"SELECT * FROM productos ORDER BY ID", "SELECT * FROM clientes ORDER BY NuClienteKorvel",
                             "SELECT ID, length(Foto), Ficha FROM producto_fotos ORDER BY ID"})
         QCOMPARE(tableHash(store, QString::fromLatin1(sql)), tableHash(*m_store, QString::fromLatin1(sql)));
+}
+
+void TestSandboxStore::leftoverOfAnInterruptedBuildIsReplaced()
+{
+    // What a killed first start leaves: a half-made side file and no store.
+    const QString file = m_dir.filePath(QStringLiteral("interrupted.db"));
+    {
+        QFile side(Store::buildingFile(file));
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        side.write(QByteArray(8192, 'x'));
+    }
+    QVERIFY(!QFile::exists(file));
+    Store store;
+    QString error;
+    QVERIFY2(store.open(file, false, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(Store::buildingFile(file)));
+    QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM productos")),
+             m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM productos")));
+}
+
+void TestSandboxStore::databaseErrorsAreNotShown()
+{
+    // SQLite's own words go to the log; a client reads a generic text.
+    try {
+        m_store->exec(QStringLiteral("SELECT Nada FROM tabla_inexistente"));
+        QFAIL("no error");
+    } catch (const SandboxFault& f) {
+        QCOMPARE(f.text(), QStringLiteral("Error en la base de datos del sandbox (el detalle quedó en su registro)"));
+    }
 }
 
 void TestSandboxStore::coverage_data()

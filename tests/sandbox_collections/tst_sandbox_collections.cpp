@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace korvel;
@@ -41,6 +42,7 @@ private slots:
     void refusedPaymentsChangeNothing();
     void exactBalanceAcceptedAndDollarDocumentPaidInPesos();
     void concurrentPaymentsNeverPayTwice();
+    void resentPaymentIsBookedOnce();
     void documentHistoryAndSaleRecords();
     void paymentHistoryOfAnotherClientIsRefused_data();
     void paymentHistoryOfAnotherClientIsRefused();
@@ -338,6 +340,12 @@ void TestSandboxCollections::refusedPaymentsChangeNothing_data()
     QTest::newRow("eleven documents") << "1,2,3,4,5,6,7,8,9,10,11," << 10.0 << 1 << 18.2 << r << op << 0 << "a lo más 10";
     QTest::newRow("negative amount") << "%1," << -5.0 << 1 << 18.2 << r << op << 0 << "mayor a cero";
     QTest::newRow("zero amount") << "%1," << 0.0 << 1 << 18.2 << r << op << 0 << "mayor a cero";
+    QTest::newRow("a tenth of a cent") << "%1," << 0.001 << 1 << 18.2 << r << op << 0 << "debe ser de al menos";
+    QTest::newRow("amount of 1e20") << "%1," << 1e20 << 1 << 18.2 << r << op << 0 << "demasiado grande";
+    QTest::newRow("amount not a number") << "%1," << qQNaN() << 1 << 18.2 << r << op << 0 << "no es un número válido";
+    QTest::newRow("infinite amount") << "%1," << qInf() << 1 << 18.2 << r << op << 0 << "no es un número válido";
+    QTest::newRow("rate not a number") << "%1," << 10.0 << 2 << qQNaN() << r << op << 0 << "tipo de cambio del abono no es un número";
+    QTest::newRow("rate of 1e15") << "%1," << 10.0 << 2 << 1e15 << r << op << 0 << "tipo de cambio del abono es demasiado grande";
     QTest::newRow("unknown currency") << "%1," << 10.0 << 3 << 18.2 << r << op << 0 << "moneda";
     QTest::newRow("dollars without rate") << "%1," << 10.0 << 2 << 0.0 << r << op << 0 << "tipo de cambio";
     QTest::newRow("unknown payment form") << "%1," << 10.0 << 1 << 18.2 << "X" << op << 0 << "forma de pago";
@@ -407,7 +415,9 @@ void TestSandboxCollections::concurrentPaymentsNeverPayTwice()
     for (int i = 0; i < 12; ++i)
         documents.append(newDocument(0, client, 100.0));
 
-    // Two back offices on the same file, each paying every document in full.
+    // Two back offices on the same file, each paying every document in full
+    // (each with its own operation numbers: a resend of one payment is
+    // answered with its first receipt, see resentPaymentIsBookedOnce).
     std::atomic<int> accepted{0}, refused{0}, started{0};
     auto worker = [&](bool reverse) {
         sandbox::SandboxOptions options;
@@ -422,6 +432,7 @@ void TestSandboxCollections::concurrentPaymentsNeverPayTwice()
             std::reverse(order.begin(), order.end());
         for (int movement : order) {
             auto rq = payment(movementText({movement}), 100.0);
+            rq.NUMOPERACION = QStringLiteral("SPEI %1-%2").arg(reverse ? "B" : "A").arg(movement);
             int status = 0;
             const QByteArray answer = server.handleSoap(soap::encodeRequest(ops::Cliente_AbonoMultiple::info(), &rq), &status);
             ops::Cliente_AbonoMultiple::Response rs;
@@ -446,6 +457,61 @@ void TestSandboxCollections::concurrentPaymentsNeverPayTwice()
         QCOMPARE(m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos_mov WHERE NuCliente_Mov = ?"), {movement}).toInt(), 1);
     }
     QCOMPARE(m_sb.scalar(QStringLiteral("SELECT SUM(Importe) FROM abonos WHERE NuCliente = ?"), {client}).toDouble(), 1200.0);
+}
+
+void TestSandboxCollections::resentPaymentIsBookedOnce()
+{
+    const int client = newClient(0, QStringLiteral("Cliente Reenvío"));
+    const int first = newDocument(0, client, 1000.0);
+    const int second = newDocument(0, client, 1000.0);
+    auto receipts = [&] { return m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos WHERE NuCliente = ?"), {client}).toInt(); };
+
+    auto rq = payment(movementText({first, second}), 100.0);
+    rq.NUMOPERACION = QStringLiteral("SPEI 5501");
+    const auto paid = m_sb.call<ops::Cliente_AbonoMultiple>(rq);
+    QVERIFY(paid.result && paid.FOLIOABONO > 0);
+    QCOMPARE(balance(first), 900.0);
+
+    // The same request again (its answer was lost): the first receipt, the balance lowered once.
+    const auto resent = m_sb.call<ops::Cliente_AbonoMultiple>(rq);
+    QVERIFY(resent.result);
+    QCOMPARE(resent.FOLIOABONO, paid.FOLIOABONO);
+    QCOMPARE(resent.FOLIOINTERNO, paid.FOLIOINTERNO);
+    QCOMPARE(balance(first), 900.0);
+    QCOMPARE(balance(second), 1000.0);
+    QCOMPARE(receipts(), 1);
+    // The documents named in another order are the same request.
+    rq.NUMOPERACION = QStringLiteral(" SPEI 5501 ");
+    rq.NUCLIENTE_MOVS = movementText({second, first});
+    QCOMPARE(m_sb.call<ops::Cliente_AbonoMultiple>(rq).FOLIOABONO, paid.FOLIOABONO);
+    QCOMPARE(receipts(), 1);
+
+    // What differs is another payment.
+    struct Change {
+        const char* what;
+        std::function<void(ops::Cliente_AbonoMultiple::Request&)> apply;
+    };
+    const Change changes[] = {
+        {"operation number", [](auto& r) { r.NUMOPERACION = QStringLiteral("SPEI 5502"); }},
+        {"amount", [](auto& r) { r.ABONO = 100.01; }},
+        {"documents", [&](auto& r) { r.NUCLIENTE_MOVS = movementText({first}); }},
+    };
+    int expected = 1;
+    for (const Change& c : changes) {
+        auto other = payment(movementText({first, second}), 100.0);
+        other.NUMOPERACION = QStringLiteral("SPEI 5501");
+        c.apply(other);
+        const auto booked = m_sb.call<ops::Cliente_AbonoMultiple>(other);
+        QVERIFY2(booked.result && booked.FOLIOABONO != paid.FOLIOABONO, c.what);
+        QCOMPARE(receipts(), ++expected);
+    }
+
+    // A day later the same request is a new payment.
+    m_sb.store().exec(QStringLiteral("UPDATE abonos_recibidos SET Recibido = '2001-01-01T00:00:00' WHERE NuCliente = ?"), {client});
+    const double before = balance(first) + balance(second);
+    const auto later = m_sb.call<ops::Cliente_AbonoMultiple>(rq);
+    QVERIFY(later.result && later.FOLIOABONO != paid.FOLIOABONO);
+    QCOMPARE(balance(first) + balance(second), before - 100.0);
 }
 
 void TestSandboxCollections::documentHistoryAndSaleRecords()

@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 
 #include <cmath>
+#include <limits>
 
 using namespace korvel;
 using namespace korvel::sandbox;
@@ -379,6 +380,17 @@ void TestSandboxOrders::saveRefusals_data()
     negative.ArrayDetalle[0].Cantidad = -2;
     TPedido nan = ok();
     nan.ArrayDetalle[0].Precio = std::nan("");
+    TPedido tiny = ok();
+    tiny.ArrayDetalle[0].Cantidad = 1e-300;
+    TPedido huge = ok();
+    huge.ArrayDetalle[0].Cantidad = 9e6;
+    huge.ArrayDetalle[0].Precio = 9e8;
+    TPedido infinitePack = ok();
+    infinitePack.ArrayDetalle[0].VUnidades = std::numeric_limits<double>::infinity();
+    TPedido hugeShipping = ok();
+    hugeShipping.Envio = 1e20;
+    TPedido badPosition = ok();
+    badPosition.CteLatitud = 123;
     TPedido noClient = ok();
     noClient.NuCliente = 0;
     noClient.Cliente.NuClienteKorvel = 0;
@@ -401,6 +413,11 @@ void TestSandboxOrders::saveRefusals_data()
     QTest::newRow("blocked product") << kUser << blocked << 0 << "bloqueado";
     QTest::newRow("negative quantity") << kUser << negative << 0 << "cantidad";
     QTest::newRow("price not a number") << kUser << nan << 0 << "precio";
+    QTest::newRow("quantity of 1e-300") << kUser << tiny << 0 << "debe ser de al menos 0.0001";
+    QTest::newRow("line amount beyond the bound") << kUser << huge << 0 << "importe";
+    QTest::newRow("infinite units per pack") << kUser << infinitePack << 0 << "no es un número válido";
+    QTest::newRow("shipping of 1e20") << kUser << hugeShipping << 4 << "demasiado grande";
+    QTest::newRow("latitude of 123") << kUser << badPosition << 4 << "coordenadas";
     QTest::newRow("no client") << kUser << noClient << 3 << "no indica el cliente";
     QTest::newRow("client of another company") << kUser << foreignClient << 3 << "no existe en esta empresa";
     QTest::newRow("unknown currency") << kUser << currency << 4 << "Moneda";
