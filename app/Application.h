@@ -4,6 +4,7 @@
 
 #include "app/Features.h"
 #include "service/Ikorvel.h"
+#include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
 
@@ -56,6 +57,8 @@ private:
     QString m_documentsRoot;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Ikorvel> m_service;
+    PlatformActions m_actions;
+    std::unique_ptr<Documents> m_documents;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<Features> m_features;
     QQmlApplicationEngine m_engine;

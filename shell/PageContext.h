@@ -1,12 +1,13 @@
 #pragma once
 // What a feature controller is given: the shell's parts, the one service
-// proxy and the clock. The application builds it once and passes it to every
+// proxy, the documents folder and the clock. The application builds it once and passes it to every
 // controller it creates.
 
 #include "shell/Clock.h"
 
 namespace korvel {
 
+class Documents;
 class Handoffs;
 class Ikorvel;
 class Messages;
@@ -23,6 +24,7 @@ struct PageContext {
     Handoffs& handoffs;
     Settings& settings;
     Ikorvel& service;
+    Documents& documents;
     Clock clock;
 };
 

@@ -22,6 +22,7 @@ class QJSEngine;
 
 namespace korvel {
 
+class Documents;
 class Ikorvel;
 class Settings;
 
@@ -40,7 +41,8 @@ class Shell : public QObject {
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
 
 public:
-    Shell(Settings& settings, Ikorvel& service, Clock clock = systemClock(), QObject* parent = nullptr);
+    Shell(Settings& settings, Ikorvel& service, Documents& documents, Clock clock = systemClock(),
+          QObject* parent = nullptr);
     ~Shell() override;
 
     // The QML singleton: the instance the application attached to the engine.

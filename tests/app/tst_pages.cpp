@@ -4,6 +4,7 @@
 
 #include "app/Features.h"
 #include "service/Ikorvel.h"
+#include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
 
@@ -21,7 +22,9 @@ struct App {
     QTemporaryDir dir;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
-    Shell shell{settings, service};
+    PlatformActions actions;
+    Documents documents{dir.path(), actions};
+    Shell shell{settings, service, documents};
     Features features{shell};
     Navigator& nav = *shell.navigator();
     Session& session = *shell.session();

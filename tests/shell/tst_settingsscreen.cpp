@@ -2,6 +2,7 @@
 // always ends the session), and the remembered login read at start-up.
 
 #include "service/Ikorvel.h"
+#include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
 
@@ -21,7 +22,9 @@ class SettingsScreenTest : public QObject {
         QString path = dir.filePath(QStringLiteral("ZFKorvel.ini"));
         Settings settings{path};
         Ikorvel service;
-        Shell shell{settings, service};
+        PlatformActions actions;
+        Documents documents{dir.path(), actions};
+        Shell shell{settings, service, documents};
     };
 
 private slots:
