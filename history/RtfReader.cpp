@@ -1,5 +1,6 @@
 #include "history/RtfReader.h"
 
+#include <QList>
 #include <QRgb>
 
 #include <algorithm>

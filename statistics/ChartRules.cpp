@@ -57,7 +57,8 @@ QHash<QString, int> categoryPlaces(const QList<BranchYear>& branches)
     for (const BranchYear& b : branches)
         if (b.table)
             for (const YearCategory& c : b.table->categories)
-                places.try_emplace(c.categoria, int(places.size()));
+                if (!places.contains(c.categoria))
+                    places.insert(c.categoria, int(places.size()));
     return places;
 }
 
