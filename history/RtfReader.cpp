@@ -366,7 +366,9 @@ void Reader::controlSymbol(QChar symbol)
         literal(u'-');
         return;
     case '*':
-        if (m_fallback == 0 && m_state.destination == Destination::Text)
+        if (m_fallback > 0)
+            --m_fallback;
+        else
             m_state.destination = Destination::Skip; // no destination marked optional is shown
         return;
     case '\n':

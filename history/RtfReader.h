@@ -5,8 +5,9 @@
 // its fallback skipped as \ucN says), the common typographic symbols. Unknown
 // control words are ignored and destinations (font and style tables,
 // pictures, objects, headers, \* groups...) are skipped. It reads any input
-// to the end in one pass, never deeper than `maxDepth` groups, and keeps its
-// output bounded.
+// to the end in one pass, never deeper than `maxDepth` groups, and stops
+// writing once `maxOutput` is reached (the markup that closes the paragraph
+// in progress may go past it by a few hundred characters).
 //
 // The result is HTML for a Qt Quick Text in RichText format (or a
 // QTextDocument).

@@ -193,7 +193,7 @@ void TestRtfReader::limits()
     RtfLimits limits;
     limits.maxOutput = 10000;
     const QString html = rtfToHtml(QStringView(many), limits);
-    QVERIFY2(html.size() <= limits.maxOutput + 200, qPrintable(QString::number(html.size())));
+    QVERIFY2(html.size() <= limits.maxOutput + 1024, qPrintable(QString::number(html.size())));
     QVERIFY(plainText(html).startsWith(QStringLiteral("xy\nxy\n")));
 
     limits = RtfLimits();

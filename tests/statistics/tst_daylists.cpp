@@ -308,19 +308,20 @@ void TestDayLists::statusSections_data()
     QTest::newRow("no cash sales: no payment form section at all")
         << noCash << StatisticsKind::Ventas << true << "FORMA DE PAGO VENTAS" << QStringList{"-"};
 
+    // 2.12 - (0.01 + 2.11) is 4.4e-16 in binary: no "Otras formas de pago" of $ 0.00.
     TEstatusEmpresa exact;
-    exact.VentasContado = 100.1;
-    exact.CobradoEfectivo = 33.37;
-    exact.CobradoTransfer = 66.73;
-    exact.Cobranza = 0.3;
-    exact.CobranzaEfectivo = 0.1;
-    exact.CobranzaCheque = 0.2;
+    exact.VentasContado = 2.12;
+    exact.CobradoEfectivo = 0.01;
+    exact.CobradoTransfer = 2.11;
+    exact.Cobranza = 2.12;
+    exact.CobranzaEfectivo = 0.01;
+    exact.CobranzaCheque = 2.11;
     QTest::newRow("forms that add up exactly leave no other forms row")
         << exact << StatisticsKind::Ventas << true << "FORMA DE PAGO VENTAS"
-        << QStringList{"Efectivo=$ 33.37", "Transferencia Electrónica=$ 66.73"};
+        << QStringList{"Efectivo=$ 0.01", "Transferencia Electrónica=$ 2.11"};
     QTest::newRow("collections that add up exactly leave no other forms row")
         << exact << StatisticsKind::Ventas << true << "FORMA DE PAGO COBRANZA"
-        << QStringList{"Efectivo=$ 0.10", "Cheque Nominativo=$ 0.20"};
+        << QStringList{"Efectivo=$ 0.01", "Cheque Nominativo=$ 2.11"};
 
     TEstatusEmpresa top;
     top.Mas1VendidoProducto = QStringLiteral("Martillo");
