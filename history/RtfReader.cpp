@@ -207,7 +207,8 @@ public:
 
 private:
     bool full() const { return m_out.size() + m_para.size() >= m_limits.maxOutput; }
-    bool skipping() const { return m_overflow > 0 || m_state.destination != Destination::Text; }
+    // Nothing outside the document's group is text.
+    bool skipping() const { return m_overflow > 0 || m_stack.empty() || m_state.destination != Destination::Text; }
 
     void openGroup();
     void closeGroup();
@@ -576,10 +577,12 @@ void Reader::paragraphEnd()
         QLatin1StringView(""), QLatin1StringView(" align=\"center\""), QLatin1StringView(" align=\"right\""),
         QLatin1StringView(" align=\"justify\""),
     };
-    m_out += QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\"") + kAlign[int(m_state.align)]
-        + QLatin1Char('>');
+    // An empty paragraph is one blank line, as the rich-text views write it.
+    m_out += m_para.isEmpty() ? QLatin1StringView("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px;\"")
+                              : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\"");
+    m_out += kAlign[int(m_state.align)] + QLatin1Char('>');
     m_out += m_para.isEmpty() ? QString(QLatin1StringView("<br/>")) : m_para;
-    m_out += QLatin1StringView("</p>\n");
+    m_out += QLatin1StringView("</p>");
     m_para.clear();
     m_lastSpace = true;
 }
@@ -615,10 +618,10 @@ QString technicalSheetHtml(const QString& sheet, const RtfLimits& limits)
         return QString();
     QString out;
     for (const QStringView line : QStringView(text).split(u'\n')) {
-        out += QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\">");
         const QString escaped = line.trimmed().toString().toHtmlEscaped();
-        out += escaped.isEmpty() ? QString(QLatin1StringView("<br/>")) : escaped;
-        out += QLatin1StringView("</p>\n");
+        out += escaped.isEmpty()
+            ? QLatin1StringView("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px;\"><br/></p>")
+            : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\">") + escaped + QLatin1StringView("</p>");
     }
     return out;
 }

@@ -155,10 +155,11 @@ void TestRtfReader::malformed_data()
     QTest::newRow("binary longer than the input") << "{\\rtf1 a\\bin999999 bcd}" << "a";
     QTest::newRow("negative binary length") << "{\\rtf1 a\\bin-5 b}" << "ab";
     QTest::newRow("nul and control characters") << QStringLiteral("{\\rtf1 a\\u0 b\x01" "c}") << "ac";
-    QTest::newRow("a control word of a thousand letters") << "{\\rtf1 " + QString(1000, u'b') + " x}" << "x";
+    QTest::newRow("a control word of a thousand letters") << "{\\rtf1 \\" + QString(1000, u'b') + " x}" << "x";
     QTest::newRow("a star without a word") << "{\\rtf1 a{\\*} b}" << "a b";
     QTest::newRow("colour table without entries") << "{\\rtf1{\\colortbl}\\cf5 a}" << "a";
     QTest::newRow("escaped line break ends a paragraph") << "{\\rtf1 uno\\\ndos}" << "uno\ndos";
+    QTest::newRow("text before the document") << "  previo {\\rtf1 dentro}" << "dentro";
     QTest::newRow("nothing") << "" << "";
 }
 

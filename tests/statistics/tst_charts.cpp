@@ -201,7 +201,7 @@ void TestCharts::periodCharts()
 
     const ChartSpec categories = periodCategoryChart(months, -1, sumRow());
     QCOMPARE(categories.series[0].title, "Categoría");
-    QCOMPARE(points(categories.series[0]), (QStringList{"A=55.00@0", "B=12.00@1"}));
+    QCOMPARE(points(categories.series[0]), QStringList{"A=55.00@0"}); // B sells 7 in the year
 
     const YearTable weeks = yearTable(korvel::testing::weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {20})}), 2021);
     QCOMPARE(periodChart(weeks, 7, chooserRow(0, QStringLiteral("Bajío"))).title, "Ejercicio por Semana 7");

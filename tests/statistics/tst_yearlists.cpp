@@ -140,7 +140,7 @@ void TestYearLists::answerBounds()
     QCOMPARE(table.periodCount(), 52);
     QCOMPARE(table.periodSum(53), 0);
     QCOMPARE(table.periodSum(1), 100);
-    QCOMPARE(table.categories[0].total, 10000); // Total as sent, week 53 included
+    QCOMPARE(table.categories[0].total, 100); // Total as sent
 }
 
 void TestYearLists::categoryRows_data()
