@@ -26,7 +26,9 @@ struct StatRow {
     QString fullText() const;
     // Value "1", "2" or "3" as a number; 0 when it is not one.
     int intValue(int slot) const;
-    bool isSum() const { return kind == RowKind::Item && values[0] == QLatin1String("-1"); }
+    // A sum row (its values say -1 too, but so do the rows of an answer for
+    // every branch).
+    bool isSum() const { return kind == RowKind::Item && icon == RowIcon::Sum; }
 
     bool operator==(const StatRow&) const = default;
 };

@@ -42,6 +42,7 @@ StatRow chooserRow(int position, const QString& name)
 StatRow sumRow()
 {
     StatRow row;
+    row.icon = RowIcon::Sum;
     row.values[0] = row.values[1] = QStringLiteral("-1");
     return row;
 }

@@ -254,6 +254,7 @@ void TestYearLists::labels()
     QCOMPARE(periodListLabel(2021), "Año de Consulta: 2021");
     QCOMPARE(chooserBranchName(branchRow()), "Bajío");
     StatRow sum;
+    sum.icon = RowIcon::Sum;
     sum.values[0] = sum.values[1] = QStringLiteral("-1");
     QCOMPARE(chooserBranchName(sum), "Todas las Sucursales");
 }
