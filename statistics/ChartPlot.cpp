@@ -4,11 +4,11 @@
 
 #include "util/Formatting.h"
 
-#include <QHash>
-#include <QMap>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace korvel::statistics {
 namespace {
@@ -45,14 +45,16 @@ CategoryPlot categoryPlot(const ChartSpec& spec)
 {
     CategoryPlot plot;
     // Categories by place, each named after the first point seen there.
-    QMap<int, QString> places;
+    std::map<int, QString> places;
     for (const ChartSeries& s : spec.series)
         for (const ChartPoint& p : s.points)
-            places.insert(p.x, places.value(p.x, p.label));
-    QHash<int, std::size_t> column;
-    for (auto it = places.cbegin(); it != places.cend(); ++it) {
-        column.insert(it.key(), std::size_t(plot.categories.size()));
-        plot.categories.append(it.value());
+            places.try_emplace(p.x, p.label);
+    std::unordered_map<int, std::size_t> column;
+    std::vector<QColor> ownColors;
+    for (const auto& [x, label] : places) {
+        column.emplace(x, std::size_t(plot.categories.size()));
+        plot.categories.append(label);
+        ownColors.push_back(pointColor(x));
     }
 
     bool any = false;
@@ -60,12 +62,10 @@ CategoryPlot categoryPlot(const ChartSpec& spec)
         CategoryPlot::Set set;
         set.title = s.title;
         set.values.resize(std::size_t(plot.categories.size()));
-        set.colors.resize(std::size_t(plot.categories.size()));
-        for (auto it = places.cbegin(); it != places.cend(); ++it)
-            set.colors[column.value(it.key())] = s.color.value_or(pointColor(it.key()));
+        set.colors = s.color ? std::vector<QColor>(ownColors.size(), *s.color) : ownColors;
         for (const ChartPoint& p : s.points) {
             const double v = finite(p.value);
-            set.values[column.value(p.x)] = v;
+            set.values[column.at(p.x)] = v;
             plot.minValue = any ? std::min(plot.minValue, v) : v;
             plot.maxValue = any ? std::max(plot.maxValue, v) : v;
             any = true;

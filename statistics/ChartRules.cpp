@@ -27,7 +27,21 @@ bool weekly(Span span)
 
 QString periodName(Span span, int period)
 {
-    return weekly(span) ? QStringLiteral("Semana ") + QString::number(period) : monthName(period);
+    // Shared texts: a chart of 60 branches names 3,180 points.
+    static const QStringList weeks = [] {
+        QStringList names;
+        for (int n = 1; n <= 53; ++n)
+            names.append(QStringLiteral("Semana ") + QString::number(n));
+        return names;
+    }();
+    static const QStringList months = [] {
+        QStringList names;
+        for (int m = 1; m <= 12; ++m)
+            names.append(monthName(m));
+        return names;
+    }();
+    const QStringList& names = weekly(span) ? weeks : months;
+    return period >= 1 && period <= names.size() ? names[period - 1] : QString();
 }
 
 ChartSpec titled(const QString& title, const QString& subtitle)
