@@ -118,8 +118,8 @@ int main(int argc, char** argv)
         rows = model.rowCount();
 
         t.restart();
-        const ChartSpec spec = allBranchesChart(perBranch, Span::Weekly, 0);
-        const CategoryPlot plot = categoryPlot(spec);
+        const ChartContent content = allBranchesChart(perBranch, Span::Weekly, 0);
+        const CategoryPlot plot = categoryPlot(content);
         chartTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
         series = int(plot.sets.size());
     }

@@ -41,12 +41,12 @@ QColor pointColor(int x)
     return seriesColor(x < 0 ? 0 : x % 50 + 1);
 }
 
-CategoryPlot categoryPlot(const ChartSpec& spec)
+CategoryPlot categoryPlot(const ChartContent& chart)
 {
     CategoryPlot plot;
     // Categories by place, each named after the first point seen there.
     std::map<int, QString> places;
-    for (const ChartSeries& s : spec.series)
+    for (const ChartSeries& s : chart.series)
         for (const ChartPoint& p : s.points)
             places.try_emplace(p.x, p.label);
     std::unordered_map<int, std::size_t> column;
@@ -58,7 +58,7 @@ CategoryPlot categoryPlot(const ChartSpec& spec)
     }
 
     bool any = false;
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : chart.series) {
         CategoryPlot::Set set;
         set.title = s.title;
         set.values.resize(std::size_t(plot.categories.size()));
@@ -76,17 +76,17 @@ CategoryPlot categoryPlot(const ChartSpec& spec)
     return plot;
 }
 
-QList<PieRing> pieRings(const ChartSpec& spec)
+QList<PieRing> pieRings(const ChartContent& chart)
 {
     QList<PieRing> rings;
-    const int n = int(spec.series.size());
+    const int n = int(chart.series.size());
     if (n == 0)
         return rings;
     constexpr double kOuter = 0.85;
     const double inner = n > 1 ? 0.25 : 0.0;
     const double width = (kOuter - inner) / n;
     for (int k = 0; k < n; ++k) {
-        const ChartSeries& s = spec.series[k];
+        const ChartSeries& s = chart.series[k];
         PieRing ring;
         ring.title = s.title;
         ring.holeSize = inner + k * width;

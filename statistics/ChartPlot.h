@@ -33,7 +33,7 @@ struct CategoryPlot {
     double minValue = 0;
     double maxValue = 0;
 };
-CategoryPlot categoryPlot(const ChartSpec& spec);
+CategoryPlot categoryPlot(const ChartContent& chart);
 
 // Pie charts: one ring per series, from the centre out, slices of the
 // positive points only (a pie cannot show a negative share).
@@ -48,7 +48,7 @@ struct PieRing {
     double pieSize = 0;
     QList<Slice> slices;
 };
-QList<PieRing> pieRings(const ChartSpec& spec);
+QList<PieRing> pieRings(const ChartContent& chart);
 
 // The mark styles of the picker, in its order.
 enum class MarkStyle : quint8 {

@@ -44,12 +44,12 @@ QString periodName(Span span, int period)
     return period >= 1 && period <= names.size() ? names[period - 1] : QString();
 }
 
-ChartSpec titled(const QString& title, const QString& subtitle)
+ChartContent titled(const QString& title, const QString& subtitle)
 {
-    ChartSpec spec;
-    spec.title = title;
-    spec.subtitle = subtitle;
-    return spec;
+    ChartContent chart;
+    chart.title = title;
+    chart.subtitle = subtitle;
+    return chart;
 }
 
 // Points of the periods of a year whose amount is plotted.
@@ -91,36 +91,36 @@ bool isPlotted(qint64 cents)
     return cents > 1000;
 }
 
-ChartSpec dayBranchChart(const TListaInfo1& day, const TListaDBS& branches)
+ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches)
 {
-    ChartSpec spec = titled(QStringLiteral("Ventas por Sucursal"), QString());
+    ChartContent chart = titled(QStringLiteral("Ventas por Sucursal"), QString());
     ChartSeries series{QStringLiteral("Sucursal"), std::nullopt, {}};
     const int count = rowCount(day);
     for (int i = 0; i < count; ++i) {
         const TInfo1& r = day.ArrayInfo1[std::size_t(i)];
         series.points.append({branchNameAt(branches, r.DB).value_or(r.Sucursal), r.Total, i});
     }
-    spec.series.append(series);
-    return spec;
+    chart.series.append(series);
+    return chart;
 }
 
-ChartSpec dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow)
+ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow)
 {
-    ChartSpec spec = titled(QStringLiteral("Ventas por Categoría"), dayRow.isSum() ? allBranchesText() : dayRow.text);
+    ChartContent chart = titled(QStringLiteral("Ventas por Categoría"), dayRow.isSum() ? allBranchesText() : dayRow.text);
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
     const int count = rowCount(categories);
     for (int i = 0; i < count; ++i) {
         const TInfo2& r = categories.ArrayInfo2[std::size_t(i)];
         series.points.append({r.Categoria, r.Total, i});
     }
-    spec.series.append(series);
-    return spec;
+    chart.series.append(series);
+    return chart;
 }
 
 namespace {
 
 // Titles of the weekly and monthly charts of one branch (or of all).
-ChartSpec periodTitles(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodTitles(const YearTable& table, int period, const StatRow& branchRow)
 {
     const bool w = weekly(table.span);
     QString title;
@@ -134,17 +134,17 @@ ChartSpec periodTitles(const YearTable& table, int period, const StatRow& branch
 
 } // namespace
 
-ChartSpec periodChart(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodChart(const YearTable& table, int period, const StatRow& branchRow)
 {
-    ChartSpec spec = periodTitles(table, period, branchRow);
-    spec.series.append({weekly(table.span) ? QStringLiteral("Semana") : QStringLiteral("Mes"), std::nullopt,
+    ChartContent chart = periodTitles(table, period, branchRow);
+    chart.series.append({weekly(table.span) ? QStringLiteral("Semana") : QStringLiteral("Mes"), std::nullopt,
                         periodPoints(table, [&](int p) { return table.periodSum(p); })});
-    return spec;
+    return chart;
 }
 
-ChartSpec periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow)
 {
-    ChartSpec spec = periodTitles(table, period, branchRow);
+    ChartContent chart = periodTitles(table, period, branchRow);
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
     int x = 0;
     for (const YearCategory& c : table.categories) {
@@ -153,8 +153,8 @@ ChartSpec periodCategoryChart(const YearTable& table, int period, const StatRow&
             series.points.append({c.categoria, fromCents(cents), x});
         ++x;
     }
-    spec.series.append(series);
-    return spec;
+    chart.series.append(series);
+    return chart;
 }
 
 PeriodPicker periodPicker(Span span)
@@ -174,26 +174,26 @@ PeriodPicker periodPicker(Span span)
     return picker;
 }
 
-ChartSpec allBranchesChart(const QList<BranchYear>& branches, Span span, int pickerItem)
+ChartContent allBranchesChart(const QList<BranchYear>& branches, Span span, int pickerItem)
 {
     const bool w = weekly(span);
-    ChartSpec spec;
-    spec.subtitle = allBranchesText();
-    spec.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
+    ChartContent chart;
+    chart.subtitle = allBranchesText();
+    chart.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
     if (pickerItem <= 0) {
-        spec.title = w ? QStringLiteral("Ejercicio todas las Semanas") : QStringLiteral("Ejercicio todos los Meses");
-        spec.marksVisible = false;
-        spec.legendListsSeries = true;
+        chart.title = w ? QStringLiteral("Ejercicio todas las Semanas") : QStringLiteral("Ejercicio todos los Meses");
+        chart.marksVisible = false;
+        chart.legendListsSeries = true;
         for (const BranchYear& b : branches) {
             if (!b.table)
                 continue;
             ChartSeries s = branchSeries(b);
             s.points = periodPoints(*b.table, [&](int p) { return b.table->periodSum(p); });
-            spec.series.append(s);
+            chart.series.append(s);
         }
-        return spec;
+        return chart;
     }
-    spec.title = (w ? QStringLiteral("Ejercicio por Semana ") : QStringLiteral("Ejercicio por Mes "))
+    chart.title = (w ? QStringLiteral("Ejercicio por Semana ") : QStringLiteral("Ejercicio por Mes "))
         + (w ? QString::number(pickerItem) : monthName(pickerItem));
     ChartSeries series{periodName(span, pickerItem), std::nullopt, {}};
     for (const BranchYear& b : branches) {
@@ -203,22 +203,22 @@ ChartSpec allBranchesChart(const QList<BranchYear>& branches, Span span, int pic
         if (isPlotted(cents))
             series.points.append({b.name, fromCents(cents), b.position});
     }
-    spec.series.append(series);
-    return spec;
+    chart.series.append(series);
+    return chart;
 }
 
-std::optional<ChartSpec> allBranchesCategoryChart(const QList<BranchYear>& branches, Span span, int pickerItem)
+std::optional<ChartContent> allBranchesCategoryChart(const QList<BranchYear>& branches, Span span, int pickerItem)
 {
     if (pickerItem <= 0)
         return std::nullopt;
     const bool w = weekly(span);
-    ChartSpec spec;
-    spec.title = (w ? QStringLiteral("Categorías X Semana ") : QStringLiteral("Categorías X Mes "))
+    ChartContent chart;
+    chart.title = (w ? QStringLiteral("Categorías X Semana ") : QStringLiteral("Categorías X Mes "))
         + (w ? QString::number(pickerItem) : monthName(pickerItem));
-    spec.subtitle = allBranchesText();
-    spec.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
-    spec.marksVisible = false;
-    spec.legendListsSeries = true;
+    chart.subtitle = allBranchesText();
+    chart.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
+    chart.marksVisible = false;
+    chart.legendListsSeries = true;
     const QHash<QString, int> places = categoryPlaces(branches);
     for (const BranchYear& b : branches) {
         if (!b.table)
@@ -229,9 +229,9 @@ std::optional<ChartSpec> allBranchesCategoryChart(const QList<BranchYear>& branc
             if (isPlotted(cents))
                 s.points.append({c.categoria, fromCents(cents), places.value(c.categoria)});
         }
-        spec.series.append(s);
+        chart.series.append(s);
     }
-    return spec;
+    return chart;
 }
 
 } // namespace korvel::statistics

@@ -32,7 +32,7 @@ struct ChartSeries {
     bool operator==(const ChartSeries&) const = default;
 };
 
-struct ChartSpec {
+struct ChartContent {
     QString title;
     QString subtitle;
     QString bottomAxisTitle;
@@ -40,23 +40,23 @@ struct ChartSpec {
     bool marksVisible = true;
     bool legendListsSeries = false; // otherwise the legend lists the points of the first series
 
-    bool operator==(const ChartSpec&) const = default;
+    bool operator==(const ChartContent&) const = default;
 };
 
 // The weekly, monthly and all-branches charts leave out amounts of 10.00 or less.
 bool isPlotted(qint64 cents);
 
 // Day view, branches shown: one point per row, every row.
-ChartSpec dayBranchChart(const TListaInfo1& day, const TListaDBS& branches);
+ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches);
 // Day view, categories of the day row chosen: one point per category, every row.
-ChartSpec dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow);
+ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow);
 
 // Weekly or monthly view, periods shown: one point per period of the year;
 // `period` is the chosen period row (-1: the sum row), which sets the title.
 // Each point shows its own period's amount.
-ChartSpec periodChart(const YearTable& table, int period, const StatRow& branchRow);
+ChartContent periodChart(const YearTable& table, int period, const StatRow& branchRow);
 // Weekly or monthly view, categories of `period` (-1: the whole year).
-ChartSpec periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow);
+ChartContent periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow);
 
 // The period bar of the all-branches charts: its label and picker items
 // (item 0 the whole year, item n period n).
@@ -75,9 +75,9 @@ struct BranchYear {
 
 // "Por Mes": picker item 0 gives one series per branch over the periods of the
 // year; item p one series over the branches with their amount of period p.
-ChartSpec allBranchesChart(const QList<BranchYear>& branches, Span span, int pickerItem);
+ChartContent allBranchesChart(const QList<BranchYear>& branches, Span span, int pickerItem);
 // "Categoría" for picker item p: one series per branch over the categories;
 // nothing for item 0.
-std::optional<ChartSpec> allBranchesCategoryChart(const QList<BranchYear>& branches, Span span, int pickerItem);
+std::optional<ChartContent> allBranchesCategoryChart(const QList<BranchYear>& branches, Span span, int pickerItem);
 
 } // namespace korvel::statistics

@@ -116,13 +116,13 @@ void TestCharts::palette()
 
 void TestCharts::paletteFoldsForSixtyBranches()
 {
-    const ChartSpec spec = allBranchesChart(branchesYear(61), Span::Weekly, 0);
-    QCOMPARE(spec.series.size(), 61);
-    QCOMPARE(spec.series[0].color, QColor::fromRgba(0xFF48CCFD));
+    const ChartContent chart = allBranchesChart(branchesYear(61), Span::Weekly, 0);
+    QCOMPARE(chart.series.size(), 61);
+    QCOMPARE(chart.series[0].color, QColor::fromRgba(0xFF48CCFD));
     for (int j = 51; j <= 60; ++j)
-        QCOMPARE(spec.series[j].color, spec.series[j - 50].color);
-    QCOMPARE(spec.series[50].color, QColor::fromRgba(0xFFFFFF00));
-    QVERIFY(spec.series[10].color != spec.series[11].color);
+        QCOMPARE(chart.series[j].color, chart.series[j - 50].color);
+    QCOMPARE(chart.series[50].color, QColor::fromRgba(0xFFFFFF00));
+    QVERIFY(chart.series[10].color != chart.series[11].color);
 }
 
 void TestCharts::threshold_data()
@@ -143,10 +143,10 @@ void TestCharts::threshold()
     QCOMPARE(isPlotted(toCents(amount)), plotted);
     // The same rule in a weekly chart: week 2 holds the amount, week 1 always shows.
     const YearTable table = yearTable(weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {500, amount})}), 2021);
-    const ChartSpec spec = periodChart(table, 1, chooserRow(0, QStringLiteral("Bajío")));
-    QCOMPARE(spec.series.size(), 1);
-    QCOMPARE(spec.series[0].points.size(), plotted ? 2 : 1);
-    const ChartSpec categories = periodCategoryChart(table, 2, chooserRow(0, QStringLiteral("Bajío")));
+    const ChartContent chart = periodChart(table, 1, chooserRow(0, QStringLiteral("Bajío")));
+    QCOMPARE(chart.series.size(), 1);
+    QCOMPARE(chart.series[0].points.size(), plotted ? 2 : 1);
+    const ChartContent categories = periodCategoryChart(table, 2, chooserRow(0, QStringLiteral("Bajío")));
     QCOMPARE(categories.series[0].points.size(), plotted ? 1 : 0);
 }
 
@@ -163,7 +163,7 @@ void TestCharts::dayCharts()
     day.ArrayInfo1[1].Sucursal = QStringLiteral("Norte");
     day.ArrayInfo1[1].Total = 1500;
     day.Count = 2;
-    const ChartSpec branches = dayBranchChart(day, list);
+    const ChartContent branches = dayBranchChart(day, list);
     QCOMPARE(branches.title, "Ventas por Sucursal");
     QCOMPARE(branches.series[0].title, "Sucursal");
     QVERIFY(!branches.series[0].color); // each point its own colour
@@ -177,7 +177,7 @@ void TestCharts::dayCharts()
     const StatRows dayRows = dayBranchRows(day, list, QDate(2021, 1, 4), ProductFilter());
     QCOMPARE(dayCategoryChart(cats, dayRows[1]).subtitle, "Bajío");
     QCOMPARE(dayCategoryChart(cats, dayRows[3]).subtitle, "Todas las Sucursales");
-    const ChartSpec categories = dayCategoryChart(cats, dayRows[1]);
+    const ChartContent categories = dayCategoryChart(cats, dayRows[1]);
     QCOMPARE(categories.title, "Ventas por Categoría");
     QCOMPARE(categories.series[0].title, "Categoría");
     QCOMPARE(points(categories.series[0]), QStringList{"Herramienta=0.50@0"});
@@ -188,19 +188,19 @@ void TestCharts::periodCharts()
     const YearTable months = yearTable(korvel::testing::months({yearRow<TInfo4>(0, QStringLiteral("A"), {20, 5, 30}),
                                                                 yearRow<TInfo4>(0, QStringLiteral("B"), {0, 6, 1})}),
                                        2021);
-    const ChartSpec march = periodChart(months, 3, chooserRow(0, QStringLiteral("Bajío")));
+    const ChartContent march = periodChart(months, 3, chooserRow(0, QStringLiteral("Bajío")));
     QCOMPARE(march.title, "Ejercicio por Mes Marzo");
     QCOMPARE(march.subtitle, "Bajío");
     QCOMPARE(march.series[0].title, "Mes");
     // February adds up to 11: plotted although neither category reaches 10.
     QCOMPARE(points(march.series[0]), (QStringList{"Enero=20.00@1", "Febrero=11.00@2", "Marzo=31.00@3"}));
 
-    const ChartSpec year = periodChart(months, -1, sumRow());
+    const ChartContent year = periodChart(months, -1, sumRow());
     QCOMPARE(year.title, "Ejercicio todas los Meses");
     QCOMPARE(year.subtitle, "Todas las Sucursales");
     QCOMPARE(year.series[0].points, march.series[0].points); // each point keeps its own month
 
-    const ChartSpec categories = periodCategoryChart(months, -1, sumRow());
+    const ChartContent categories = periodCategoryChart(months, -1, sumRow());
     QCOMPARE(categories.series[0].title, "Categoría");
     QCOMPARE(points(categories.series[0]), QStringList{"A=55.00@0"}); // B sells 7 in the year
 
@@ -227,32 +227,32 @@ void TestCharts::allBranchesByPeriod()
 {
     QList<BranchYear> years = branchesYear(3);
     years[1].table.reset(); // its call failed: left out, the others go on
-    const ChartSpec spec = allBranchesChart(years, Span::Weekly, 0);
-    QCOMPARE(spec.title, "Ejercicio todas las Semanas");
-    QCOMPARE(spec.subtitle, "Todas las Sucursales");
-    QCOMPARE(spec.bottomAxisTitle, "Semana");
-    QVERIFY(!spec.marksVisible);
-    QVERIFY(spec.legendListsSeries);
-    QCOMPARE(spec.series.size(), 2);
-    QCOMPARE(spec.series[1].title, "Sucursal 2");
-    QCOMPARE(spec.series[1].color, seriesColor(2));
-    QCOMPARE(spec.series[0].points.size(), 52); // 2020 has 53 weeks; week 2 holds exactly 10
-    QCOMPARE(spec.series[1].points.size(), 53); // week 2 holds 12
-    QCOMPARE(spec.series[1].points[1].label, "Semana 2");
+    const ChartContent chart = allBranchesChart(years, Span::Weekly, 0);
+    QCOMPARE(chart.title, "Ejercicio todas las Semanas");
+    QCOMPARE(chart.subtitle, "Todas las Sucursales");
+    QCOMPARE(chart.bottomAxisTitle, "Semana");
+    QVERIFY(!chart.marksVisible);
+    QVERIFY(chart.legendListsSeries);
+    QCOMPARE(chart.series.size(), 2);
+    QCOMPARE(chart.series[1].title, "Sucursal 2");
+    QCOMPARE(chart.series[1].color, seriesColor(2));
+    QCOMPARE(chart.series[0].points.size(), 52); // 2020 has 53 weeks; week 2 holds exactly 10
+    QCOMPARE(chart.series[1].points.size(), 53); // week 2 holds 12
+    QCOMPARE(chart.series[1].points[1].label, "Semana 2");
 }
 
 void TestCharts::allBranchesOnePeriod()
 {
-    const ChartSpec spec = allBranchesChart(branchesYear(3), Span::Weekly, 2);
-    QCOMPARE(spec.title, "Ejercicio por Semana 2");
-    QCOMPARE(spec.series.size(), 1);
-    QCOMPARE(spec.series[0].title, "Semana 2");
-    QCOMPARE(points(spec.series[0]), (QStringList{"Sucursal 1=11.00@1", "Sucursal 2=12.00@2"}));
+    const ChartContent chart = allBranchesChart(branchesYear(3), Span::Weekly, 2);
+    QCOMPARE(chart.title, "Ejercicio por Semana 2");
+    QCOMPARE(chart.series.size(), 1);
+    QCOMPARE(chart.series[0].title, "Semana 2");
+    QCOMPARE(points(chart.series[0]), (QStringList{"Sucursal 1=11.00@1", "Sucursal 2=12.00@2"}));
 
     QList<BranchYear> monthly;
     monthly.append({0, QStringLiteral("Bajío"), yearTable(months({yearRow<TInfo4>(0, QStringLiteral("A"), {0, 0, 10})}), 2021)});
     monthly.append({1, QStringLiteral("Sauz"), yearTable(months({yearRow<TInfo4>(1, QStringLiteral("A"), {0, 0, 10.01})}), 2021)});
-    const ChartSpec march = allBranchesChart(monthly, Span::Monthly, 3);
+    const ChartContent march = allBranchesChart(monthly, Span::Monthly, 3);
     QCOMPARE(march.title, "Ejercicio por Mes Marzo");
     QCOMPARE(march.bottomAxisTitle, "Mes");
     QCOMPARE(march.series[0].title, "Marzo");
@@ -263,24 +263,24 @@ void TestCharts::allBranchesOnePeriod()
 void TestCharts::allBranchesByCategory()
 {
     QVERIFY(!allBranchesCategoryChart(branchesYear(3), Span::Weekly, 0)); // the whole year draws nothing
-    const std::optional<ChartSpec> spec = allBranchesCategoryChart(branchesYear(4), Span::Weekly, 1);
-    QVERIFY(spec);
-    QCOMPARE(spec->title, "Categorías X Semana 1");
-    QCOMPARE(spec->series.size(), 4);
-    QVERIFY(!spec->marksVisible);
+    const std::optional<ChartContent> chart = allBranchesCategoryChart(branchesYear(4), Span::Weekly, 1);
+    QVERIFY(chart);
+    QCOMPARE(chart->title, "Categorías X Semana 1");
+    QCOMPARE(chart->series.size(), 4);
+    QVERIFY(!chart->marksVisible);
     // Branches 0 and 3 both sell "Cat 0": the same place on the axis.
-    QCOMPARE(points(spec->series[0]), QStringList{"Cat 0=100.00@0"});
-    QCOMPARE(points(spec->series[3]), QStringList{"Cat 0=103.00@0"});
-    QCOMPARE(points(spec->series[2]), QStringList{"Cat 2=102.00@2"});
+    QCOMPARE(points(chart->series[0]), QStringList{"Cat 0=100.00@0"});
+    QCOMPARE(points(chart->series[3]), QStringList{"Cat 0=103.00@0"});
+    QCOMPARE(points(chart->series[2]), QStringList{"Cat 2=102.00@2"});
     QCOMPARE(allBranchesCategoryChart(branchesYear(1), Span::Monthly, 12)->title, "Categorías X Mes Diciembre");
 }
 
 void TestCharts::barsAlignByCategory()
 {
-    ChartSpec spec;
-    spec.series.append({QStringLiteral("A"), QColor(Qt::red), {{"Semana 1", 20, 1}, {"Semana 3", 30, 3}}});
-    spec.series.append({QStringLiteral("B"), QColor(Qt::blue), {{"Semana 2", -5, 2}, {"Semana 3", 40, 3}}});
-    const CategoryPlot plot = categoryPlot(spec);
+    ChartContent chart;
+    chart.series.append({QStringLiteral("A"), QColor(Qt::red), {{"Semana 1", 20, 1}, {"Semana 3", 30, 3}}});
+    chart.series.append({QStringLiteral("B"), QColor(Qt::blue), {{"Semana 2", -5, 2}, {"Semana 3", 40, 3}}});
+    const CategoryPlot plot = categoryPlot(chart);
     QCOMPARE(plot.categories, (QStringList{"Semana 1", "Semana 2", "Semana 3"}));
     QCOMPARE(plot.sets.size(), 2);
     QCOMPARE(plot.sets[0].values, (std::vector<std::optional<double>>{20.0, std::nullopt, 30.0}));
@@ -290,7 +290,7 @@ void TestCharts::barsAlignByCategory()
     QCOMPARE(plot.maxValue, 40.0);
 
     // One series without a colour: each category its own.
-    ChartSpec single;
+    ChartContent single;
     single.series.append({QStringLiteral("Sucursal"), std::nullopt, {{"a", 1, 0}, {"b", 2, 1}}});
     const CategoryPlot one = categoryPlot(single);
     QCOMPARE(one.sets[0].colors, (std::vector<QColor>{pointColor(0), pointColor(1)}));
@@ -299,18 +299,18 @@ void TestCharts::barsAlignByCategory()
 
 void TestCharts::pies()
 {
-    ChartSpec spec;
-    spec.series.append({QStringLiteral("A"), std::nullopt, {{"x", 10, 0}, {"y", 0, 1}, {"z", -3, 2}, {"w", 5, 3}}});
-    QList<PieRing> rings = pieRings(spec);
+    ChartContent chart;
+    chart.series.append({QStringLiteral("A"), std::nullopt, {{"x", 10, 0}, {"y", 0, 1}, {"z", -3, 2}, {"w", 5, 3}}});
+    QList<PieRing> rings = pieRings(chart);
     QCOMPARE(rings.size(), 1);
     QCOMPARE(rings[0].holeSize, 0.0);
     QCOMPARE(rings[0].slices.size(), 2); // a pie shows no zero or negative share
     QCOMPARE(rings[0].slices[1].label, "w");
     QCOMPARE(rings[0].slices[1].color, pointColor(3));
 
-    spec.series.append({QStringLiteral("B"), QColor(Qt::blue), {{"x", 1, 0}}});
-    spec.series.append({QStringLiteral("C"), QColor(Qt::green), {{"x", 1, 0}}});
-    rings = pieRings(spec);
+    chart.series.append({QStringLiteral("B"), QColor(Qt::blue), {{"x", 1, 0}}});
+    chart.series.append({QStringLiteral("C"), QColor(Qt::green), {{"x", 1, 0}}});
+    rings = pieRings(chart);
     QCOMPARE(rings.size(), 3);
     for (int k = 0; k < rings.size(); ++k) {
         QVERIFY(rings[k].holeSize < rings[k].pieSize);
