@@ -75,6 +75,8 @@ signals:
     // Order editor / inventory count -> products: the picked product became a
     // line; the product list goes back ("Auto cerrar") or on to the next product.
     void productAdded(korvel::Codes::ProductPick mode);
+    // Products -> order editor: write the draft order now.
+    void saveDraftRequested();
     // Products -> statistics (pick mode 3) and purchase history (pick mode 4).
     void productFilterChosen(const korvel::ProductFilter& filter, korvel::Codes::ProductPick mode);
     // Clients -> order editor (client pick mode 1) and collections (mode 2).
