@@ -229,11 +229,20 @@ void ProductSearchController::BuscarBtnClick()
         [this, search](TListaProducto found) {
             const bool any = !found.ArrayProducto.empty();
             setFilterText({});
-            if (any)
+            if (any) {
                 fillList(search, std::move(found));
+            } else {
+                // The previous list stays; the text goes back to be corrected.
+                setFilterText(search.typed);
+                m_ctx.messages.ShowMsg(QStringLiteral("Productos"), QStringLiteral("No se encontraron productos"),
+                                       Messages::Warning);
+            }
             endSearch(search, any);
         },
-        [this, search](const QString&) { endSearch(search, false); });
+        [this, search](const QString&) {
+            setFilterText(search.typed);
+            endSearch(search, false);
+        });
     if (started) {
         m_uFiltro = search.typed.toUpper();
         setListVisible(false);
@@ -276,8 +285,6 @@ void ProductSearchController::endSearch(const Search& search, bool found)
             setCurrentIndex(0);
             MasBtnClick(0);
         }
-    } else {
-        setFilterText(search.typed);
     }
     m_scanTarget = ScanTarget::None;
 }
