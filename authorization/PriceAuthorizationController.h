@@ -26,6 +26,8 @@ class PriceAuthorizationController : public PageController {
     Q_PROPERTY(bool listVisible READ listVisible NOTIFY listChanged)
     // The rows of the list shown can be approved and denied ("Requieren").
     Q_PROPERTY(bool pending READ pending NOTIFY listChanged)
+    // The kind of the list shown (its row icon).
+    Q_PROPERTY(int listKind READ listKind NOTIFY listChanged)
     Q_PROPERTY(korvel::PriceRequestModel* requests READ requests CONSTANT)
     Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
 
@@ -47,6 +49,7 @@ public:
     void setRegresa(bool on);
     bool listVisible() const { return m_listVisible; }
     bool pending() const { return m_listTipo == 0; }
+    int listKind() const { return m_listTipo; }
     PriceRequestModel* requests() { return &m_requests; }
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);

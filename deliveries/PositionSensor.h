@@ -4,14 +4,14 @@
 // position it reports replaces the last one. Until one arrives, and where the
 // device has no sensor, the position is 0, 0.
 
+#include <QGeoPositionInfo>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QGeoPositionInfo;
-class QGeoPositionInfoSource;
+#include <QGeoPositionInfoSource>
 
 namespace korvel {
 

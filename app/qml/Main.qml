@@ -63,17 +63,17 @@ ApplicationWindow {
         TabPro {}
         TabListaCte {}
         TabCte {}
-        TabTI {}
+        TabTI { controller: Features.inventoryCount }
         TabEstadistica {}
         TabEstadisticaMenu {}
         TabEjer {}
         TabCompra {}
         TabGrafica {}
-        TabAuth {}
-        TabEntrega {}
+        TabAuth { controller: Features.priceAuthorization }
+        TabEntrega { controller: Features.delivery }
         TabPrinter {}
         TabFacturas {}
-        TabRevisa {}
+        TabRevisa { controller: Features.saleReview }
         TabPDF {}
     }
 
