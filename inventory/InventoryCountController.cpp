@@ -346,6 +346,7 @@ void InventoryCountController::startNextCount()
                 return;
             m_lines.append({pick.product.Descripcion, countDetail(pick.quantity, unit.unidad), a.value.nuMov});
             setCurrentRow(m_lines.count() - 1);
+            emit m_ctx.handoffs.productAdded(ProductPick::InventoryCount);
         },
         [this](const QString&) { noConnection(); });
     if (started)

@@ -95,7 +95,7 @@ Item {
                 required property var model
                 objectName: "ListAuth_" + index
                 width: ListView.view.width
-                height: 90
+                height: Math.max(90, contentItem.implicitHeight + topPadding + bottomPadding)
                 swipe.enabled: page.controller.pending
                 highlighted: ListView.isCurrentItem
                 onClicked: page.controller.currentRow = index
@@ -109,13 +109,15 @@ Item {
                     }
                     Column {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 100 // what the icon and the button leave, so texts wrap
                         spacing: 2
                         Label {
                             width: parent.width
                             text: row.model.text
                             font.pixelSize: Shell.session.listFontSize + 1
                             font.bold: true
-                            maximumLineCount: 3
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 5
                             elide: Text.ElideRight
                         }
                         Label {
@@ -123,6 +125,8 @@ Item {
                             text: row.model.detail
                             font.pixelSize: Shell.session.listFontSize + 2
                             color: Theme.accent
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                         }
                     }

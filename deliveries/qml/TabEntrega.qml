@@ -126,6 +126,7 @@ Item {
                         TextArea {
                             objectName: "LabelEnt2"
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 100 // the layout's width, so the text wraps
                             readOnly: true
                             wrapMode: TextEdit.Wrap
                             text: page.controller.LabelEnt2
@@ -143,6 +144,7 @@ Item {
                     TextArea {
                         objectName: "LabelEnt3"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 100 // the layout's width, so the text wraps
                         readOnly: true
                         wrapMode: TextEdit.Wrap
                         text: page.controller.LabelEnt3

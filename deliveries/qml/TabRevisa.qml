@@ -190,6 +190,7 @@ Item {
                     }
                     Column {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 100 // what the icon leaves
                         spacing: 2
                         Label {
                             width: parent.width
