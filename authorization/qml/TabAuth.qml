@@ -81,13 +81,16 @@ Item {
             currentIndex: page.controller.currentRow
             readonly property bool pulled: contentY < originY - 70
             onDragEnded: if (pulled) page.controller.ListAuthPullRefresh()
-            header: Label {
+            header: Item {
                 width: ListView.view.width
-                height: listAuth.pulled ? 32 : 0
-                visible: listAuth.pulled
-                text: "Suelte para actualizar"
-                horizontalAlignment: Text.AlignHCenter
-                color: Theme.secondary
+                height: listAuth.pulled ? 40 : 0
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: listAuth.pulled
+                    running: visible
+                    width: 32
+                    height: 32
+                }
             }
             delegate: SwipeDelegate {
                 id: row
@@ -146,12 +149,6 @@ Item {
                     palette.button: "#D9363E"
                     onClicked: page.controller.ListAuthDeleteItem(row.index)
                 }
-            }
-            Label {
-                anchors.centerIn: parent
-                visible: listAuth.count === 0
-                text: "Sin solicitudes"
-                color: Theme.secondary
             }
         }
         Item {

@@ -159,8 +159,10 @@ Item {
             }
             Button {
                 objectName: "BuscarProdRevBtn"
-                text: "Revisar"
                 highlighted: true
+                display: AbstractButton.IconOnly
+                icon.source: "qrc:/Korvel/Shell/icons/search.svg"
+                icon.color: "white"
                 focusPolicy: Qt.NoFocus
                 onClicked: page.controller.BuscarProdRevBtnClick()
             }

@@ -58,8 +58,10 @@ Item {
                 }
                 Button {
                     objectName: "RetomarListaBtn"
-                    text: "Ir"
                     highlighted: true
+                    display: AbstractButton.IconOnly
+                    icon.source: "qrc:/Korvel/Shell/icons/search.svg"
+                    icon.color: "white"
                     onClicked: page.controller.RetomarListaBtnClick()
                 }
             }
@@ -84,8 +86,10 @@ Item {
                 }
                 Button {
                     objectName: "GuardarNuevaListaBtn"
-                    text: "Guardar"
                     highlighted: true
+                    display: AbstractButton.IconOnly
+                    icon.source: "qrc:/Korvel/Shell/icons/ok.svg"
+                    icon.color: "white"
                     onClicked: page.controller.GuardarNuevaListaBtnClick()
                 }
             }
@@ -169,12 +173,6 @@ Item {
                     palette.button: "#D9363E"
                     onClicked: page.controller.ListTIDeletingItem(row.index)
                 }
-            }
-            Label {
-                anchors.centerIn: parent
-                visible: listTI.count === 0 && page.controller.listShown
-                text: "Sin renglones contados"
-                color: Theme.secondary
             }
         }
 
