@@ -64,6 +64,7 @@ Item {
                         TextField {
                             id: folioOpera
                             objectName: "FolioOpera"
+                            maximumLength: 2000
                             Layout.fillWidth: true
                             placeholderText: "Numero de Operacion de Pedido"
                             text: page.controller.FolioOpera

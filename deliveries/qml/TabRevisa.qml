@@ -72,6 +72,7 @@ Item {
                 TextField {
                     id: folioCta
                     objectName: "FolioCta"
+                    maximumLength: 2000
                     Layout.fillWidth: true
                     placeholderText: "Numero de Cuenta"
                     text: page.controller.FolioCta
@@ -145,6 +146,7 @@ Item {
             TextField {
                 id: folioRev
                 objectName: "FolioRev"
+                maximumLength: 2000
                 Layout.fillWidth: true
                 placeholderText: "Codigo de Barras"
                 text: page.controller.FolioRev
