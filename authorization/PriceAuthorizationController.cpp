@@ -193,6 +193,7 @@ void PriceAuthorizationController::decide(int row, char code, bool removeFirst)
 
     TaskPlan plan;
     plan.waitMessage = QStringLiteral("Espere Por favor");
+    plan.progressMessage = plan.waitMessage;
     plan.title = QStringLiteral("Error");
     auto restore = [this, row, request, removeFirst] {
         if (removeFirst)
