@@ -64,17 +64,17 @@ ApplicationWindow {
         TabPro { controller: Features.productFile }
         TabListaCte { controller: Features.clientSearch }
         TabCte { controller: Features.clientFile }
-        TabTI {}
+        TabTI { controller: Features.inventoryCount }
         TabEstadistica {}
         TabEstadisticaMenu {}
         TabEjer {}
         TabCompra {}
         TabGrafica {}
-        TabAuth {}
-        TabEntrega {}
+        TabAuth { controller: Features.priceAuthorization }
+        TabEntrega { controller: Features.delivery }
         TabPrinter {}
         TabFacturas {}
-        TabRevisa {}
+        TabRevisa { controller: Features.saleReview }
         TabPDF {}
     }
 
