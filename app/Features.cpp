@@ -14,12 +14,13 @@ Features::Features(Shell& shell, QObject* parent)
     : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
       m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
-      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
+      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()),
+      m_printer(shell.context(), *shell.login())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
-             &m_collection, &m_invoiceHistory, &m_inventoryCount})
+             &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_printer})
         nav.registerController(c);
     connectHandoffs(shell);
 }
@@ -39,8 +40,17 @@ void Features::attachTo(QQmlEngine& engine)
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
 }
 
-void Features::connectHandoffs(Shell&)
+void Features::connectHandoffs(Shell& shell)
 {
+    Handoffs& handoffs = *shell.handoffs();
+    printing::PrintRequests* print = m_printer.requests();
+    connect(&handoffs, &Handoffs::printOrderTicket, print, &printing::PrintRequests::printOrderTicket);
+    connect(&handoffs, &Handoffs::printPaymentReceipt, print, &printing::PrintRequests::printPaymentReceipt);
+    connect(&handoffs, &Handoffs::printFiscalTicket, print, &printing::PrintRequests::printFiscalTicket);
+    connect(&handoffs, &Handoffs::printProductLabel, print, &printing::PrintRequests::printProductLabel);
+    // The stored printer choices, and the auto-connect when its switch is on.
+    connect(shell.login(), &Login::loggedIn, &m_printer, &printing::PrinterController::loggedIn);
+    connect(shell.login(), &Login::loggedOut, &m_printer, &printing::PrinterController::loggedOut);
 }
 
 } // namespace korvel

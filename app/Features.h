@@ -9,6 +9,7 @@
 #include "inventory/InventoryCountController.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
+#include "printing/screen/PrinterController.h"
 #include "products/ClientFileController.h"
 #include "products/ClientSearchController.h"
 #include "products/ProductFileController.h"
@@ -37,6 +38,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::CollectionController* collection READ collection CONSTANT)
     Q_PROPERTY(korvel::InvoiceHistoryController* invoiceHistory READ invoiceHistory CONSTANT)
     Q_PROPERTY(korvel::InventoryCountController* inventoryCount READ inventoryCount CONSTANT)
+    Q_PROPERTY(korvel::printing::PrinterController* printer READ printer CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -54,6 +56,7 @@ public:
     CollectionController* collection() { return &m_collection; }
     InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
     InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+    printing::PrinterController* printer() { return &m_printer; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -67,6 +70,7 @@ private:
     CollectionController m_collection;
     InvoiceHistoryController m_invoiceHistory;
     InventoryCountController m_inventoryCount;
+    printing::PrinterController m_printer;
 };
 
 } // namespace korvel

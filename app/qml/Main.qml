@@ -71,7 +71,7 @@ ApplicationWindow {
         TabGrafica {}
         TabAuth {}
         TabEntrega {}
-        TabPrinter {}
+        TabPrinter { controller: Features.printer }
         TabFacturas {}
         TabRevisa {}
         TabPDF {}
