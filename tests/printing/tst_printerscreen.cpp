@@ -95,6 +95,7 @@ struct Screen {
         printer = std::make_unique<PrinterController>(
             shell.context(), *shell.login(), std::make_shared<FixedPairedDevices>(std::move(paired)), std::move(t),
             connection);
+        shell.navigator()->registerController(printer.get());
     }
 
     IniFile raw() const { return IniFile(ini); }
@@ -154,13 +155,13 @@ TCFDI stampedInvoice()
     cfdi.UUID = QStringLiteral("6F1C2A3B-1111-2222-3333-444455556666");
     cfdi.Total = 100;
     cfdi.NuPedido = 77;
-    TConcepto concept;
-    concept.Cantidad = 1;
-    concept.Unidad = QStringLiteral("PZA");
-    concept.ValorUnitario = 100;
-    concept.Importe = 100;
-    concept.Descripcion = QStringLiteral("FILTRO DE ACEITE");
-    cfdi.ArrayConcepto = {concept};
+    TConcepto row;
+    row.Cantidad = 1;
+    row.Unidad = QStringLiteral("PZA");
+    row.ValorUnitario = 100;
+    row.Importe = 100;
+    row.Descripcion = QStringLiteral("FILTRO DE ACEITE");
+    cfdi.ArrayConcepto = {row};
     cfdi.Count = 1;
     cfdi.Sello = QStringLiteral("abc");
     cfdi.QRCodeMin = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=6F1C");
@@ -311,13 +312,18 @@ void TstPrinterScreen::aPrinterThatClosesIsShownDisconnected()
 {
     EmulatedPrinter device;
     QVERIFY(device.listen());
-    device.closeAfter(10);
+    device.closeAfter(2000);
     Screen s;
     s.store(QStringLiteral("ImpresorasRed"), device.deviceName());
     QVERIFY(s.list());
     QVERIFY(s.connectTo(device.deviceName()));
+    // A ticket far longer than what the connection buffers, so the printer
+    // closes while it is being written.
+    TPedido order = orderWithLines();
+    order.ArrayDetalle.assign(6000, order.ArrayDetalle.front());
+    order.Count = 6000;
     QSignalSpy done(s.printer->requests(), &PrintRequests::jobDone);
-    s.printer->btnImprimir2Click();
+    QVERIFY(s.printer->requests()->printOrderTicket(order, QStringLiteral("PEDIDO")) != 0);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
     // Reported, never as success; the status and the buttons follow the link.
     QCOMPARE(done.at(0).at(1).toBool(), false);
