@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Printing
 
 // "Impresora Bluetooth": the printer link, the ticket configuration and the
 // label template editor, one panel each in a vertical scroll area.
@@ -50,6 +51,12 @@ Item {
         }
     }
 
+    // The open list readable: dark text on a light highlight.
+    component Picker: ComboBox {
+        palette.highlightedText: Theme.text
+        palette.light: "#D6E9FF"
+    }
+
     component WidthBox: SpinBox {
         from: page.controller.minWidth
         to: page.controller.maxWidth
@@ -77,7 +84,7 @@ Item {
                 Label { text: "Impresora pareada:"; font.bold: true }
                 RowLayout {
                     Layout.fillWidth: true
-                    ComboBox {
+                    Picker {
                         id: devicePicker
                         objectName: "cbxDevices"
                         Layout.fillWidth: true
@@ -142,7 +149,7 @@ Item {
                 }
 
                 Label { text: "Emulación:"; font.bold: true }
-                ComboBox {
+                Picker {
                     objectName: "Comando"
                     Layout.fillWidth: true
                     model: page.controller.commandSets
@@ -246,7 +253,7 @@ Item {
                 }
                 SettingRow {
                     label: "Código de página"
-                    ComboBox {
+                    Picker {
                         objectName: "CodigoPagina"
                         Layout.preferredWidth: 150
                         model: page.controller.codePages
@@ -302,7 +309,7 @@ Item {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    ComboBox {
+                    Picker {
                         objectName: "Cod"
                         Layout.fillWidth: true
                         model: page.controller.tokens

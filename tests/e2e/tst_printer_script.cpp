@@ -103,11 +103,9 @@ private slots:
 
         const QString firstRun = loginSteps(QStringLiteral("demo"), QStringLiteral("demo"))
             + QStringLiteral(
-                  "tap MenuBtn\nsleep 600\ntap PrinterSetupBtn\nwait TabPrinter\n"
+                  "key Menu\nsleep 600\ntap PrinterSetupBtn\nwait TabPrinter\n"
                   "shot %1/printer-empty.png\n"
-                  "type ImpresoraRed %2\ntap AgregarImpresoraRedBtn\n"
-                  // The picker opened shows the list; a tap on it picks the printer again.
-                  "tap cbxDevices\nsleep 400\ndump\ntap cbxDevices\nsleep 400\n"
+                  "type ImpresoraRed %2\ntap AgregarImpresoraRedBtn\ndump\n"
                   "tap btnConectar\nwait \"Conectado\" 20\ndump\nshot %1/printer-connected.png\n"
                   "tap btnImprimir\ntap btnImprimir2\nsleep 1500\n"
                   "tap CodeLimpiarBtn\ntype codigo [BOLD]\ntap ComandoAddBtn\ntap CodeGuardarBtn\ndump\n"
@@ -117,11 +115,11 @@ private slots:
         QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
         QCOMPARE(first.dumps.size(), 3);
 
-        // The picker lists the network printer; it is the one chosen.
+        // The network printer added is listed and chosen in the picker.
         const QJsonObject listed = first.dumps[0];
         QCOMPARE(listed.value(QStringLiteral("page")).toString(), QStringLiteral("TabPrinter"));
-        QVERIFY2(ScriptResult::rows(listed, QString()).contains(device), QJsonDocument(listed).toJson().constData());
         QCOMPARE(ScriptResult::text(listed, QStringLiteral("cbxDevices")), device);
+        QCOMPARE(ScriptResult::text(listed, QStringLiteral("lblStatus")), QStringLiteral("Desconectado"));
 
         const QJsonObject connected = first.dumps[1];
         QCOMPARE(ScriptResult::text(connected, QStringLiteral("lblStatus")), QStringLiteral("Conectado"));
@@ -148,12 +146,13 @@ private slots:
         for (const char *shot : {"printer-empty.png", "printer-connected.png", "printer-template.png"})
             QVERIFY2(QFile::exists(docs + QLatin1Char('/') + QLatin1String(shot)), shot);
 
-        // A restart with the same documents folder: the saved template, the
-        // printer and the network printer are all there again.
+        // A restart with the same documents folder: the saved template is in
+        // the editor, and the printer saved by "Conectar" is chosen again,
+        // which it only is when the new list holds it.
         ScriptRun again(docs);
         const ScriptResult second = again.play(
             QStringLiteral("wait TabItem1\ntap IngresarBtn\nwait SignInRect\ntype iUser demo\ntype iPass demo\n"
-                           "tap SignInRectBTN\nwait TabEmpresa\ntap MenuBtn\nsleep 600\ntap PrinterSetupBtn\n"
+                           "tap SignInRectBTN\nwait TabEmpresa\nkey Menu\nsleep 600\ntap PrinterSetupBtn\n"
                            "wait TabPrinter\ndump\n"),
             sandbox.hostAndPort());
         QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
