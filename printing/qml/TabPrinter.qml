@@ -64,6 +64,19 @@ Item {
         Layout.preferredWidth: 150
     }
 
+    // A new preview is brought into view.
+    Connections {
+        target: page.controller
+        function onPreviewChanged() {
+            if (page.controller.previewVisible)
+                Qt.callLater(page.showPreview)
+        }
+    }
+    function showPreview() {
+        const top = previewPaper.mapToItem(column, 0, 0).y - 60
+        scroll.contentY = Math.max(0, Math.min(top, scroll.contentHeight - scroll.height))
+    }
+
     Flickable {
         id: scroll
         anchors.fill: parent
@@ -314,7 +327,7 @@ Item {
                         Layout.fillWidth: true
                         model: page.controller.tokens
                         currentIndex: page.controller.tokenIndex
-                        displayText: currentIndex < 0 ? "Comando" : currentText
+                        displayText: currentIndex < 0 ? "Comando de plantilla" : currentText
                         onActivated: (index) => page.controller.tokenIndex = index
                     }
                     Button {
@@ -362,11 +375,13 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Rectangle {
+                    id: previewPaper
                     objectName: "VistaPrevia"
                     visible: page.controller.previewVisible
                     Layout.fillWidth: true
                     implicitHeight: preview.implicitHeight + 2
                     color: "#D0D0D0"
+                    onHeightChanged: if (visible) Qt.callLater(page.showPreview)
                     TicketPreviewImage {
                         id: preview
                         x: 1
