@@ -555,6 +555,11 @@ void TstPrinterScreen::savingTheSettingsKeepsTheStoredChoices()
     QCOMPARE(s.stored(QStringLiteral("Comando")), QStringLiteral("2"));
     QCOMPARE(s.stored(QStringLiteral("Codigo")), codigo);
     QVERIFY(!s.timer->isEnabled()); // "Auto" is off
+
+    // "Reconectar impresora en recibos" reaches the printer at once.
+    QVERIFY(!s.printer->printer().reconnectInDocuments());
+    s.settings.setSwitchR(true);
+    QVERIFY(s.printer->printer().reconnectInDocuments());
 }
 
 void TstPrinterScreen::ticketConfiguration()
