@@ -114,6 +114,7 @@ Item {
                         text: "↻"
                         font.pixelSize: 18
                         Layout.preferredWidth: 44
+                        enabled: !page.controller.listing
                         onClicked: page.controller.btnListarClick()
                     }
                 }
