@@ -57,6 +57,11 @@ Item {
         palette.light: "#D6E9FF"
     }
 
+    // A disabled button looks it (the window's palette gives every state the same colour).
+    component ActionButton: Button {
+        opacity: enabled ? 1 : 0.4
+    }
+
     component WidthBox: SpinBox {
         from: page.controller.minWidth
         to: page.controller.maxWidth
@@ -109,7 +114,7 @@ Item {
                         onActivated: (index) => page.controller.cbxDevicesChange(index)
                         TapHandler { onDoubleTapped: page.controller.btnListarClick() }
                     }
-                    Button {
+                    ActionButton {
                         objectName: "btnListar"
                         text: "↻"
                         font.pixelSize: 18
@@ -127,7 +132,7 @@ Item {
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
                 }
-                Button {
+                ActionButton {
                     objectName: "btnConectar"
                     text: "Conectar"
                     Layout.fillWidth: true
@@ -146,7 +151,7 @@ Item {
                         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                         selectByMouse: true
                     }
-                    Button {
+                    ActionButton {
                         objectName: "AgregarImpresoraRedBtn"
                         text: "Agregar"
                         onClicked: {
@@ -154,7 +159,7 @@ Item {
                             networkName.text = ""
                         }
                     }
-                    Button {
+                    ActionButton {
                         objectName: "QuitarImpresoraRedBtn"
                         text: "Quitar"
                         visible: page.controller.networkSelected
@@ -200,7 +205,7 @@ Item {
                 }
                 SettingRow {
                     label: "Prueba de Impresión Barra Codigo"
-                    Button {
+                    ActionButton {
                         objectName: "btnImprimir"
                         text: "Prueba"
                         enabled: page.controller.pruebaEnabled
@@ -209,7 +214,7 @@ Item {
                 }
                 SettingRow {
                     label: "Prueba de Impresión"
-                    Button {
+                    ActionButton {
                         objectName: "btnImprimir2"
                         text: "Prueba"
                         enabled: page.controller.pruebaEnabled
@@ -278,13 +283,13 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    Button {
+                    ActionButton {
                         objectName: "Papel50mm"
                         text: "55 mm"
                         Layout.fillWidth: true
                         onClicked: page.controller.Papel50mmClick()
                     }
-                    Button {
+                    ActionButton {
                         objectName: "Papel80mm"
                         text: "80 mm"
                         Layout.fillWidth: true
@@ -293,7 +298,7 @@ Item {
                 }
                 SettingRow {
                     label: "Guardar Cambios"
-                    Button {
+                    ActionButton {
                         objectName: "GuardarImpBtn"
                         text: "Guardar"
                         onClicked: page.controller.GuardarImpBtnClick()
@@ -331,7 +336,7 @@ Item {
                         displayText: currentIndex < 0 ? "Comando de plantilla" : currentText
                         onActivated: (index) => page.controller.tokenIndex = index
                     }
-                    Button {
+                    ActionButton {
                         objectName: "ComandoAddBtn"
                         text: "Agregar"
                         enabled: page.controller.tokenIndex >= 0
@@ -341,26 +346,26 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    Button {
+                    ActionButton {
                         objectName: "CodeReiniciarBtn"
                         text: "Reiniciar"
                         Layout.fillWidth: true
                         onClicked: page.controller.CodeReiniciarBtnClick()
                     }
-                    Button {
+                    ActionButton {
                         objectName: "CodeLimpiarBtn"
                         text: "Limpiar"
                         Layout.fillWidth: true
                         onClicked: page.controller.CodeLimpiarBtnClick()
                     }
-                    Button {
+                    ActionButton {
                         objectName: "CodeGuardarBtn"
                         text: "Guardar"
                         Layout.fillWidth: true
                         onClicked: page.controller.CodeGuardarBtnClick()
                     }
                 }
-                Button {
+                ActionButton {
                     objectName: "VistaPreviaBtn"
                     text: "Vista previa"
                     Layout.fillWidth: true
