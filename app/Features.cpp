@@ -17,13 +17,14 @@ Features::Features(Shell& shell, QObject* parent)
       m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()),
       m_delivery(shell.context(), PositionSensor::fromEnvironment(),
                  [login = shell.login()] { return login->start()->user(); }),
-      m_saleReview(shell.context()), m_priceAuthorization(shell.context())
+      m_saleReview(shell.context()), m_priceAuthorization(shell.context()),
+      m_printer(shell.context(), *shell.login())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
              &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview,
-             &m_priceAuthorization})
+             &m_priceAuthorization, &m_printer})
         nav.registerController(c);
     connectHandoffs(shell);
 }
@@ -50,6 +51,14 @@ void Features::connectHandoffs(Shell& shell)
     connect(&handoffs, &Handoffs::productForCount, &m_inventoryCount, &InventoryCountController::addCounted);
     connect(&handoffs, &Handoffs::codeScanned, &m_delivery, &DeliveryController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_saleReview, &SaleReviewController::codeScanned);
+    printing::PrintRequests* print = m_printer.requests();
+    connect(&handoffs, &Handoffs::printOrderTicket, print, &printing::PrintRequests::printOrderTicket);
+    connect(&handoffs, &Handoffs::printPaymentReceipt, print, &printing::PrintRequests::printPaymentReceipt);
+    connect(&handoffs, &Handoffs::printFiscalTicket, print, &printing::PrintRequests::printFiscalTicket);
+    connect(&handoffs, &Handoffs::printProductLabel, print, &printing::PrintRequests::printProductLabel);
+    // The stored printer choices, and the auto-connect when its switch is on.
+    connect(shell.login(), &Login::loggedIn, &m_printer, &printing::PrinterController::loggedIn);
+    connect(shell.login(), &Login::loggedOut, &m_printer, &printing::PrinterController::loggedOut);
 }
 
 } // namespace korvel

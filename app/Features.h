@@ -12,6 +12,7 @@
 #include "inventory/InventoryCountController.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
+#include "printing/screen/PrinterController.h"
 #include "products/ClientFileController.h"
 #include "products/ClientSearchController.h"
 #include "products/ProductFileController.h"
@@ -43,6 +44,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::DeliveryController* delivery READ delivery CONSTANT)
     Q_PROPERTY(korvel::SaleReviewController* saleReview READ saleReview CONSTANT)
     Q_PROPERTY(korvel::PriceAuthorizationController* priceAuthorization READ priceAuthorization CONSTANT)
+    Q_PROPERTY(korvel::printing::PrinterController* printer READ printer CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -63,6 +65,7 @@ public:
     DeliveryController* delivery() { return &m_delivery; }
     SaleReviewController* saleReview() { return &m_saleReview; }
     PriceAuthorizationController* priceAuthorization() { return &m_priceAuthorization; }
+    printing::PrinterController* printer() { return &m_printer; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -79,6 +82,7 @@ private:
     DeliveryController m_delivery;
     SaleReviewController m_saleReview;
     PriceAuthorizationController m_priceAuthorization;
+    printing::PrinterController m_printer;
 };
 
 } // namespace korvel

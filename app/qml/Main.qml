@@ -72,7 +72,7 @@ ApplicationWindow {
         TabGrafica {}
         TabAuth { controller: Features.priceAuthorization }
         TabEntrega { controller: Features.delivery }
-        TabPrinter {}
+        TabPrinter { controller: Features.printer }
         TabFacturas {}
         TabRevisa { controller: Features.saleReview }
         TabPDF {}

@@ -279,6 +279,7 @@ void LinkWorker::finishJob(bool ok, const QString &error)
     m_stallTimer->stop();
     JobOutcome outcome = m_outcome;
     outcome.ok = ok && outcome.sectionsCut == 0;
+    outcome.reachedEnd = ok;
     if (!ok)
         outcome.error = error;
     const quint64 id = m_current->id;

@@ -31,6 +31,7 @@ struct JobOutcome {
     QString error;            // why the job (or the first cut section) failed
     qint64 bytesWritten = 0;  // passed on to the connection
     int sectionsCut = 0;      // sections ended by an error, the job going on
+    bool reachedEnd = false;  // every part was tried: what failed was inside sections only
 };
 
 struct LinkTimeouts {

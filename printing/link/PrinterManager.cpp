@@ -25,7 +25,18 @@ PrinterManager::PrinterManager(std::shared_ptr<const PairedDevices> paired, Prin
     , m_statusColor(kDisconnectedColor)
 {
     m_connection->setParent(this);
-    connect(m_connection, &PrinterConnection::connectedChanged, this, &PrinterManager::connectedChanged);
+    connect(m_connection, &PrinterConnection::connectedChanged, this, [this](bool connected) {
+        // The status follows a link that drops or comes back by itself (a
+        // printer switched off, a reopen while printing); while "Conectar"
+        // waits for its answer, the answer sets it.
+        if (!m_statusOnResult) {
+            if (!connected && m_statusText == tr("Conectado"))
+                setStatus(tr("Desconectado"), kDisconnectedColor);
+            else if (connected)
+                setStatus(tr("Conectado"), kConnectedColor);
+        }
+        emit connectedChanged(connected);
+    });
     connect(m_connection, &PrinterConnection::jobFinished, this, &PrinterManager::jobFinished);
     connect(m_connection, &PrinterConnection::connectFinished, this,
             [this](quint64 id, bool ok, const QString &error) {
