@@ -14,7 +14,7 @@ Features::Features(Shell& shell, QObject* parent)
     : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
       m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
-      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
+      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()), m_clientReports(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
@@ -39,8 +39,15 @@ void Features::attachTo(QQmlEngine& engine)
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
 }
 
-void Features::connectHandoffs(Shell&)
+void Features::connectHandoffs(Shell& shell)
 {
+    Handoffs& h = *shell.handoffs();
+    connect(&h, &Handoffs::clientForOrder, &m_orderEditor, &OrderEditorController::setOrderClient);
+    connect(&h, &Handoffs::productForOrder, &m_orderEditor, &OrderEditorController::AgregarProducto);
+    connect(&h, &Handoffs::saveDraftRequested, &m_orderEditor, &OrderEditorController::SavePedidoThread);
+    connect(&h, &Handoffs::clientReportRequested, &m_clientReports, &ClientReports::requestReport);
+    connect(&h, &Handoffs::clientMapRequested, &m_clientReports, &ClientReports::showOnMap);
+    connect(&h, &Handoffs::clientCallRequested, &m_clientReports, &ClientReports::call);
 }
 
 } // namespace korvel

@@ -7,6 +7,7 @@
 #include "collections/CollectionController.h"
 #include "collections/InvoiceHistoryController.h"
 #include "inventory/InventoryCountController.h"
+#include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
 #include "products/ClientFileController.h"
@@ -54,6 +55,7 @@ public:
     CollectionController* collection() { return &m_collection; }
     InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
     InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+    ClientReports* clientReports() { return &m_clientReports; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -67,6 +69,7 @@ private:
     CollectionController m_collection;
     InvoiceHistoryController m_invoiceHistory;
     InventoryCountController m_inventoryCount;
+    ClientReports m_clientReports;
 };
 
 } // namespace korvel

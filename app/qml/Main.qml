@@ -56,8 +56,8 @@ ApplicationWindow {
         TabItem1 {}
         TabEmpresa {}
         TabCobranza {}
-        TabListaPedido {}
-        TabPedido {}
+        TabListaPedido { controller: Features.orderList }
+        TabPedido { controller: Features.orderEditor }
         TabListaPro {}
         TabURL {}
         TabPro {}
