@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Korvel.Shell
+import Korvel.App
 import Korvel.Products
 import Korvel.Orders
 import Korvel.Collections

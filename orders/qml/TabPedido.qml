@@ -29,37 +29,41 @@ Item {
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 16
             color: Theme.panel
-            GridLayout {
+            ColumnLayout {
                 id: header
                 anchors.fill: parent
                 anchors.margins: 8
-                columns: 4
-                columnSpacing: 8
-                rowSpacing: 2
-                Caption { text: "FOLIO:" }
-                Label { objectName: "LabelPedNum"; text: page.controller.folioText; font.bold: true }
-                Caption { text: "RFC:" }
-                Label { objectName: "LabelPedRFC"; text: page.controller.rfcText; Layout.fillWidth: true }
-                Caption { text: "NOMBRE DEL CLIENTE:"; Layout.columnSpan: 4 }
-                Label {
-                    objectName: "LabelPedNombre"
-                    Layout.columnSpan: 2
+                spacing: 2
+                RowLayout {
                     Layout.fillWidth: true
-                    text: page.controller.nombreText
-                    font.pixelSize: 16
-                    font.bold: true
-                    wrapMode: Text.Wrap
+                    spacing: 6
+                    Caption { text: "FOLIO:" }
+                    Label { objectName: "LabelPedNum"; text: page.controller.folioText; font.bold: true }
+                    Caption { text: "RFC:"; Layout.leftMargin: 10 }
+                    Label { objectName: "LabelPedRFC"; text: page.controller.rfcText; Layout.fillWidth: true; elide: Text.ElideRight }
+                    Label {
+                        objectName: "LabelPedPrecio"
+                        text: page.controller.precioText.length > 0 ? "Precio " + page.controller.precioText : ""
+                        color: Theme.secondary
+                    }
                 }
-                Label {
-                    objectName: "LabelPedPrecio"
-                    text: page.controller.precioText.length > 0 ? "Precio " + page.controller.precioText : ""
-                    color: Theme.secondary
-                }
-                Label {
-                    objectName: "LabelPedCont"
-                    text: page.controller.countText + " renglones"
-                    color: Theme.secondary
-                    Layout.alignment: Qt.AlignRight
+                Caption { text: "NOMBRE DEL CLIENTE:" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        objectName: "LabelPedNombre"
+                        Layout.fillWidth: true
+                        text: page.controller.nombreText
+                        font.pixelSize: 16
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        objectName: "LabelPedCont"
+                        Layout.alignment: Qt.AlignBottom
+                        text: page.controller.countText + (page.controller.countText === "1" ? " renglón" : " renglones")
+                        color: Theme.secondary
+                    }
                 }
             }
         }
