@@ -229,6 +229,8 @@ void OrderEditorController::publishPricing()
 {
     OrderPricing pricing;
     pricing.active = hasClient() && capturing();
+    pricing.hasClient = hasClient();
+    pricing.clientName = hasClient() ? m_order.Cliente.Nombre : QString();
     pricing.currency = currency();
     pricing.clientLetter = hasClient() ? m_order.Cliente.NuPrecio : QString();
     m_ctx.session.setOrderPricing(pricing);
@@ -294,6 +296,8 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
         LlenarPedido();
         setCurrentLine(lineCount() - 1);
     });
+    // The product side goes back to the order ("Auto cerrar") or on to the next product.
+    guarded(msg, 10, [&] { emit m_ctx.handoffs.productAdded(ProductPick::OrderLine); });
     if (lineCount() % 10 == 0)
         guarded(msg, 15, [&] { SavePedidoThread(); });
 }
