@@ -77,9 +77,9 @@ OrderEditorController::OrderEditorController(const PageContext& context, QObject
 
 OrderEditorController::~OrderEditorController() = default;
 
-TaxOptions OrderEditorController::taxOptions() const
+LineTaxOptions OrderEditorController::taxOptions() const
 {
-    return taxOptionsOf(m_ctx.session.empresa());
+    return lineTaxOptionsOf(m_ctx.session.empresa());
 }
 
 bool OrderEditorController::back(Page)
@@ -445,7 +445,7 @@ void OrderEditorController::LoadPedido()
             m_order.NuPedido = loaded->header.nuPedido;
             // Any value but pesos is dollars, for the order as for the currency button.
             m_order.NuMoneda = int(currencyFromNumber(loaded->header.nuMoneda));
-            const TaxOptions options = taxOptions();
+            const LineTaxOptions options = taxOptions();
             m_order.ArrayDetalle = loaded->lines;
             for (TDetalle& d : m_order.ArrayDetalle)
                 CalcularDetalle(d, options);

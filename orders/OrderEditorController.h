@@ -162,7 +162,7 @@ private:
     void sendOrder(bool sendAgain);
     void finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder);
     void closeQuantityPanel();
-    TaxOptions taxOptions() const;
+    LineTaxOptions taxOptions() const;
 
     PageContext m_ctx;
     TPedido m_order;

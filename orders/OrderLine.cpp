@@ -14,7 +14,7 @@ QString orderLineProductText(const TProducto& p)
     return text;
 }
 
-TDetalle orderLineFor(const PickedProduct& pick, int nuDetalle, const TaxOptions& options)
+TDetalle orderLineFor(const PickedProduct& pick, int nuDetalle, const LineTaxOptions& options)
 {
     const TProducto& p = pick.product;
     const int level = pick.unitLevel >= 1 && pick.unitLevel <= 5 ? pick.unitLevel : 1;

@@ -17,7 +17,7 @@ QString orderLineProductText(const TProducto& product);
 
 // The line for `pick`, numbered `nuDetalle`, with its amounts computed.
 // Unit levels outside 1 to 5 count as 1.
-TDetalle orderLineFor(const PickedProduct& pick, int nuDetalle, const TaxOptions& options);
+TDetalle orderLineFor(const PickedProduct& pick, int nuDetalle, const LineTaxOptions& options);
 
 // The number of the next line: one more than the highest in use, so lines
 // keep distinct numbers after a removal (the count after adding otherwise).

@@ -27,12 +27,12 @@ double roundSignificant(double value, int digits)
 
 } // namespace
 
-TaxOptions taxOptionsOf(const TEmpresa& empresa)
+LineTaxOptions lineTaxOptionsOf(const TEmpresa& empresa)
 {
     return {empresa.OP_IEPS_SOBRE_IVA, empresa.TASA2_INC_BASEIVA};
 }
 
-void CalcularDetalle(TDetalle& d, const TaxOptions& o)
+void CalcularDetalle(TDetalle& d, const LineTaxOptions& o)
 {
     const double iva = factor(d.TasaIVA);
     const double ieps = factor(d.TasaIEPS);

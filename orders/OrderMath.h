@@ -10,16 +10,16 @@
 namespace korvel {
 
 // The two company options that decide how the taxes of a line add up.
-struct TaxOptions {
+struct LineTaxOptions {
     int iepsSobreIva = 0;          // `OP_IEPS_SOBRE_IVA`: 0, 1 or 2
     bool tasa2IncBaseIva = false;  // `TASA2_INC_BASEIVA`
 };
 
-TaxOptions taxOptionsOf(const TEmpresa& empresa);
+LineTaxOptions lineTaxOptionsOf(const TEmpresa& empresa);
 
 // `SubTotal`, `Total_Tasa2`, `IVA`, `IEPS` and `Total` of one line from its
 // `Precio`, `Cantidad` and rates (`Descuento` does not enter).
-void CalcularDetalle(TDetalle& line, const TaxOptions& options);
+void CalcularDetalle(TDetalle& line, const LineTaxOptions& options);
 
 struct OrderTotals {
     double subTotal = 0;
