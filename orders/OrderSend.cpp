@@ -293,6 +293,14 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
                 code = 2;
                 nuCarro = out.nuPedido;
             }
+            if (code == 1 && search(out.key, false)) {
+                // "Ya existe": the same order is there already (an earlier send
+                // got through); found by its key it counts as this one.
+                if (out.state != SendOutcome::State::Saved)
+                    return out;
+                code = 2;
+                nuCarro = out.nuPedido;
+            }
             if (code != 2)
                 return refuse(QStringLiteral("Error"), guardarCarroMessage(code));
             out.state = SendOutcome::State::Saved;

@@ -10,7 +10,9 @@
 // user for that client are searched for one with the same capture time,
 // total and line count. Found, the send goes on with that number; not found,
 // the user is asked before sending again; when the search itself fails, the
-// order stays "unconfirmed" and the next "Guardar" searches first.
+// order stays "unconfirmed" and the next "Guardar" searches first. An answer
+// "Ya existe Pedido" (1) is checked the same way: the order found under its
+// key is this one, saved by an earlier attempt.
 
 #include "IkorvelRecords.h"
 

@@ -2,10 +2,10 @@
 // A byte-for-byte HTTP proxy between the app and the sandbox, on its own
 // thread, that can lose the answer of an order save: it forwards the
 // `Guardar_Carro` request and cuts the connection once the sandbox has
-// answered (the order is stored, the app never hears it), or cuts it
-// without forwarding (the order never arrives), or refuses every connection
-// (the server cannot be reached at all). It counts the saves it saw and the
-// ones it forwarded.
+// answered, before or within the answer (the order is stored, the app never
+// hears it), or cuts it without forwarding (the order never arrives), or
+// refuses every connection (the server cannot be reached at all). It counts
+// the saves it saw and the ones it forwarded.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -21,7 +21,14 @@ namespace korvel::testing {
 
 class CuttingProxy {
 public:
-    enum class Mode { Forward, CutAfterSave, CutAfterSaveThenRefuse, DropSave, RefuseAll };
+    enum class Mode {
+        Forward,
+        CutBeforeAnswer,          // the save is stored; not a byte of its answer reaches the app
+        CutMidAnswer,             // the save is stored; its answer stops after the status line
+        CutBeforeAnswerThenRefuse, // as CutBeforeAnswer, then the server cannot be reached
+        DropSave,                 // every save request is cut before it reaches the server
+        RefuseAll,
+    };
 
     explicit CuttingProxy(quint16 upstreamPort) : m_upstreamPort(upstreamPort)
     {
@@ -57,6 +64,7 @@ private:
         QPointer<QTcpSocket> upstream;
         QByteArray pending;     // client bytes not yet split into requests
         bool cutOnAnswer = false;
+        bool cutMidAnswer = false;
     };
 
     void accept()
@@ -80,7 +88,10 @@ private:
             QObject::connect(link->upstream, &QTcpSocket::readyRead, client, [link] {
                 const QByteArray answer = link->upstream->readAll();
                 if (link->cutOnAnswer) {
-                    // The sandbox stored the order and answered: the app never hears it.
+                    // The sandbox stored the order and answered: the app never hears it (all of it).
+                    if (link->cutMidAnswer)
+                        link->client->write(answer.left(answer.indexOf("\r\n") + 2));
+                    link->client->flush();
                     link->client->abort();
                     return;
                 }
@@ -118,14 +129,15 @@ private:
             }
             if (save) {
                 ++m_seen;
-                if (m_mode == Mode::DropSave) {
-                    m_mode = Mode::Forward;
+                const Mode mode = m_mode;
+                if (mode == Mode::DropSave) {
                     link.client->abort();
                     return;
                 }
-                if (m_mode == Mode::CutAfterSave || m_mode == Mode::CutAfterSaveThenRefuse) {
-                    m_mode = m_mode == Mode::CutAfterSave ? Mode::Forward : Mode::RefuseAll;
+                if (mode == Mode::CutBeforeAnswer || mode == Mode::CutMidAnswer || mode == Mode::CutBeforeAnswerThenRefuse) {
+                    m_mode = mode == Mode::CutBeforeAnswerThenRefuse ? Mode::RefuseAll : Mode::Forward;
                     link.cutOnAnswer = true;
+                    link.cutMidAnswer = mode == Mode::CutMidAnswer;
                 }
                 ++m_forwarded;
             }

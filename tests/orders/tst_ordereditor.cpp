@@ -90,14 +90,14 @@ struct App {
     bool idle() { return QTest::qWaitFor([&] { return !shell.tasks()->busy(); }, kTaskMs) && shell.tasks()->waitIdle(kTaskMs); }
 
     // The order list's new button, then the client picked on the client list.
-    void newOrderFor(const TCliente& c)
+    void newOrderFor(const TCliente& c, Currency currency = Currency::Pesos)
     {
         nav.MenuListaPedidos();
         idle();
         messages.MsgImg1Click();
         nav.NuevoBtnClick();
         emit handoffs.clientForOrder(c);
-        messages.MXNBtnClick();
+        currency == Currency::Pesos ? messages.MXNBtnClick() : messages.USDBtnClick();
     }
 
     void add(int n, double price = 100)
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(a.editor.lines()->row(0).detail, QStringLiteral("626.40"));
         // A typed quantity is bounded like the quantity box.
         a.editor.ListPedDblClick(0);
-        a.editor.CantidadOKBtnClick(QStringLiteral("1e30"));
+        a.editor.CantidadOKBtnClick(QStringLiteral("250,000"));
         QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 100000.0);
         // The panel remembers its line: a line removed meanwhile is not changed.
         a.editor.ListPedDblClick(2);
@@ -354,12 +354,11 @@ private slots:
     void theDraftIsOfferedAndReloadedWithItsAmountsRecomputed()
     {
         App a;
-        a.newOrderFor(client());
+        a.newOrderFor(client(), Currency::Dollars);
         emit a.handoffs.productForOrder(pick(QStringLiteral("A"), 2, 100));
         PickedProduct tasa2 = pick(QStringLiteral("B"), 1, 100);
         tasa2.product.Tasa2 = 3;
         emit a.handoffs.productForOrder(tasa2);
-        a.messages.USDBtnClick();
         emit a.handoffs.saveDraftRequested();
         QVERIFY(a.idle());
         // A stored total that disagrees with price and quantity.
@@ -456,8 +455,10 @@ private slots:
         QCOMPARE(a.editor.entry(), OrderEntry::New);
 
         // A lowered price cannot be invoiced.
-        send.FechaEntregaSiguienteBtnClick();
+        a.editor.RegresarBtnClick();
         emit a.handoffs.productForOrder(pick(QStringLiteral("R"), 1, 5, QStringLiteral("R")));
+        a.editor.EnviarPedidoBtnClick();
+        QCOMPARE(send.fechaEntrega(), QDate::currentDate()); // today again on every opening
         send.setOperacion(int(SendOperation::GenerarFactura));
         a.editor.GuardarBtnClick();
         QVERIFY(a.idle());
