@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRandomGenerator>
 
@@ -122,7 +123,8 @@ QList<DraftStore::Problem> DraftStore::save(const TPedido& order)
     // The new draft counts from here; the pending lines move into place (or
     // the next save moves them).
     m_settled = replaceFile(pendingLinesPath(), linesPath());
-    if (!writeBytes(markerPath(), QByteArray(kMarkerBytes, '\0'), &why))
+    // Its content is never read: once it is there, it stays as it is.
+    if (!QFileInfo::exists(markerPath()) && !writeBytes(markerPath(), QByteArray(kMarkerBytes, '\0'), &why))
         return {{QStringLiteral("Error 101"), why}};
     return {};
 }
