@@ -271,7 +271,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 10
                     Button {
-                        objectName: "GuardarPedidoBtn"
+                        objectName: "EnviarGuardarBtn"
                         Layout.fillWidth: true
                         text: "Guardar"
                         enabled: !page.send.saving
