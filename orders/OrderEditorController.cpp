@@ -153,6 +153,7 @@ void OrderEditorController::PedidosBtnClick()
         return;
     closeQuantityPanel();
     m_send.close();
+    m_question.NoBtnClick(); // a question left open belongs to what was shown before
     m_ctx.navigator.setTitle(orderTitle(m_entry));
     m_ctx.navigator.showPage(Pages::TabPedido);
     m_ctx.navigator.Validar();

@@ -84,6 +84,7 @@ void OrderListController::prepare(Page)
 {
     m_editor.send()->setOperacion(int(SendOperation::EnviarPedido));
     setDraftPanel(false);
+    m_question.NoBtnClick();
     CargarListaPedido(false);
 }
 

@@ -31,19 +31,19 @@ Item {
                     currentIndex: page.controller.paso
                     onActivated: (index) => page.controller.PasoChange(index)
                 }
-                ToolButton {
+                Button {
                     objectName: "CompartirPedidoBtn"
                     text: "Compartir"
                     visible: page.controller.hasRows
                     onClicked: page.controller.CompartirPedidoBtnClick()
                 }
-                ToolButton {
+                Button {
                     objectName: "EmailPedidoBtn"
                     text: "Correo"
                     visible: page.controller.hasRows
                     onClicked: page.controller.EmailPedidoBtnClick()
                 }
-                ToolButton {
+                Button {
                     objectName: "ModificarPedidoBtn"
                     text: "Abrir"
                     visible: page.controller.openVisible
@@ -85,14 +85,14 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 6
                 anchors.rightMargin: 6
-                ToolButton {
+                Button {
                     objectName: "ShareFacturaBtn"
                     text: " Factura"
                     palette.buttonText: "white"
                     enabled: page.controller.facturaEnabled
                     onClicked: page.controller.ShareFacturaBtnClick()
                 }
-                ToolButton {
+                Button {
                     objectName: "GenerarFacturaBtn"
                     text: "Generar Factura"
                     palette.buttonText: "white"
@@ -101,7 +101,7 @@ Item {
                     onClicked: page.controller.GenerarFacturaBtnClick()
                 }
                 Item { Layout.fillWidth: true }
-                ToolButton {
+                Button {
                     objectName: "ImprimirPedidoProcesadoBtn"
                     text: "Imprimir"
                     palette.buttonText: "white"
@@ -131,6 +131,10 @@ Item {
                 objectName: "Lista_" + index
                 width: ListView.view.width
                 highlighted: index === page.controller.currentIndex
+                background: Rectangle {
+                    color: row.highlighted ? Qt.rgba(59 / 255, 153 / 255, 253 / 255, 0.18) : (row.down ? "#E8EEF4" : "transparent")
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#D5DBE1" }
+                }
                 onClicked: page.controller.currentIndex = index
                 contentItem: RowLayout {
                     spacing: 8

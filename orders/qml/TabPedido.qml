@@ -77,7 +77,7 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 6
                 anchors.rightMargin: 6
-                ToolButton {
+                Button {
                     objectName: "ActivarModBtn"
                     text: "Cantidad"
                     visible: page.controller.quantityButtonVisible
@@ -85,7 +85,7 @@ Item {
                     onClicked: page.controller.ActivarModBtnClick()
                 }
                 Item { Layout.fillWidth: true }
-                ToolButton {
+                Button {
                     objectName: "ImprimirPedidoBtn"
                     text: "Imprimir"
                     visible: page.controller.printVisible
@@ -114,6 +114,10 @@ Item {
                 objectName: "ListPed_" + index
                 width: ListView.view.width
                 highlighted: index === page.controller.currentLine
+                background: Rectangle {
+                    color: row.highlighted ? Qt.rgba(59 / 255, 153 / 255, 253 / 255, 0.18) : (row.down ? "#E8EEF4" : "transparent")
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#D5DBE1" }
+                }
                 onClicked: {
                     page.controller.ListPedEnter()
                     page.controller.currentLine = index
@@ -307,7 +311,7 @@ Item {
                     font.pixelSize: 18
                     font.bold: true
                 }
-                ToolButton {
+                Button {
                     objectName: "MonedaBtn"
                     text: page.controller.NuMoneda === 1 ? "$ MXN" : "US$ USD"
                     palette.buttonText: "white"
