@@ -273,6 +273,92 @@ private slots:
         QCOMPARE(procesarCarroMessage(again.code), QStringLiteral("Error. El pedido no esta En Proceso"));
     }
 
+    void aTicketHasNoInvoiceToShare()
+    {
+        CuttingProxy proxy(sandboxPort());
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), proxy.port()));
+        a.capture(a.clientPaying(1), 1);
+        QVERIFY(a.save(SendOperation::GenerarTicket));
+        QCOMPARE(a.message(), QStringLiteral("Se ha generado Ticket con Exito"));
+        a.messages.MsgImg1Click();
+        a.list.PasoChange(OrderListController::Facturado);
+        QVERIFY(a.idle());
+        a.list.setCurrentIndex(a.list.orders()->count() - 1);
+        const int folio = a.list.ListaPedidosDia().ArrayPedido.back().FolioVenta;
+        QVERIFY(folio > 0);
+        const int opened = a.launcher.openedUrls.size();
+        a.list.ShareFacturaBtnClick();
+        QVERIFY(a.idle());
+        QCOMPARE(a.message(), QStringLiteral("El CFDI aun No esta Timbrado"));
+        QVERIFY(!QFile::exists(a.dir.filePath(QStringLiteral("Factura_%1.pdf").arg(folio))));
+        QCOMPARE(a.launcher.openedUrls.size(), opened);
+    }
+
+    void clientReportsMapAndCall()
+    {
+        CuttingProxy proxy(sandboxPort());
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), proxy.port()));
+        const TCliente client = a.clientPaying(2);
+        QVERIFY(client.NuClienteKorvel > 0);
+        const int year = QDate::currentDate().year();
+        auto request = [&](ClientReportRequest::Kind kind, ClientReportRequest::Destination destination,
+                           const TCliente& c) {
+            a.messages.MsgImg1Click();
+            ClientReportRequest rq;
+            rq.client = c;
+            rq.kind = kind;
+            rq.destination = destination;
+            emit a.handoffs.clientReportRequested(rq);
+            return a.idle();
+        };
+        using Kind = ClientReportRequest::Kind;
+        using Destination = ClientReportRequest::Destination;
+
+        QVERIFY(request(Kind::AgedBalances, Destination::Open, client));
+        const QString aged = a.dir.filePath(QStringLiteral("AntiguedadSaldos_%1.pdf").arg(client.NuClienteKorvel));
+        QVERIFY2(isPdfFile(aged), qPrintable(a.message()));
+        QCOMPARE(a.launcher.openedUrls.last(), QUrl::fromLocalFile(aged)); // opened, no mail composed
+
+        QVERIFY(request(Kind::AccountStatement, Destination::Mail, client));
+        const QString statement =
+            a.dir.filePath(QStringLiteral("EstadoCuenta_%1_%2.pdf").arg(client.NuClienteKorvel).arg(year));
+        QVERIFY2(isPdfFile(statement), qPrintable(a.message()));
+        const QString mail = a.launcher.openedUrls.last().toString(QUrl::PrettyDecoded);
+        QVERIFY2(mail.startsWith(QStringLiteral("mailto:")) && mail.contains(QStringLiteral("Estado de Cuenta")),
+                 qPrintable(mail));
+
+        TCliente unknown = client;
+        unknown.NuClienteKorvel = 987654;
+        QVERIFY(request(Kind::AgedBalances, Destination::Share, unknown));
+        QCOMPARE(a.message(), QStringLiteral("No hay Datos"));
+        QVERIFY(!QFile::exists(a.dir.filePath(QStringLiteral("AntiguedadSaldos_987654.pdf"))));
+
+        // The map: by the coordinates when the client has them; the second map by the address only.
+        a.messages.MsgImg1Click();
+        TCliente located = client;
+        located.Latitud = 21.125;
+        located.Longitud = -101.686;
+        emit a.handoffs.clientMapRequested(located, true);
+        QVERIFY(a.launcher.openedUrls.last().toString().contains(QStringLiteral("mlat=21.12500000")));
+        emit a.handoffs.clientMapRequested(located, false);
+        QVERIFY(a.launcher.openedUrls.last().toString().contains(QStringLiteral("search?query=")));
+
+        // Calling: the dialer gets the digits; no telephone or no dialer is said so.
+        TCliente phone = client;
+        phone.Telefono = QStringLiteral("(477) 712-4580");
+        emit a.handoffs.clientCallRequested(phone);
+        QCOMPARE(a.launcher.openedUrls.last(), QUrl(QStringLiteral("tel:4777124580")));
+        phone.Telefono.clear();
+        emit a.handoffs.clientCallRequested(phone);
+        QCOMPARE(a.message(), QStringLiteral("No cuenta con número telefonico"));
+        a.launcher.accepts = false;
+        phone.Telefono = QStringLiteral("4777124580");
+        emit a.handoffs.clientCallRequested(phone);
+        QCOMPARE(a.message(), QStringLiteral("Servicio de Marcado no disponible"));
+    }
+
     void aCreditOrderIsRefusedWithTheServersReason()
     {
         CuttingProxy proxy(sandboxPort());
