@@ -7,6 +7,7 @@
 
 #include "KeyByKeyDraft.h"
 #include "orders/DraftStore.h"
+#include "orders/OrderMath.h"
 #include "util/ByteFile.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "key by key, run %d: %.0f ms\n", i + 1, perKey.back());
     }
 
+    // The order screen's redraw of the same order: every line's text and detail and the totals.
+    std::vector<double> redraw;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QStringList rows;
+        rows.reserve(lines * 2);
+        for (const TDetalle& d : o.ArrayDetalle)
+            rows << lineText(d, 0) << lineDetail(d);
+        const OrderTotals totals = sumLines(o.ArrayDetalle);
+        redraw.push_back(t.nsecsElapsed() / 1e6 + (totals.total < 0 ? 1 : 0));
+    }
+
     const double a = median(whole);
     const double b = median(perKey);
     std::printf("draft of %d lines (%lld bytes in two files)\n", lines, static_cast<long long>(bytes));
@@ -108,5 +122,6 @@ int main(int argc, char** argv)
                 *std::min_element(whole.begin(), whole.end()));
     std::printf("  key by key (%d INI calls):           median %.1f ms of %d runs\n", 29 + lines * 31, b, keyRuns);
     std::printf("  ratio: %.0fx faster\n", a > 0 ? b / a : 0.0);
+    std::printf("the order screen's rows and totals of the same order: median %.2f ms\n", median(redraw));
     return 0;
 }

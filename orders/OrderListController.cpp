@@ -76,7 +76,16 @@ OrderListController::OrderListController(const PageContext& context, OrderEditor
     connect(&m_ctx.session, &Session::loginChanged, this, &OrderListController::listChanged);
     connect(&m_editor, &OrderEditorController::sent, this, [this] {
         m_ctx.navigator.open(Pages::TabListaPedido);
-        CargarListaPedido(true);
+        // The order ticket may be printing: the reload waits for it.
+        m_reloadPending = m_ctx.tasks.busy();
+        if (!m_reloadPending)
+            CargarListaPedido(true);
+    });
+    connect(&m_ctx.tasks, &TaskRunner::busyChanged, this, [this] {
+        if (m_reloadPending && !m_ctx.tasks.busy()) {
+            m_reloadPending = false;
+            CargarListaPedido(true);
+        }
     });
 }
 

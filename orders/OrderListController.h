@@ -129,6 +129,7 @@ private:
     int m_current = -1;
     bool m_listVisible = true;
     bool m_draftPanel = false;
+    bool m_reloadPending = false; // a forced reload waits for the task running
     OrderQuestion m_question;
 };
 
