@@ -149,22 +149,24 @@ double CalcularImpuestos(TaxDirection direction, double g, const Rates& r, bool 
     return start;
 }
 
-DisplayPrice CalcPrecio(const TProducto& p, double price, const PricingContext& c)
+double CalcPrecio(const TProducto& p, double price, const PricingContext& c)
 {
-    DisplayPrice out;
-    out.price = toOrderCurrency(p, price, c);
-    out.info = (isDollarOrder(c) ? QStringLiteral("Precios en USD con Impuestos 1x")
-                                 : QStringLiteral("Precios en MXN con Impuestos 1x"))
+    const double converted = toOrderCurrency(p, price, c);
+    if (c.tax.ivaIncluido)
+        return converted;
+    return CalcularImpuestos(TaxDirection::Add, converted, productRates(p), c.tax.tasa2IncBaseIva, c.tax.iepsSobreIva);
+}
+
+QString priceInfoLine(const PricingContext& c)
+{
+    return (isDollarOrder(c) ? QStringLiteral("Precios en USD con Impuestos 1x")
+                             : QStringLiteral("Precios en MXN con Impuestos 1x"))
         + moneyText(c.tax.tcVenta);
-    if (!c.tax.ivaIncluido)
-        out.price = CalcularImpuestos(TaxDirection::Add, out.price, productRates(p), c.tax.tasa2IncBaseIva,
-                                      c.tax.iepsSobreIva);
-    return out;
 }
 
 double GetPrecioCteImp(const TProducto& p, int level, const PricingContext& c)
 {
-    return CalcPrecio(p, GetPrecioCte(p, level, c), c).price;
+    return CalcPrecio(p, GetPrecioCte(p, level, c), c);
 }
 
 LinePrice newLinePrice(const TProducto& p, const LinePriceInput& in, const PricingContext& c)

@@ -62,13 +62,11 @@ double CalcularImpuestos(TaxDirection direction, double price, const Rates& rate
                          int iepsSobreIva);
 
 // `CalcPrecio`: a price of the product in the currency of the order (or in
-// pesos without an active order), with taxes; `info` is the product file's
-// information line.
-struct DisplayPrice {
-    double price = 0;
-    QString info;
-};
-DisplayPrice CalcPrecio(const TProducto& product, double price, const PricingContext& context);
+// pesos without an active order), with taxes.
+double CalcPrecio(const TProducto& product, double price, const PricingContext& context);
+// The product file's information line that `CalcPrecio` sets: the currency
+// prices are shown in and the exchange rate.
+QString priceInfoLine(const PricingContext& context);
 
 // `GetPrecioCteImp`: `CalcPrecio` of `GetPrecioCte`.
 double GetPrecioCteImp(const TProducto& product, int level, const PricingContext& context);

@@ -48,15 +48,14 @@ ProductFileView LlenarExpedientePro(const TProducto& p, const QString& letter, c
         UnitRow& row = v.units[std::size_t(k - 1)];
         const double factor = unitFactor(p, k);
         const double base = byLetter ? GetPrecioXLetra(p, letter) * factor : GetPrecioCte(p, k, c) * factor;
-        const DisplayPrice shown = CalcPrecio(p, base, c);
-        v.info = shown.info;
-        row.price = moneyText(shown.price);
+        row.price = moneyText(CalcPrecio(p, base, c));
         row.label = names[k - 1] + bracketedSuffix(models[k - 1]);
         row.addText = quantity + QLatin1Char(' ') + row.label;
         row.enabled = k == 1 || factor != 1.0;
         row.shown = k == 1 ? (only == 0 || only == 1) : (factor != 1.0 && (only == 0 || only == k));
         anyShown = anyShown || row.shown;
     }
+    v.info = priceInfoLine(c);
     v.precioVenta = QStringLiteral("$ ") + v.units[0].price + QLatin1Char(' ')
         + (c.order.active && c.order.currency == Currency::Dollars ? QStringLiteral("USD") : QStringLiteral("MXN"));
     v.pricesVisible = c.order.hasClient && anyShown;

@@ -168,18 +168,17 @@ private slots:
         dollar.Precio01 = 10;
         PricingContext c = context();
         c.tax.ivaIncluido = true; // the column already holds the taxes: only the currency changes
-        DisplayPrice shown = CalcPrecio(dollar, 10, c);
-        QCOMPARE(shown.price, 185.0);
-        QCOMPARE(shown.info, QStringLiteral("Precios en MXN con Impuestos 1x18.50"));
+        QCOMPARE(CalcPrecio(dollar, 10, c), 185.0);
+        QCOMPARE(priceInfoLine(c), QStringLiteral("Precios en MXN con Impuestos 1x18.50"));
         // An order in dollars: a peso product is divided, a price of 0 stays 0.
         c.order.active = true;
         c.order.currency = Currency::Dollars;
-        QVERIFY(near(CalcPrecio(product(), 37, c).price, 2.0));
-        QCOMPARE(CalcPrecio(product(), 0, c).price, 0.0);
-        QCOMPARE(CalcPrecio(product(), 37, c).info, QStringLiteral("Precios en USD con Impuestos 1x18.50"));
+        QVERIFY(near(CalcPrecio(product(), 37, c), 2.0));
+        QCOMPARE(CalcPrecio(product(), 0, c), 0.0);
+        QCOMPARE(priceInfoLine(c), QStringLiteral("Precios en USD con Impuestos 1x18.50"));
         // Without an exchange rate nothing is converted (never an infinite price).
         c.tax.tcVenta = 0;
-        QCOMPARE(CalcPrecio(product(), 37, c).price, 37.0);
+        QCOMPARE(CalcPrecio(product(), 37, c), 37.0);
         // Taxes are added when the columns do not hold them.
         PricingContext t = context();
         TProducto taxed = product();
