@@ -18,7 +18,7 @@ Features::Features(Shell& shell, QObject* parent)
       m_delivery(shell.context(), PositionSensor::fromEnvironment(),
                  [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()),
-      m_printer(shell.context(), *shell.login())
+      m_printer(shell.context(), *shell.login()), m_clientReports(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
@@ -59,6 +59,12 @@ void Features::connectHandoffs(Shell& shell)
     // The stored printer choices, and the auto-connect when its switch is on.
     connect(shell.login(), &Login::loggedIn, &m_printer, &printing::PrinterController::loggedIn);
     connect(shell.login(), &Login::loggedOut, &m_printer, &printing::PrinterController::loggedOut);
+    connect(&handoffs, &Handoffs::clientForOrder, &m_orderEditor, &OrderEditorController::setOrderClient);
+    connect(&handoffs, &Handoffs::productForOrder, &m_orderEditor, &OrderEditorController::AgregarProducto);
+    connect(&handoffs, &Handoffs::saveDraftRequested, &m_orderEditor, &OrderEditorController::SavePedidoThread);
+    connect(&handoffs, &Handoffs::clientReportRequested, &m_clientReports, &ClientReports::requestReport);
+    connect(&handoffs, &Handoffs::clientMapRequested, &m_clientReports, &ClientReports::showOnMap);
+    connect(&handoffs, &Handoffs::clientCallRequested, &m_clientReports, &ClientReports::call);
 }
 
 } // namespace korvel

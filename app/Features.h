@@ -10,6 +10,7 @@
 #include "deliveries/DeliveryController.h"
 #include "deliveries/SaleReviewController.h"
 #include "inventory/InventoryCountController.h"
+#include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
 #include "printing/screen/PrinterController.h"
@@ -66,6 +67,7 @@ public:
     SaleReviewController* saleReview() { return &m_saleReview; }
     PriceAuthorizationController* priceAuthorization() { return &m_priceAuthorization; }
     printing::PrinterController* printer() { return &m_printer; }
+    ClientReports* clientReports() { return &m_clientReports; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -83,6 +85,7 @@ private:
     SaleReviewController m_saleReview;
     PriceAuthorizationController m_priceAuthorization;
     printing::PrinterController m_printer;
+    ClientReports m_clientReports;
 };
 
 } // namespace korvel

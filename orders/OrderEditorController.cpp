@@ -1,12 +1,48 @@
 #include "orders/OrderEditorController.h"
 
-#include "service/RecordHelpers.h"
+#include "orders/DraftStore.h"
+#include "orders/OrderLine.h"
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/ScreenState.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
+#include "shell/settings/Settings.h"
+#include "util/Formatting.h"
+#include "util/LenientReaders.h"
+
+#include <algorithm>
 
 namespace korvel {
+
+namespace {
+
+constexpr double kMaxQuantity = 100000;
+
+// An empty order: a fresh order and client, pesos, step 0, no lines.
+TPedido emptyOrder()
+{
+    TPedido p;
+    resetPedido(p);
+    p.NuMoneda = int(Currency::Pesos);
+    return p;
+}
+
+// Each step of adding a line stands on its own: a failure shows its title
+// ("Error 0"...) and the following steps still run.
+template <typename Step>
+void guarded(Messages& messages, int step, Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        messages.ShowMsg(QStringLiteral("Error %1").arg(step), QString::fromUtf8(e.what()), Messages::Error);
+    }
+}
+
+} // namespace
 
 QString orderTitle(OrderEntry entry)
 {
@@ -20,14 +56,30 @@ QString orderTitle(OrderEntry entry)
 }
 
 OrderEditorController::OrderEditorController(const PageContext& context, QObject* parent)
-    : PageController(parent), m_ctx(context)
+    : PageController(parent), m_ctx(context), m_draft(std::make_shared<DraftStore>(context.documents.root()))
 {
     CerrarPedido();
-    connect(&m_ctx.session, &Session::reset, this, &OrderEditorController::CerrarPedido);
+    m_send.setInvoicing(m_ctx.session.granted(Module::Invoicing));
+    connect(&m_ctx.session, &Session::reset, this, [this] {
+        CerrarPedido();
+        m_lastNuPrecio.clear();
+        m_send.reset();
+        m_send.setOperacion(0);
+    });
+    connect(&m_ctx.session, &Session::loginChanged, this,
+            [this] { m_send.setInvoicing(m_ctx.session.granted(Module::Invoicing)); });
     connect(&m_ctx.messages, &Messages::currencyChosen, this, [this](CurrencyPurpose purpose, Currency currency) {
         if (purpose == CurrencyPurpose::Order)
             setCurrency(currency);
     });
+    connect(&m_send, &OrderSendPanel::visibleChanged, this, &PageController::screenChanged);
+}
+
+OrderEditorController::~OrderEditorController() = default;
+
+LineTaxOptions OrderEditorController::taxOptions() const
+{
+    return lineTaxOptionsOf(m_ctx.session.empresa());
 }
 
 bool OrderEditorController::back(Page)
@@ -36,10 +88,49 @@ bool OrderEditorController::back(Page)
     return true;
 }
 
+bool OrderEditorController::add(Page)
+{
+    if (!hasClient())
+        NuevoPedidoBtnClick();
+    return true;
+}
+
 void OrderEditorController::contribute(Page, ScreenState& state) const
 {
     state.nuevoVisible = !hasClient();
-    state.collectVisible = hasClient() && capturing();
+    state.collectVisible = hasClient() && capturing() && !m_send.visible();
+}
+
+QString OrderEditorController::folioText() const
+{
+    return hasClient() ? QString::number(m_order.Cliente.NuClienteKorvel) : QStringLiteral("Folio");
+}
+
+QString OrderEditorController::nombreText() const
+{
+    return hasClient() ? m_order.Cliente.Nombre : QStringLiteral("Nombre del Cliente");
+}
+
+QString OrderEditorController::totalText() const
+{
+    return moneyText(m_order.Total);
+}
+
+void OrderEditorController::setCurrentLine(int index)
+{
+    if (index < -1 || index >= lineCount())
+        index = -1;
+    if (index == m_currentLine)
+        return;
+    m_currentLine = index;
+    emit currentLineChanged();
+}
+
+void OrderEditorController::changed()
+{
+    publishPricing();
+    emit orderChanged();
+    emit screenChanged();
 }
 
 void OrderEditorController::setEntry(OrderEntry entry)
@@ -47,36 +138,92 @@ void OrderEditorController::setEntry(OrderEntry entry)
     if (m_entry == entry)
         return;
     m_entry = entry;
-    publishPricing();
-    emit orderChanged();
-    emit screenChanged();
+    changed();
 }
 
 void OrderEditorController::setCurrency(Currency currency)
 {
     m_order.NuMoneda = int(currency);
-    publishPricing();
-    emit orderChanged();
+    changed();
 }
 
 void OrderEditorController::PedidosBtnClick()
 {
     if (m_entry == OrderEntry::None)
         return;
+    closeQuantityPanel();
+    m_send.close();
+    m_question.NoBtnClick(); // a question left open belongs to what was shown before
     m_ctx.navigator.setTitle(orderTitle(m_entry));
     m_ctx.navigator.showPage(Pages::TabPedido);
     m_ctx.navigator.Validar();
+    LlenarPedido();
 }
 
 void OrderEditorController::CerrarPedido()
 {
-    m_order = {};
-    resetPedido(m_order);
-    m_order.NuMoneda = int(Currency::Pesos);
+    m_order = emptyOrder();
     m_entry = OrderEntry::None;
-    publishPricing();
-    emit orderChanged();
-    emit screenChanged();
+    m_unconfirmed.reset();
+    m_ctx.session.setClientPick(ClientPick::Lookup);
+    closeQuantityPanel();
+    m_send.close();
+    m_send.setNotas({});
+    LlenarPedido();
+    changed();
+}
+
+void OrderEditorController::startNewOrder()
+{
+    if (m_entry >= OrderEntry::Modify) {
+        CerrarPedido();
+        setEntry(OrderEntry::New);
+    } else if (!hasClient()) {
+        setEntry(OrderEntry::New);
+    }
+    if (lineCount() == 0)
+        setCurrency(Currency::Pesos);
+    PedidosBtnClick();
+}
+
+void OrderEditorController::openServerOrder(const TPedido& source)
+{
+    TPedido p = emptyOrder();
+    m_send.setNotas({});
+    m_ctx.session.setClientPick(ClientPick::Lookup);
+
+    // Every field but the ones the device does not keep of a server order.
+    const TPedido keep = p;
+    p = source;
+    p.TASA2 = keep.TASA2;
+    p.RET_IVA = keep.RET_IVA;
+    p.RET_ISR = keep.RET_ISR;
+    p.IVA_RET = keep.IVA_RET;
+    p.ISR_RET = keep.ISR_RET;
+    p.CteLatitud = keep.CteLatitud;
+    p.CteLongitud = keep.CteLongitud;
+    p.Distancia = keep.Distancia;
+    p.Duracion = keep.Duracion;
+    p.DistanciaText = keep.DistanciaText;
+    p.DuracionText = keep.DuracionText;
+    p.Cliente.Latitud = keep.Cliente.Latitud;
+    p.Cliente.Longitud = keep.Cliente.Longitud;
+    // The lines the order says it has, as far as they came; amounts as sent.
+    const int count = std::clamp<int>(source.Count, 0, int(source.ArrayDetalle.size()));
+    p.ArrayDetalle.assign(source.ArrayDetalle.begin(), source.ArrayDetalle.begin() + count);
+    for (TDetalle& d : p.ArrayDetalle) {
+        d.TasaTasa2 = 0;
+        d.Total_Tasa2 = 0;
+        d.BarCode.clear();
+    }
+    p.Count = count;
+    m_order = std::move(p);
+    m_unconfirmed.reset();
+    m_entry = (m_order.NuPaso == 0 || m_order.NuPaso == 9) ? OrderEntry::Modify : OrderEntry::Consult;
+    m_send.presetFromOrder(m_order);
+    setCurrentLine(-1);
+    changed();
+    PedidosBtnClick();
 }
 
 void OrderEditorController::publishPricing()
@@ -88,6 +235,356 @@ void OrderEditorController::publishPricing()
     pricing.currency = currency();
     pricing.clientLetter = hasClient() ? m_order.Cliente.NuPrecio : QString();
     m_ctx.session.setOrderPricing(pricing);
+}
+
+// ---- Client and lines
+
+void OrderEditorController::NuevoPedidoBtnClick()
+{
+    m_send.setNotas({});
+    m_ctx.session.setClientPick(ClientPick::OrderClient);
+    m_ctx.navigator.ClientesBtnClick();
+}
+
+void OrderEditorController::setOrderClient(const TCliente& c)
+{
+    TCliente& t = m_order.Cliente;
+    t.NuCliente = 0;
+    t.NuTipoPago = c.NuTipoPago;
+    t.NuClienteKorvel = c.NuClienteKorvel;
+    t.Nombre = c.Nombre;
+    t.Comercial = c.Comercial;
+    t.RFC = c.RFC;
+    t.Calle = c.Calle;
+    t.Numero = c.Numero;
+    t.Interior = c.Interior;
+    t.Colonia = c.Colonia;
+    t.Ciudad = c.Ciudad;
+    t.Estado = c.Estado;
+    t.Pais = c.Pais;
+    t.CP = c.CP;
+    t.Email = c.Email;
+    t.Telefono = c.Telefono;
+    t.DomicilioEntrega = c.DomicilioEntrega;
+    t.NuPrecio = c.NuPrecio;
+    t.Extra1 = c.Extra1;
+    t.Extra2 = c.Extra2;
+    t.Extra3 = c.Extra3;
+    m_ctx.session.setClientPick(ClientPick::Lookup);
+    if (m_entry == OrderEntry::None)
+        m_entry = OrderEntry::New;
+    // The product list's prices belong to the letter they were shown for; the
+    // product side drops them when the order's letter (published below) changes.
+    m_lastNuPrecio = c.NuPrecio;
+    m_send.presetForClient(c.NuTipoPago);
+    changed();
+    PedidosBtnClick();
+    m_ctx.messages.SelMoneda(CurrencyPurpose::Order, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+}
+
+void OrderEditorController::AgregarProducto(const PickedProduct& pick)
+{
+    if (!hasClient() || !capturing())
+        return;
+    Messages& msg = m_ctx.messages;
+    TDetalle line;
+    guarded(msg, 7, [&] { line = orderLineFor(pick, nextLineNumber(m_order.ArrayDetalle), taxOptions()); });
+    guarded(msg, 8, [&] {
+        m_order.ArrayDetalle.push_back(std::move(line));
+        m_order.Count = lineCount();
+    });
+    guarded(msg, 9, [&] {
+        LlenarPedido();
+        setCurrentLine(lineCount() - 1);
+    });
+    // The product side goes back to the order ("Auto cerrar") or on to the next product.
+    guarded(msg, 10, [&] { emit m_ctx.handoffs.productAdded(ProductPick::OrderLine); });
+    if (lineCount() % 10 == 0)
+        guarded(msg, 15, [&] { SavePedidoThread(); });
+}
+
+void OrderEditorController::MonedaBtnClick()
+{
+    if (m_entry != OrderEntry::New || lineCount() > 0)
+        return;
+    setCurrency(currency() == Currency::Pesos ? Currency::Dollars : Currency::Pesos);
+}
+
+void OrderEditorController::LlenarPedido()
+{
+    const int folioTruper = m_ctx.session.empresa().FOLIOTRUPERLINEA;
+    const QLocale locale;
+    QList<ListRowText> rows;
+    rows.reserve(lineCount());
+    for (const TDetalle& d : m_order.ArrayDetalle)
+        rows.append({lineText(d, folioTruper, locale), lineDetail(d, locale), d.REQ_AUTH});
+    const OrderTotals totals = sumLines(m_order.ArrayDetalle);
+    m_reqAuth = totals.needsAuthorization;
+    m_order.Count = lineCount();
+    m_order.SubTotal = totals.subTotal;
+    m_order.IVA = totals.iva;
+    m_order.IEPS = totals.ieps;
+    m_order.Total = totals.total;
+    m_lines.setRows(std::move(rows));
+    if (m_currentLine >= lineCount())
+        setCurrentLine(lineCount() - 1);
+    emit linesChanged();
+    emit screenChanged();
+}
+
+void OrderEditorController::ListPedDblClick(int index)
+{
+    if (m_send.visible() || !capturing() || index < 0 || index >= lineCount())
+        return;
+    setCurrentLine(index);
+    m_quantityLine = index;
+    m_quantityNuDetalle = m_order.ArrayDetalle[size_t(index)].NuDetalle;
+    m_quantityText = QString::number(m_order.ArrayDetalle[size_t(index)].Cantidad, 'f', 2);
+    m_quantityVisible = true;
+    emit quantityPanelChanged();
+}
+
+void OrderEditorController::CantidadOKBtnClick(const QString& text)
+{
+    const int index = m_quantityLine;
+    const int nuDetalle = m_quantityNuDetalle;
+    closeQuantityPanel();
+    if (index < 0 || index >= lineCount() || m_order.ArrayDetalle[size_t(index)].NuDetalle != nuDetalle)
+        return;
+    TDetalle& d = m_order.ArrayDetalle[size_t(index)];
+    d.Cantidad = std::clamp(readAmount(text), 0.0, kMaxQuantity);
+    CalcularDetalle(d, taxOptions());
+    SavePedido();
+    LlenarPedido();
+}
+
+void OrderEditorController::ListPedEnter()
+{
+    closeQuantityPanel();
+}
+
+void OrderEditorController::closeQuantityPanel()
+{
+    m_quantityLine = -1;
+    if (!m_quantityVisible)
+        return;
+    m_quantityVisible = false;
+    emit quantityPanelChanged();
+}
+
+void OrderEditorController::ListPedDeletingItem(int index)
+{
+    if (!capturing()) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No se puede, es consulta"), Messages::Error);
+        return;
+    }
+    if (index < 0 || index >= lineCount())
+        return;
+    m_order.ArrayDetalle.erase(m_order.ArrayDetalle.begin() + index);
+    closeQuantityPanel();
+    LlenarPedido();
+    SavePedidoThread();
+}
+
+void OrderEditorController::ImprimirPedidoBtnClick()
+{
+    // An empty title: the ticket prints the consultation form.
+    emit m_ctx.handoffs.printOrderTicket(m_order, QString());
+}
+
+// ---- Draft
+
+bool OrderEditorController::HayPedido() const
+{
+    return m_ctx.settings.CopiaPedido() && m_draft->exists();
+}
+
+void OrderEditorController::SavePedido()
+{
+    saveDraft(false);
+}
+
+void OrderEditorController::SavePedidoThread()
+{
+    saveDraft(true);
+}
+
+void OrderEditorController::saveDraft(bool withDialog)
+{
+    if (!m_ctx.settings.CopiaPedido() || m_entry != OrderEntry::New)
+        return;
+    TaskPlan plan;
+    plan.dialogMessage = withDialog ? QStringLiteral("Autoguardando") : QString();
+    plan.waitMessage = QStringLiteral("Autoguardando");
+    plan.progressMessage = QStringLiteral("Autoguardando");
+    m_ctx.tasks.run(
+        plan, [store = m_draft, order = m_order](TaskContext&) { return store->save(order); },
+        [this](const QList<DraftStore::Problem>& problems) {
+            for (const DraftStore::Problem& p : problems)
+                m_ctx.messages.ShowMsg(p.title, p.text, Messages::Error);
+        });
+}
+
+void OrderEditorController::LoadPedido()
+{
+    if (!m_ctx.settings.CopiaPedido())
+        return;
+    TaskPlan plan;
+    plan.waitMessage = QStringLiteral("Espere por favor");
+    m_ctx.tasks.run(
+        plan, [store = m_draft, now = m_ctx.clock()](TaskContext&) { return store->load(now); },
+        [this](const std::optional<DraftStore::Loaded>& loaded) {
+            if (!loaded)
+                return;
+            m_send.setNotas({});
+            m_ctx.session.setClientPick(ClientPick::Lookup);
+            m_order = emptyOrder();
+            m_unconfirmed.reset();
+            m_entry = OrderEntry::New;
+            m_order.Cliente = loaded->header.cliente;
+            m_order.Fecha.date = loaded->header.fecha.date();
+            m_order.NuPedido = loaded->header.nuPedido;
+            // Any value but pesos is dollars, for the order as for the currency button.
+            m_order.NuMoneda = int(currencyFromNumber(loaded->header.nuMoneda));
+            const LineTaxOptions options = taxOptions();
+            m_order.ArrayDetalle = loaded->lines;
+            for (TDetalle& d : m_order.ArrayDetalle)
+                CalcularDetalle(d, options);
+            m_lastNuPrecio = m_order.Cliente.NuPrecio;
+            m_send.presetForClient(m_order.Cliente.NuTipoPago);
+            setCurrentLine(-1);
+            changed();
+            PedidosBtnClick();
+        });
+}
+
+void OrderEditorController::EliminaPedidoDat()
+{
+    TaskPlan plan;
+    plan.exclusive = false;
+    plan.showsError = false;
+    m_ctx.tasks.start(plan, [store = m_draft](TaskContext&) { store->removeMarker(); });
+}
+
+// ---- Send panel
+
+void OrderEditorController::EnviarPedidoBtnClick()
+{
+    if (lineCount() == 0) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No hay productos capturados"), Messages::Error);
+        return;
+    }
+    closeQuantityPanel();
+    m_send.open(m_ctx.clock());
+    m_order.Fecha.date = m_send.fecha();
+    m_order.Hora.time = m_send.hora();
+    m_ctx.navigator.Validar();
+}
+
+void OrderEditorController::RegresarBtnClick()
+{
+    m_send.close();
+    m_ctx.navigator.Validar();
+}
+
+void OrderEditorController::GuardarBtnClick()
+{
+    sendOrder(false);
+}
+
+void OrderEditorController::sendOrder(bool sendAgain)
+{
+    if (m_send.saving() || !m_send.visible() || !capturing() || !hasClient())
+        return;
+    const SendOperation operation = m_send.operation();
+    const SendOperationInfo& op = sendOperationInfo(operation);
+    const bool isNew = m_entry == OrderEntry::New;
+
+    m_order.MetodoPago = m_send.metodoCode();
+    m_order.FormaPago = m_send.formaCode();
+    m_order.UsoCFDI = m_send.usoCode();
+    m_order.TipoFolioCliente = 1;
+    if (isNew) {
+        m_order.ReferenciaPago.clear();
+        m_order.NuEstado = 0;
+        m_order.NuImpreso = 1;
+        m_order.NuPedido = 0;
+        m_order.NuCliente = m_order.Cliente.NuClienteKorvel;
+    }
+    m_order.Notas = m_send.notas();
+    m_order.NuPaso = op.nuPaso;
+    m_order.Fecha_Entrega.date = m_send.fechaEntrega();
+    m_order.Count = lineCount();
+
+    SendRequest rq;
+    rq.order = m_order;
+    rq.isNew = isNew;
+    rq.operation = operation;
+    rq.needsAuthorization = m_reqAuth;
+    rq.fechaEntrega = m_send.fechaEntrega();
+    rq.today = m_ctx.clock().date();
+    rq.user = m_ctx.session.user();
+    rq.pass = m_ctx.session.pass();
+    rq.nuUser = m_ctx.session.nuUser();
+    rq.unconfirmed = m_unconfirmed;
+    rq.sendAgain = sendAgain;
+
+    TaskPlan plan;
+    plan.waitMessage = QStringLiteral("Enviando Pedido");
+    m_send.setSaving(true);
+    const bool started = m_ctx.tasks.run(
+        plan, [&service = m_ctx.service, rq](TaskContext&) { return korvel::sendOrder(service, rq); },
+        [this, operation, sentOrder = rq.order](const SendOutcome& outcome) {
+            m_send.setSaving(false);
+            for (const SendMessage& m : outcome.messages)
+                m_ctx.messages.ShowMsg(m.title, m.text, m.kind);
+            switch (outcome.state) {
+            case SendOutcome::State::Refused:
+                break;
+            case SendOutcome::State::Unconfirmed:
+                m_unconfirmed = outcome.key;
+                break;
+            case SendOutcome::State::NotStored:
+                m_unconfirmed = outcome.key;
+                m_question.ask(QStringLiteral("No se recibió la respuesta del servidor y el pedido no quedó "
+                                              "registrado. ¿Desea enviarlo de nuevo?"),
+                               [this] { sendOrder(true); });
+                break;
+            case SendOutcome::State::Saved:
+                finishSend(outcome, operation, sentOrder);
+                break;
+            }
+        },
+        [this](const QString&) { m_send.setSaving(false); });
+    if (!started)
+        m_send.setSaving(false);
+}
+
+void OrderEditorController::finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder)
+{
+    m_unconfirmed.reset();
+    m_send.close();
+    if (m_entry == OrderEntry::New)
+        EliminaPedidoDat();
+    if (operation != SendOperation::DejarEnCaptura) {
+        TPedido printed = sentOrder;
+        printed.NuPedido = outcome.nuPedido;
+        printed.FolioVenta = outcome.folioVenta;
+        emit m_ctx.handoffs.printOrderTicket(printed, sendOperationInfo(operation).title);
+    }
+    m_send.setNotas({});
+    CerrarPedido();
+    emit sent();
+}
+
+void OrderEditorController::PedidoCancelarBtnClick()
+{
+    if (!capturing())
+        return;
+    m_question.ask(QStringLiteral("¿Desea Cancelar el Pedido?"), [this] {
+        CerrarPedido();
+        m_ctx.navigator.MenuListaPedidos();
+    });
 }
 
 } // namespace korvel

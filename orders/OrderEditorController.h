@@ -1,16 +1,31 @@
 #pragma once
-// The order being captured or viewed (`TabPedido`): it owns `PedidoActual`
-// and the entry mode, and tells the product screens the order's currency and
-// client letter for their prices.
+// The order being captured or viewed (`TabPedido`). It owns `PedidoActual`
+// and the entry mode (`EntradaPedido`), takes the client and the lines handed
+// over by the client and product screens, keeps the lines and totals
+// (`LlenarPedido`), changes and removes lines, keeps the draft of a new order
+// (`SavePedido`, `LoadPedido`), and sends the order through its send panel.
+// It tells the product screens the order's currency and client letter for
+// their prices.
 
 #include "IkorvelRecords.h"
+#include "orders/OrderMath.h"
+#include "orders/OrderQuestion.h"
+#include "orders/OrderSend.h"
+#include "orders/OrderSendPanel.h"
+#include "orders/RowListModel.h"
 #include "shell/Codes.h"
+#include "shell/Handoffs.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
 
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <optional>
+
 namespace korvel {
+
+class DraftStore;
 
 class OrderEditorController : public PageController {
     Q_OBJECT
@@ -18,13 +33,38 @@ class OrderEditorController : public PageController {
     QML_UNCREATABLE("created by the application")
     Q_PROPERTY(korvel::Codes::OrderEntry EntradaPedido READ entry NOTIFY orderChanged)
     Q_PROPERTY(int NuMoneda READ currencyNumber NOTIFY orderChanged)
+    Q_PROPERTY(bool hasClient READ hasClient NOTIFY orderChanged)
+    Q_PROPERTY(bool capturing READ capturing NOTIFY orderChanged)
+    // Header: `LabelPedNum`, `LabelPedRFC`, `LabelPedNombre`, `LabelPedPrecio` and the line count.
+    Q_PROPERTY(QString folioText READ folioText NOTIFY orderChanged)
+    Q_PROPERTY(QString rfcText READ rfcText NOTIFY orderChanged)
+    Q_PROPERTY(QString nombreText READ nombreText NOTIFY orderChanged)
+    Q_PROPERTY(QString precioText READ precioText NOTIFY orderChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY linesChanged)
+    Q_PROPERTY(korvel::RowListModel* lines READ lines CONSTANT)
+    Q_PROPERTY(int currentLine READ currentLine WRITE setCurrentLine NOTIFY currentLineChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY linesChanged)
+    // "Enviar Pedido" and "Cancelar Pedido": shown for a new or modified
+    // order, enabled with a client.
+    Q_PROPERTY(bool sendButtonsVisible READ sendButtonsVisible NOTIFY orderChanged)
+    // `ActivarModBtn`: the quantity change of the selected line.
+    Q_PROPERTY(bool quantityButtonVisible READ quantityButtonVisible NOTIFY linesChanged)
+    // `ImprimirPedidoBtn`: orders opened from the server.
+    Q_PROPERTY(bool printVisible READ printVisible NOTIFY orderChanged)
+    Q_PROPERTY(bool quantityPanelVisible READ quantityPanelVisible NOTIFY quantityPanelChanged)
+    Q_PROPERTY(QString quantityText READ quantityText NOTIFY quantityPanelChanged)
+    Q_PROPERTY(korvel::OrderSendPanel* send READ send CONSTANT)
+    Q_PROPERTY(korvel::OrderQuestion* question READ question CONSTANT)
 
 public:
     explicit OrderEditorController(const PageContext& context, QObject* parent = nullptr);
+    ~OrderEditorController() override;
 
     QList<Page> pages() const override { return {Pages::TabPedido}; }
+    void prepare(Page) override { PedidosBtnClick(); }
     void resume(Page) override { PedidosBtnClick(); }
     bool back(Page) override;
+    bool add(Page) override;
     void contribute(Page, ScreenState& state) const override;
 
     const TPedido& PedidoActual() const { return m_order; }
@@ -34,23 +74,111 @@ public:
     int lineCount() const { return int(m_order.ArrayDetalle.size()); }
     Currency currency() const { return currencyFromNumber(m_order.NuMoneda); }
     int currencyNumber() const { return int(currency()); }
+    // `Req_Auth`: some line needs price authorization.
+    bool needsAuthorization() const { return m_reqAuth; }
+    // A save whose answer was lost and is not settled yet.
+    bool saveUnconfirmed() const { return m_unconfirmed.has_value(); }
+
+    QString folioText() const;
+    QString rfcText() const { return hasClient() ? m_order.Cliente.RFC : QString(); }
+    QString nombreText() const;
+    QString precioText() const { return hasClient() ? m_order.Cliente.NuPrecio : QString(); }
+    QString countText() const { return QString::number(lineCount()); }
+    RowListModel* lines() { return &m_lines; }
+    int currentLine() const { return m_currentLine; }
+    void setCurrentLine(int index);
+    QString totalText() const;
+    bool sendButtonsVisible() const { return capturing(); }
+    bool quantityButtonVisible() const { return lineCount() > 0 && capturing(); }
+    bool printVisible() const { return m_entry == OrderEntry::Modify || m_entry == OrderEntry::Consult; }
+    bool quantityPanelVisible() const { return m_quantityVisible; }
+    QString quantityText() const { return m_quantityText; }
+    OrderSendPanel* send() { return &m_send; }
+    OrderQuestion* question() { return &m_question; }
 
     void setEntry(OrderEntry entry);
     void setCurrency(Currency currency);
-    // Opens the order page: title by the entry mode; nothing with no order open.
+
+    // Opens the order page: title by the entry mode, the lines and totals;
+    // nothing with no order open.
     Q_INVOKABLE void PedidosBtnClick();
     // Back to an empty order, no order open.
     void CerrarPedido();
+    // A new order (the order list's new button once no draft is offered):
+    // an order under way with a client is shown again, one opened from the
+    // server is closed first.
+    void startNewOrder();
+    // An order fetched from the server, opened to modify (steps 0 and 9) or to view.
+    void openServerOrder(const TPedido& order);
+
+    // ---- Client and lines
+    // The new button: pick the order's client on the client list.
+    Q_INVOKABLE void NuevoPedidoBtnClick();
+    // The client picked on the client list (pick mode 1).
+    void setOrderClient(const TCliente& client);
+    // A product picked on the product screens (pick mode 1).
+    void AgregarProducto(const PickedProduct& pick);
+    // Switches pesos and dollars while a new order has no lines.
+    Q_INVOKABLE void MonedaBtnClick();
+    // The redraw: rows, `Req_Auth`, the count and the order totals.
+    Q_INVOKABLE void LlenarPedido();
+    Q_INVOKABLE void ActivarModBtnClick() { ListPedDblClick(m_currentLine); }
+    Q_INVOKABLE void ListPedDblClick(int index);
+    Q_INVOKABLE void CantidadOKBtnClick(const QString& text);
+    // Entering the line list closes the quantity panel.
+    Q_INVOKABLE void ListPedEnter();
+    // The "Eliminar" action of a line.
+    Q_INVOKABLE void ListPedDeletingItem(int index);
+    Q_INVOKABLE void ImprimirPedidoBtnClick();
+
+    // ---- Draft (new orders only, while the backup switch is on)
+    // Writes the draft now, behind the busy overlay.
+    Q_INVOKABLE void SavePedido();
+    // The same with the progress dialog "Autoguardando"; skipped while another task runs.
+    Q_INVOKABLE void SavePedidoThread();
+    bool HayPedido() const;
+    // Replaces the order by the draft and opens the order page.
+    Q_INVOKABLE void LoadPedido();
+    void EliminaPedidoDat();
+
+    // ---- Send panel
+    Q_INVOKABLE void EnviarPedidoBtnClick();
+    Q_INVOKABLE void RegresarBtnClick();
+    Q_INVOKABLE void GuardarBtnClick();
+    Q_INVOKABLE void PedidoCancelarBtnClick();
 
 signals:
     void orderChanged();
+    void linesChanged();
+    void currentLineChanged();
+    void quantityPanelChanged();
+    // The order reached the server: the order list reloads and shows.
+    void sent();
 
 private:
     void publishPricing();
+    void changed();
+    void saveDraft(bool withDialog);
+    void sendOrder(bool sendAgain);
+    void finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder);
+    void closeQuantityPanel();
+    LineTaxOptions taxOptions() const;
 
     PageContext m_ctx;
     TPedido m_order;
     OrderEntry m_entry = OrderEntry::None;
+    RowListModel m_lines;
+    int m_currentLine = -1;
+    bool m_reqAuth = false;
+    QString m_lastNuPrecio; // `LastNuPrecio`
+    bool m_quantityVisible = false;
+    QString m_quantityText;
+    int m_quantityLine = -1;
+    int m_quantityNuDetalle = 0;
+    OrderSendPanel m_send;
+    OrderQuestion m_question;
+    std::optional<SavedOrderKey> m_unconfirmed;
+    std::shared_ptr<DraftStore> m_draft;
 };
 
 // The title of the order page for an entry mode.

@@ -48,6 +48,18 @@ struct PaymentReceipt {
     TPedido order;
 };
 
+// A client report asked on the client file ("Antiguedad de Saldos", "Estado
+// de Cuenta"): the client, where the PDF goes ("Destino del Reporte") and in
+// which currency ("Moneda del Reporte").
+struct ClientReportRequest {
+    enum class Kind { AgedBalances, AccountStatement };
+    enum class Destination { Share, Mail, Open };
+    TCliente client;
+    Kind kind = Kind::AgedBalances;
+    Destination destination = Destination::Mail;
+    Currency currency = Currency::Pesos;
+};
+
 class Handoffs : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -83,6 +95,13 @@ signals:
     void clientForOrder(const korvel::TCliente& client);
     void clientForCollection(const korvel::TCliente& client);
 
+    // Client file -> orders: the client's reports as PDFs, its address on the
+    // map (`withRegion` false: the hidden second button, without state,
+    // country and coordinates), and a call to its telephone.
+    void clientReportRequested(const korvel::ClientReportRequest& request);
+    void clientMapRequested(const korvel::TCliente& client, bool withRegion);
+    void clientCallRequested(const korvel::TCliente& client);
+
     // Screens -> scanner: start the camera for this target; shell -> scanner: stop it.
     void scanRequested(korvel::Codes::ScanTarget target);
     void stopScannerRequested();
@@ -106,3 +125,4 @@ private:
 Q_DECLARE_METATYPE(korvel::PickedProduct)
 Q_DECLARE_METATYPE(korvel::ProductFilter)
 Q_DECLARE_METATYPE(korvel::PaymentReceipt)
+Q_DECLARE_METATYPE(korvel::ClientReportRequest)

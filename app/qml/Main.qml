@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Korvel.Shell
+import Korvel.App
 import Korvel.Products
 import Korvel.Orders
 import Korvel.Collections
@@ -57,8 +58,8 @@ ApplicationWindow {
         TabItem1 {}
         TabEmpresa {}
         TabCobranza {}
-        TabListaPedido {}
-        TabPedido {}
+        TabListaPedido { controller: Features.orderList }
+        TabPedido { controller: Features.orderEditor }
         TabListaPro { controller: Features.productSearch }
         TabURL {}
         TabPro { controller: Features.productFile }

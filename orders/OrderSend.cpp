@@ -1,0 +1,344 @@
+#include "orders/OrderSend.h"
+
+#include "service/Ikorvel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+constexpr double kCent = 0.005;
+// Orders looked at one by one when several of the day match the lost save.
+constexpr int kMaxCandidates = 20;
+
+std::optional<XsDateTime> midnight(const QDate& day)
+{
+    XsDateTime t;
+    t.date = day;
+    t.time = QTime(0, 0);
+    return t;
+}
+
+bool lostAnswer(const ServiceError& e)
+{
+    // The request may have reached the server: no answer, a cut answer, or
+    // one abandoned while in flight.
+    return e.kind() == ServiceError::Kind::Transport || e.kind() == ServiceError::Kind::Malformed
+        || e.kind() == ServiceError::Kind::Cancelled;
+}
+
+} // namespace
+
+const SendOperationInfo& sendOperationInfo(SendOperation operation)
+{
+    static const SendOperationInfo table[] = {
+        {QStringLiteral("Enviar como Pedido"), 1, QStringLiteral("PEDIDO"), 0, {}},
+        {QStringLiteral("Generar Cotización"), 9, QStringLiteral("COTIZACION"), 0, {}},
+        {QStringLiteral("Dejar En Captura"), 0, QStringLiteral("EN CAPTURA"), 0, {}},
+        {QStringLiteral("Generar Factura"), 1, QStringLiteral("PRE-FACTURA"), 2, QStringLiteral("Se ha Facturado con Exito")},
+        {QStringLiteral("Generar Ticket"), 1, QStringLiteral("TICKET"), 5, QStringLiteral("Se ha generado Ticket con Exito")},
+        {QStringLiteral("Solo Entregar"), 1, QStringLiteral("TICKET"), 6, QStringLiteral("Se ha Entregado Ticket con Exito")},
+    };
+    const int i = int(operation);
+    return table[i >= 0 && i < 6 ? i : 0];
+}
+
+QStringList sendOperationItems(bool invoicing)
+{
+    QStringList items;
+    for (int i = 0; i < (invoicing ? 6 : 3); ++i)
+        items << sendOperationInfo(SendOperation(i)).item;
+    return items;
+}
+
+int procesoFor(SendOperation operation)
+{
+    const int code = sendOperationInfo(operation).proceso;
+    return code > 0 ? code : 2;
+}
+
+const QStringList& metodoPagoItems()
+{
+    static const QStringList items{QStringLiteral("PUE - Contado"), QStringLiteral("PPD - Crédito")};
+    return items;
+}
+
+const QStringList& formaPagoItems()
+{
+    static const QStringList items{QStringLiteral("01 - Efectivo"),
+                                   QStringLiteral("02 - Cheque Nominativo"),
+                                   QStringLiteral("03 - Transferencia E. F."),
+                                   QStringLiteral("04 - Tarjeta Crédito"),
+                                   QStringLiteral("28 - Tarjeta Debito"),
+                                   QStringLiteral("99 - Por Definir")};
+    return items;
+}
+
+const QStringList& usoCfdiItems()
+{
+    static const QStringList items{
+        QStringLiteral("G01 - Adquisición de mercancias"),
+        QStringLiteral("G02 - Devoluciones, descuentos o bonificaciones"),
+        QStringLiteral("G03 - Gastos en general"),
+        QStringLiteral("I01 - Construcciones"),
+        QStringLiteral("I02 - Mobilario y equipo de oficina por inversiones"),
+        QStringLiteral("I03 - Equipo de transporte"),
+        QStringLiteral("I04 - Equipo de computo y accesorios"),
+        QStringLiteral("I05 - Dados, troqueles, moldes, matrices y herramental"),
+        QStringLiteral("I06 - Comunicaciones telefónicas"),
+        QStringLiteral("I07 - Comunicaciones satelitales"),
+        QStringLiteral("I08 - Otra maquinaria y equipo"),
+        QStringLiteral("D01 - Honorarios médicos, dentales y gastos hospitalarios."),
+        QStringLiteral("D02 - Gastos médicos por incapacidad o discapacidad"),
+        QStringLiteral("D03 - Gastos funerales."),
+        QStringLiteral("D04 - Donativos."),
+        QStringLiteral("D05 - Intereses reales efectivamente pagados por créditos hipotecarios (casa habitación)."),
+        QStringLiteral("D06 - Aportaciones voluntarias al SAR."),
+        QStringLiteral("D07 - Primas por seguros de gastos médicos."),
+        QStringLiteral("D08 - Gastos de transportación escolar obligatoria."),
+        QStringLiteral("D09 - Depósitos en cuentas para el ahorro, primas que tengan como base planes de pensiones."),
+        QStringLiteral("D10 - Pagos por servicios educativos (colegiaturas)"),
+        QStringLiteral("P01 - Por definir"),
+    };
+    return items;
+}
+
+QString metodoPagoCode(const QString& item)
+{
+    return item.left(3);
+}
+
+QString formaPagoCode(const QString& item)
+{
+    return item.left(2);
+}
+
+QString usoCfdiCode(const QString& item)
+{
+    return item.left(3);
+}
+
+int itemIndexFor(const QStringList& items, const QString& code)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].contains(code))
+            return i;
+    }
+    return 0;
+}
+
+QString guardarCarroMessage(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Error. No se pudo Guardar...");
+    case 1: return QStringLiteral("Error. Ya existe Pedido...");
+    case 2: return QStringLiteral("Guardado Exitosamente...");
+    case 3: return QStringLiteral("Error. No se pudo crear al cliente");
+    case 4: return QStringLiteral("Error. No se pudo generar cabecera de Pedido");
+    case 5: return QStringLiteral("Error. Uno de los productos No existe");
+    default: return QStringLiteral("El usuario no tiene acceso (%1)").arg(code);
+    }
+}
+
+QString modificarCarroMessage(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("No se definio el Folio... (c)");
+    case 1: return QStringLiteral("No se encontro el pedido...(c)");
+    case 2: return QStringLiteral("No se pudo modificar Pedido (c)");
+    case 3: return QStringLiteral("No se pudo agregar un producto (c)");
+    case 4: return QStringLiteral("No se pudo depurar para modificar (c)");
+    case 5: return QStringLiteral("Modificado con Exito (c)");
+    default: return QStringLiteral("El usuario no tiene acceso (%1)").arg(code);
+    }
+}
+
+QString procesarCarroMessage(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Error. No existe el Pedido");
+    case 1: return QStringLiteral("Error. El pedido no esta En Proceso");
+    case 2: return QStringLiteral("Procesado Exitosamente...");
+    case 3: return QStringLiteral("Error, No se completo el proceso");
+    case 4: return QStringLiteral("Error, No se pudo entregar");
+    case 5: return QStringLiteral("Error, Se genero, pero No se pudo entregar");
+    default: return QStringLiteral("El usuario no tiene acceso (%1)").arg(code);
+    }
+}
+
+ProcessResult procesarCarro(Ikorvel& service, const QString& user, const QString& pass, int nuPedido, int proceso)
+{
+    ProcessResult r;
+    r.code = service.Procesar_Carro(user, pass, nuPedido, proceso, r.folioVenta);
+    return r;
+}
+
+SavedOrderKey savedOrderKey(const TPedido& order, int nuUser)
+{
+    SavedOrderKey k;
+    k.fecha = order.Fecha.date;
+    k.hora = order.Hora.time;
+    k.nuUser = nuUser;
+    k.nuCliente = order.Cliente.NuClienteKorvel;
+    k.total = order.Total;
+    k.lineCount = int(order.ArrayDetalle.size());
+    return k;
+}
+
+std::optional<int> findStoredOrder(Ikorvel& service, const QString& user, const QString& pass, const SavedOrderKey& key)
+{
+    const TListaPedido day = service.Lista_CarroSinDetalle(user, pass, midnight(key.fecha), midnight(key.fecha), -1);
+    QList<int> candidates;
+    const int rows = rowCount(day);
+    for (int i = rows - 1; i >= 0 && candidates.size() < kMaxCandidates; --i) {
+        const TPedido& p = day.ArrayPedido[size_t(i)];
+        const bool sameTime = !p.Hora.time.isValid() || !key.hora.isValid()
+            || p.Hora.time.toString(QStringLiteral("HH:mm:ss")) == key.hora.toString(QStringLiteral("HH:mm:ss"));
+        if ((key.nuUser <= 0 || p.NuUser == key.nuUser) && p.NuCliente == key.nuCliente && sameTime
+            && (!p.Fecha.date.isValid() || p.Fecha.date == key.fecha) && std::fabs(p.Total - key.total) < kCent
+            && p.NuPedido > 0)
+            candidates << p.NuPedido;
+    }
+    for (int nuPedido : candidates) {
+        const TListaPedido one = service.Lista_CarroXID(user, pass, nuPedido);
+        if (rowCount(one) < 1)
+            continue;
+        const TPedido& p = one.ArrayPedido.front();
+        if (rowCount(p) == key.lineCount || int(p.ArrayDetalle.size()) == key.lineCount)
+            return nuPedido;
+    }
+    return std::nullopt;
+}
+
+SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
+{
+    SendOutcome out;
+    const SendOperationInfo& op = sendOperationInfo(rq.operation);
+    const TPedido& order = rq.order;
+    out.key = savedOrderKey(order, rq.nuUser);
+    auto refuse = [&](const QString& title, const QString& text) {
+        out.state = SendOutcome::State::Refused;
+        out.messages << SendMessage{title, text, 0};
+        return out;
+    };
+    // The search for a save whose answer was lost; sets the state when it
+    // settles the matter.
+    auto search = [&](const SavedOrderKey& key, bool askWhenMissing) -> bool {
+        out.key = key;
+        std::optional<int> found;
+        try {
+            found = findStoredOrder(service, rq.user, rq.pass, key);
+        } catch (const ServiceError& e) {
+            out.state = SendOutcome::State::Unconfirmed;
+            out.messages << SendMessage{QStringLiteral("Error"),
+                                        QStringLiteral("No se recibió la respuesta del servidor y no se pudo comprobar "
+                                                       "si el pedido quedó registrado (%1). Presione Guardar para "
+                                                       "comprobarlo de nuevo; el pedido no se enviará dos veces.")
+                                            .arg(e.message()),
+                                        0};
+            return true;
+        }
+        if (found) {
+            out.state = SendOutcome::State::Saved;
+            out.nuPedido = *found;
+            out.messages << SendMessage{QStringLiteral("Pedido"),
+                                        QStringLiteral("El pedido ya fue registrado con el número %1").arg(*found), 1};
+            return true;
+        }
+        if (askWhenMissing) {
+            out.state = SendOutcome::State::NotStored;
+            return true;
+        }
+        return false;
+    };
+
+    if (rq.isNew && rq.unconfirmed && search(*rq.unconfirmed, !rq.sendAgain)) {
+        if (out.state != SendOutcome::State::Saved)
+            return out;
+    } else {
+        out.key = savedOrderKey(order, rq.nuUser);
+        if (order.MetodoPago == u"PPD") {
+            try {
+                QString reason;
+                if (!service.SelePuedeDarCredito(rq.user, rq.pass, order.Cliente.NuClienteKorvel, 1, reason))
+                    return refuse(QStringLiteral("Crédito"), reason);
+            } catch (const ServiceError& e) {
+                return refuse(QStringLiteral("Error"), QStringLiteral("Error: ") + e.message());
+            }
+        }
+        if (rq.needsAuthorization && op.proceso > 0)
+            return refuse(QStringLiteral("Error"),
+                          QStringLiteral("No puede generarse Factura o Ticket, ya que requiere aprobacion de precios"));
+        // A day before today is reported as such first: it is also before the capture date.
+        if (rq.today > rq.fechaEntrega)
+            return refuse(QStringLiteral("Error"), QStringLiteral("La fecha de entrega no puede ser menor a la fecha de hoy"));
+        if (order.Fecha.date > rq.fechaEntrega)
+            return refuse(QStringLiteral("Error"),
+                          QStringLiteral("La fecha de entrega no puede ser menor a la fecha de captura"));
+
+        if (rq.isNew) {
+            int nuCarro = 0;
+            int code = 0;
+            try {
+                code = service.Guardar_Carro(rq.user, rq.pass, order, nuCarro);
+            } catch (const ServiceError& e) {
+                if (!lostAnswer(e))
+                    return refuse(QStringLiteral("Error"),
+                                  QStringLiteral("Error desconocido -82: ") + e.message() + QLatin1Char(';'));
+                search(out.key, true);
+                if (out.state != SendOutcome::State::Saved)
+                    return out;
+                code = 2;
+                nuCarro = out.nuPedido;
+            }
+            if (code == 1 && search(out.key, false)) {
+                // "Ya existe": the same order is there already (an earlier send
+                // got through); found by its key it counts as this one.
+                if (out.state != SendOutcome::State::Saved)
+                    return out;
+                code = 2;
+                nuCarro = out.nuPedido;
+            }
+            if (code != 2)
+                return refuse(QStringLiteral("Error"), guardarCarroMessage(code));
+            out.state = SendOutcome::State::Saved;
+            out.nuPedido = nuCarro;
+        } else {
+            int code = 0;
+            try {
+                code = service.Modificar_Carro(rq.user, rq.pass, order);
+            } catch (const ServiceError& e) {
+                return refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
+            }
+            if (code != 5)
+                return refuse(QStringLiteral("Error"), modificarCarroMessage(code));
+            out.state = SendOutcome::State::Saved;
+            out.nuPedido = order.NuPedido;
+        }
+    }
+
+    if (op.proceso > 0) {
+        try {
+            const ProcessResult r = procesarCarro(service, rq.user, rq.pass, out.nuPedido, op.proceso);
+            if (r.code == 2) {
+                out.folioVenta = r.folioVenta;
+                if (r.folioVenta > 0)
+                    out.messages << SendMessage{QStringLiteral("Pedido"), op.processed, 1};
+            } else {
+                out.messages << SendMessage{QStringLiteral("Error"), procesarCarroMessage(r.code), 0};
+            }
+        } catch (const ServiceError& e) {
+            // The order is on the server: the send still ends; it can be invoiced from the list.
+            out.messages << SendMessage{QStringLiteral("Error"),
+                                        QStringLiteral("El pedido %1 quedó guardado, pero no se pudo procesar: %2")
+                                            .arg(out.nuPedido)
+                                            .arg(e.message()),
+                                        0};
+        }
+    }
+    return out;
+}
+
+} // namespace korvel

@@ -1,0 +1,488 @@
+// The order screens through their controllers, without a window and without
+// a server: the client and lines handed over by the product and client
+// screens, line removal and quantity change, the redraw, the draft kept while
+// a new order is captured and offered again, and the send panel's own checks.
+
+#include "FakeLauncher.h"
+
+#include "app/Features.h"
+#include "orders/DraftStore.h"
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
+#include "shell/Shell.h"
+#include "shell/settings/Settings.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace korvel;
+using namespace korvel::Pages;
+
+namespace {
+
+constexpr int kTaskMs = 10000;
+
+TCliente client(int tipoPago = 2, const QString& letter = QStringLiteral("C"))
+{
+    TCliente c;
+    c.NuClienteKorvel = 501;
+    c.NuCliente = 99;
+    c.Nombre = QStringLiteral("Ferretería Ruiz");
+    c.RFC = QStringLiteral("FRU900101AB1");
+    c.Email = QStringLiteral("compras@ruiz.example");
+    c.NuPrecio = letter;
+    c.NuTipoPago = tipoPago;
+    c.Saldo = 5000;
+    c.Limite = 20000;
+    c.Latitud = 21.1;
+    return c;
+}
+
+PickedProduct pick(const QString& id, double quantity, double price, const QString& reqAuth = {})
+{
+    PickedProduct p;
+    p.product.ID = id;
+    p.product.Descripcion = QStringLiteral("PRODUCTO ") + id;
+    p.product.Unidad = QStringLiteral("Pieza");
+    p.product.NuUnidadMedida = 1;
+    p.product.TasaIVA = 16;
+    p.product.TasaIEPS = 8;
+    p.quantity = quantity;
+    p.price = price;
+    p.reqAuth = reqAuth;
+    return p;
+}
+
+struct App {
+    QTemporaryDir dir;
+    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
+    Ikorvel service;
+    FakeLauncher launcher;
+    PlatformActions actions{launcher};
+    Documents documents{dir.path(), actions};
+    Shell shell{settings, service, documents};
+    Features features{shell};
+    Navigator& nav = *shell.navigator();
+    Session& session = *shell.session();
+    Messages& messages = *shell.messages();
+    Handoffs& handoffs = *shell.handoffs();
+    OrderEditorController& editor = *features.orderEditor();
+    OrderListController& list = *features.orderList();
+    DraftStore draft{dir.path()};
+
+    App()
+    {
+        UserGrant grant;
+        grant.modulos = QStringLiteral("TTTTTTTTTTTT");
+        session.setGrant(grant);
+        CompanyInfo company;
+        company.empresa.OP_IEPS_SOBRE_IVA = 2;
+        session.setCompany(company);
+        session.setLogged(true);
+        // The list's server load fails at once here (no server): its message is not what is tested.
+        service.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:9/soap")));
+    }
+
+    bool idle() { return QTest::qWaitFor([&] { return !shell.tasks()->busy(); }, kTaskMs) && shell.tasks()->waitIdle(kTaskMs); }
+
+    // The order list's new button, then the client picked on the client list.
+    void newOrderFor(const TCliente& c, Currency currency = Currency::Pesos)
+    {
+        nav.MenuListaPedidos();
+        idle();
+        messages.MsgImg1Click();
+        nav.NuevoBtnClick();
+        emit handoffs.clientForOrder(c);
+        currency == Currency::Pesos ? messages.MXNBtnClick() : messages.USDBtnClick();
+    }
+
+    void add(int n, double price = 100)
+    {
+        for (int i = 0; i < n; ++i)
+            emit handoffs.productForOrder(pick(QStringLiteral("P-%1").arg(editor.lineCount() + 1), 2, price));
+    }
+
+    QList<int> lineNumbers() const
+    {
+        QList<int> out;
+        for (const TDetalle& d : editor.PedidoActual().ArrayDetalle)
+            out << d.NuDetalle;
+        return out;
+    }
+};
+
+} // namespace
+
+class OrderEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void theClientPickedStartsTheOrder()
+    {
+        App a;
+        a.nav.MenuListaPedidos();
+        a.idle();
+        a.messages.MsgImg1Click();
+        a.nav.NuevoBtnClick();
+        QCOMPARE(a.nav.page(), TabPedido);
+        QCOMPARE(a.nav.title(), QStringLiteral("Nuevo Pedido"));
+        QCOMPARE(a.editor.folioText(), QStringLiteral("Folio"));
+        QVERIFY(a.nav.screen().nuevoVisible);
+        a.nav.NuevoBtnClick(); // the order page's new button opens the client list to pick
+        QCOMPARE(a.nav.page(), TabListaCte);
+        QCOMPARE(a.session.clientPick(), ClientPick::OrderClient);
+
+        emit a.handoffs.clientForOrder(client(2));
+        QCOMPARE(a.nav.page(), TabPedido);
+        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
+        const TCliente& c = a.editor.PedidoActual().Cliente;
+        QCOMPARE(c.NuClienteKorvel, 501);
+        QCOMPARE(c.NuCliente, 0);
+        QCOMPARE(c.Saldo, 0.0); // balance, limit and coordinates are not copied
+        QCOMPARE(c.Latitud, 0.0);
+        QCOMPARE(a.editor.folioText(), QStringLiteral("501"));
+        QCOMPARE(a.editor.precioText(), QStringLiteral("C"));
+        QVERIFY(a.nav.screen().collectVisible);
+        QVERIFY(!a.nav.screen().nuevoVisible);
+        QCOMPARE(a.session.npc(1), QStringLiteral("C"));
+        // A credit client presets "PPD - Crédito"; the currency is asked.
+        QCOMPARE(a.editor.send()->metodo(), 1);
+        QVERIFY(a.messages.monedaVisible());
+        QCOMPARE(a.messages.monedaMessage(), QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+        a.messages.USDBtnClick();
+        QCOMPARE(a.editor.currency(), Currency::Dollars);
+        QCOMPARE(a.session.orderPricing().currency, Currency::Dollars);
+        QVERIFY(a.session.orderPricing().active);
+
+        // The currency button switches only while the new order has no lines.
+        a.editor.MonedaBtnClick();
+        QCOMPARE(a.editor.currency(), Currency::Pesos);
+        a.add(1);
+        a.editor.MonedaBtnClick();
+        QCOMPARE(a.editor.currency(), Currency::Pesos);
+    }
+
+    void linesAddedRemovedAndChanged()
+    {
+        App a;
+        a.newOrderFor(client(1));
+        QSignalSpy added(&a.handoffs, &Handoffs::productAdded);
+        a.add(3);
+        QCOMPARE(added.count(), 3);
+        QCOMPARE(added.first().first().value<ProductPick>(), ProductPick::OrderLine);
+        QCOMPARE(a.lineNumbers(), (QList<int>{1, 2, 3}));
+        QCOMPARE(a.editor.currentLine(), 2); // the last line is selected
+        QCOMPARE(a.editor.lines()->count(), 3);
+        // 2 x 100 at IVA 16, IEPS 8, IVA on price + IEPS: 250.56 a line.
+        QCOMPARE(a.editor.totalText(), QStringLiteral("751.68"));
+        QCOMPARE(a.editor.lines()->row(0).text, QStringLiteral("PRODUCTO P-1\n2 Pieza  X  $ 100.00 - P-1"));
+        QCOMPARE(a.editor.lines()->row(0).detail, QStringLiteral("250.56"));
+
+        a.editor.ListPedDeletingItem(1); // the middle line
+        QCOMPARE(a.lineNumbers(), (QList<int>{1, 3}));
+        QCOMPARE(a.editor.PedidoActual().Count, 2);
+        QCOMPARE(a.editor.countText(), QStringLiteral("2"));
+        QCOMPARE(a.editor.totalText(), QStringLiteral("501.12"));
+        a.add(1);
+        QCOMPARE(a.lineNumbers(), (QList<int>{1, 3, 4}));
+
+        a.editor.ListPedDblClick(0);
+        QVERIFY(a.editor.quantityPanelVisible());
+        QCOMPARE(a.editor.quantityText(), QStringLiteral("2.00"));
+        a.editor.CantidadOKBtnClick(QStringLiteral("5"));
+        QVERIFY(!a.editor.quantityPanelVisible());
+        QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 5.0);
+        QCOMPARE(a.editor.lines()->row(0).detail, QStringLiteral("626.40"));
+        // A typed quantity is bounded like the quantity box.
+        a.editor.ListPedDblClick(0);
+        a.editor.CantidadOKBtnClick(QStringLiteral("250,000"));
+        QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 100000.0);
+        // The panel remembers its line: a line removed meanwhile is not changed.
+        a.editor.ListPedDblClick(2);
+        a.editor.ListPedDeletingItem(2);
+        a.editor.CantidadOKBtnClick(QStringLiteral("9"));
+        QCOMPARE(a.lineNumbers(), (QList<int>{1, 3}));
+        QCOMPARE(a.editor.PedidoActual().ArrayDetalle[1].Cantidad, 2.0);
+    }
+
+    void pricesNeedingAuthorizationAreMarked()
+    {
+        App a;
+        a.newOrderFor(client());
+        a.add(1);
+        QVERIFY(!a.editor.needsAuthorization());
+        emit a.handoffs.productForOrder(pick(QStringLiteral("R-1"), 1, 50, QStringLiteral("R")));
+        QVERIFY(a.editor.needsAuthorization());
+        QCOMPARE(a.editor.lines()->row(1).detail, QStringLiteral("62.64 - R*"));
+        a.editor.ListPedDeletingItem(1);
+        QVERIFY(!a.editor.needsAuthorization());
+    }
+
+    void ordersOpenedFromTheServer_data()
+    {
+        QTest::addColumn<int>("paso");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("in-capture") << 0 << int(OrderEntry::Modify) << int(SendOperation::DejarEnCaptura);
+        QTest::newRow("quotation") << 9 << int(OrderEntry::Modify) << int(SendOperation::GenerarCotizacion);
+        QTest::newRow("in-process") << 1 << int(OrderEntry::Consult) << int(SendOperation::EnviarPedido);
+        QTest::newRow("invoiced") << 2 << int(OrderEntry::Consult) << int(SendOperation::EnviarPedido);
+    }
+
+    void ordersOpenedFromTheServer()
+    {
+        QFETCH(int, paso);
+        QFETCH(int, entry);
+        QFETCH(int, operation);
+        App a;
+        TPedido server;
+        server.NuPedido = 57;
+        server.NuPaso = paso;
+        server.NuMoneda = 2;
+        server.MetodoPago = QStringLiteral("PUE");
+        server.FormaPago = QStringLiteral("03");
+        server.UsoCFDI = QStringLiteral("I04");
+        server.Notas = QStringLiteral("urgente");
+        server.TASA2 = 7;
+        server.CteLatitud = 21;
+        server.Cliente = client();
+        server.Count = 2;
+        server.ArrayDetalle.resize(3); // more lines than the order says it has
+        for (size_t i = 0; i < 3; ++i) {
+            TDetalle& d = server.ArrayDetalle[i];
+            d.NuDetalle = int(i) + 1;
+            d.NuProducto = QStringLiteral("S-%1").arg(i);
+            d.Total = 10;
+            d.BarCode = QStringLiteral("750");
+            d.TasaTasa2 = 3;
+        }
+        a.editor.openServerOrder(server);
+        QCOMPARE(int(a.editor.entry()), entry);
+        QCOMPARE(a.nav.page(), TabPedido);
+        const TPedido& p = a.editor.PedidoActual();
+        QCOMPARE(p.NuPedido, 57);
+        QCOMPARE(p.TASA2, 0.0);
+        QCOMPARE(p.CteLatitud, 0.0);
+        QCOMPARE(p.Cliente.Latitud, 0.0);
+        QCOMPARE(p.ArrayDetalle.size(), size_t(2));
+        QVERIFY(p.ArrayDetalle[0].BarCode.isEmpty());
+        QCOMPARE(p.ArrayDetalle[0].TasaTasa2, 0.0);
+        QCOMPARE(p.Total, 20.0); // the amounts as the server sent them
+        QCOMPARE(a.editor.currency(), Currency::Dollars);
+        QCOMPARE(a.editor.send()->operacion(), operation);
+        QCOMPARE(a.editor.send()->forma(), 2);
+        QCOMPARE(a.editor.send()->uso(), 6);
+        QCOMPARE(a.editor.send()->notas(), QStringLiteral("urgente"));
+        QVERIFY(a.editor.printVisible());
+        const bool modifiable = entry == int(OrderEntry::Modify);
+        QCOMPARE(a.editor.sendButtonsVisible(), modifiable);
+        QCOMPARE(a.nav.screen().collectVisible, modifiable);
+        a.editor.ListPedDeletingItem(0);
+        if (modifiable) {
+            QCOMPARE(p.ArrayDetalle.size(), size_t(1));
+        } else {
+            QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se puede, es consulta"));
+            QCOMPARE(p.ArrayDetalle.size(), size_t(2));
+        }
+    }
+
+    void theTenthLineWritesTheDraft()
+    {
+        App a;
+        a.newOrderFor(client());
+        a.add(9);
+        QVERIFY(a.idle());
+        QVERIFY(!a.draft.exists());
+        a.add(1);
+        QVERIFY(a.idle());
+        QVERIFY(a.draft.exists());
+        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(10));
+        // Removing a line writes it again.
+        a.editor.ListPedDeletingItem(0);
+        QVERIFY(a.idle());
+        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(9));
+        // The product list's save button writes it at once.
+        a.add(1);
+        emit a.handoffs.saveDraftRequested();
+        QVERIFY(a.idle());
+        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(10));
+    }
+
+    void withTheBackupSwitchOffNothingIsWrittenOrOffered()
+    {
+        App a;
+        a.settings.setCopiaPedido(false);
+        a.newOrderFor(client());
+        a.add(20);
+        a.editor.ListPedDeletingItem(0);
+        a.editor.ListPedDblClick(0);
+        a.editor.CantidadOKBtnClick(QStringLiteral("3"));
+        QVERIFY(a.idle());
+        QVERIFY(!QFile::exists(a.draft.headerPath()));
+        QVERIFY(!a.draft.exists());
+        // A draft left by an earlier run is not offered either.
+        QVERIFY(a.draft.save(a.editor.PedidoActual()).isEmpty());
+        a.editor.CerrarPedido();
+        a.nav.MenuListaPedidos();
+        a.idle();
+        a.nav.NuevoBtnClick();
+        QVERIFY(!a.list.draftPanelVisible());
+        QCOMPARE(a.nav.page(), TabPedido);
+    }
+
+    void aServerOrderIsNeverWrittenAsDraft()
+    {
+        App a;
+        TPedido server;
+        server.NuPedido = 8;
+        server.Cliente = client();
+        server.Count = 1;
+        server.ArrayDetalle.resize(1);
+        a.editor.openServerOrder(server);
+        a.add(9);
+        a.editor.ListPedDeletingItem(0);
+        QVERIFY(a.idle());
+        QVERIFY(!a.draft.exists());
+    }
+
+    void theDraftIsOfferedAndReloadedWithItsAmountsRecomputed()
+    {
+        App a;
+        a.newOrderFor(client(), Currency::Dollars);
+        emit a.handoffs.productForOrder(pick(QStringLiteral("A"), 2, 100));
+        PickedProduct tasa2 = pick(QStringLiteral("B"), 1, 100);
+        tasa2.product.Tasa2 = 3;
+        emit a.handoffs.productForOrder(tasa2);
+        emit a.handoffs.saveDraftRequested();
+        QVERIFY(a.idle());
+        // A stored total that disagrees with price and quantity.
+        QFile lines(a.draft.linesPath());
+        QVERIFY(lines.open(QIODevice::ReadOnly));
+        QByteArray text = lines.readAll();
+        lines.close();
+        text.replace("TOTAL=250.56", "TOTAL=1");
+        QVERIFY(lines.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lines.write(text);
+        lines.close();
+
+        // "Cancelar Pedido" leaves the draft for the next new order.
+        a.editor.PedidoCancelarBtnClick();
+        QVERIFY(a.editor.question()->visible());
+        QCOMPARE(a.editor.question()->text(), QStringLiteral("¿Desea Cancelar el Pedido?"));
+        a.editor.question()->SiBtnClick();
+        QCOMPARE(a.editor.entry(), OrderEntry::None);
+        QCOMPARE(a.nav.page(), TabListaPedido);
+        a.idle();
+        a.messages.MsgImg1Click();
+        a.nav.NuevoBtnClick();
+        QVERIFY(a.list.draftPanelVisible());
+        QCOMPARE(a.nav.page(), TabListaPedido);
+
+        a.list.AbrirPedidoRecuperadoBtnClick();
+        QVERIFY(a.idle());
+        QVERIFY(!a.list.draftPanelVisible());
+        QCOMPARE(a.nav.page(), TabPedido);
+        QCOMPARE(a.nav.title(), QStringLiteral("Nuevo Pedido"));
+        QCOMPARE(a.editor.entry(), OrderEntry::New);
+        const TPedido& p = a.editor.PedidoActual();
+        QCOMPARE(p.Cliente.Nombre, QStringLiteral("Ferretería Ruiz"));
+        QCOMPARE(a.editor.currency(), Currency::Dollars);
+        QCOMPARE(p.ArrayDetalle.size(), size_t(2));
+        QVERIFY(std::fabs(p.ArrayDetalle[0].Total - 250.56) < 1e-9);
+        QCOMPARE(p.ArrayDetalle[1].TasaTasa2, 0.0); // not kept by the draft
+        QCOMPARE(p.ArrayDetalle[1].Total_Tasa2, 0.0);
+    }
+
+    void declinedTheDraftIsDropped()
+    {
+        App a;
+        QVERIFY(a.draft.save(a.editor.PedidoActual()).isEmpty());
+        a.nav.MenuListaPedidos();
+        a.idle();
+        a.messages.MsgImg1Click();
+        a.nav.NuevoBtnClick();
+        QVERIFY(a.list.draftPanelVisible());
+        a.list.CerrarPedidoRecuperadoBtnClick();
+        QVERIFY(a.idle());
+        QVERIFY(!a.draft.exists());
+        QCOMPARE(a.nav.page(), TabPedido);
+        QCOMPARE(a.editor.entry(), OrderEntry::New);
+        // Opening the list again hides the panel.
+        a.nav.MenuListaPedidos();
+        QVERIFY(!a.list.draftPanelVisible());
+    }
+
+    void theSendPanelChecksBeforeSending()
+    {
+        App a;
+        a.newOrderFor(client(1));
+        OrderSendPanel& send = *a.editor.send();
+        a.editor.EnviarPedidoBtnClick();
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("No hay productos capturados"));
+        QVERIFY(!send.visible());
+
+        a.add(1);
+        a.editor.EnviarPedidoBtnClick();
+        QVERIFY(send.visible());
+        QVERIFY(!a.nav.screen().collectVisible);
+        QCOMPARE(send.fechaEntrega(), QDate::currentDate());
+        QCOMPARE(send.metodo(), 0);
+        QVERIFY(send.formaEnabled());
+        send.setForma(0);
+        send.MetodoPagoChange(1); // "PPD - Crédito" forces "99 - Por Definir"
+        QCOMPARE(send.forma(), 5);
+        QVERIFY(!send.formaEnabled());
+        send.setForma(0);
+        QCOMPARE(send.forma(), 5);
+        QCOMPARE(send.metodoCode() + send.formaCode() + send.usoCode(), QStringLiteral("PPD99G03"));
+        send.MetodoPagoChange(0);
+
+        // A delivery date of yesterday is refused before anything is sent.
+        send.FechaEntregaAnteriorBtnClick();
+        a.editor.GuardarBtnClick();
+        QVERIFY(send.saving()); // the button is off from the first tap
+        a.editor.GuardarBtnClick(); // a second tap does nothing
+        QVERIFY(a.idle());
+        QVERIFY(!send.saving());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("La fecha de entrega no puede ser menor a la fecha de hoy"));
+        QVERIFY(send.visible());
+        QCOMPARE(a.editor.entry(), OrderEntry::New);
+
+        // A lowered price cannot be invoiced.
+        a.editor.RegresarBtnClick();
+        emit a.handoffs.productForOrder(pick(QStringLiteral("R"), 1, 5, QStringLiteral("R")));
+        a.editor.EnviarPedidoBtnClick();
+        QCOMPARE(send.fechaEntrega(), QDate::currentDate()); // today again on every opening
+        send.setOperacion(int(SendOperation::GenerarFactura));
+        a.editor.GuardarBtnClick();
+        QVERIFY(a.idle());
+        QCOMPARE(a.messages.msgCaption(),
+                 QStringLiteral("No puede generarse Factura o Ticket, ya que requiere aprobacion de precios"));
+
+        a.editor.RegresarBtnClick();
+        QVERIFY(!send.visible());
+        QVERIFY(a.nav.screen().collectVisible);
+    }
+
+    void theOperationsFollowTheInvoicingGrant()
+    {
+        App a;
+        QCOMPARE(a.editor.send()->operacionItems().size(), 6);
+        UserGrant seller;
+        seller.modulos = QStringLiteral("TTTTFFFTFFFF");
+        a.session.setGrant(seller);
+        a.session.setLogged(false);
+        a.session.setLogged(true);
+        QCOMPARE(a.editor.send()->operacionItems(),
+                 (QStringList{"Enviar como Pedido", "Generar Cotización", "Dejar En Captura"}));
+    }
+};
+
+QTEST_MAIN(OrderEditorTest)
+#include "tst_ordereditor.moc"
