@@ -177,20 +177,27 @@ void Store::transaction(const std::function<void()>& work)
         work();
         return;
     }
-    if (!m_db.transaction())
-        databaseError(QStringLiteral("no se pudo iniciar la transacción"), m_db.lastError());
+    // IMMEDIATE takes the write lock up front (waiting for it like any write).
+    // A deferred transaction that reads first cannot take the lock later if
+    // another process wrote in between: SQLite refuses it at once, without
+    // waiting, and a payment made on two back offices at once would fail.
+    auto plain = [this](const char* sql) {
+        QSqlQuery q(m_db);
+        return q.exec(QLatin1String(sql)) ? QSqlError() : q.lastError();
+    };
+    if (const QSqlError e = plain("BEGIN IMMEDIATE"); e.isValid())
+        databaseError(QStringLiteral("no se pudo iniciar la transacción"), e);
     ++m_depth;
     try {
         work();
     } catch (...) {
         --m_depth;
-        m_db.rollback();
+        plain("ROLLBACK");
         throw;
     }
     --m_depth;
-    if (!m_db.commit()) {
-        const QSqlError e = m_db.lastError();
-        m_db.rollback();
+    if (const QSqlError e = plain("COMMIT"); e.isValid()) {
+        plain("ROLLBACK");
         databaseError(QStringLiteral("no se pudo guardar la transacción"), e);
     }
 }
