@@ -39,8 +39,16 @@ void Features::attachTo(QQmlEngine& engine)
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
 }
 
-void Features::connectHandoffs(Shell&)
+void Features::connectHandoffs(Shell& shell)
 {
+    Handoffs& handoffs = *shell.handoffs();
+    connect(&handoffs, &Handoffs::clientForCollection, &m_collection, &CollectionController::ClienteCobroElegido);
+    connect(shell.messages(), &Messages::currencyChosen, &m_collection, &CollectionController::MonedaElegida);
+    connect(&handoffs, &Handoffs::clientHistoryRequested, &m_invoiceHistory, &InvoiceHistoryController::showHistory);
+    connect(&handoffs, &Handoffs::invoicedOrderTicketRequested, &m_invoiceHistory,
+            &InvoiceHistoryController::ImprimirPedidoProcesadoBtnClick);
+    connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
+            &CollectionController::closePaymentPanel);
 }
 
 } // namespace korvel

@@ -55,7 +55,7 @@ ApplicationWindow {
         currentIndex: Shell.navigator.page
         TabItem1 {}
         TabEmpresa {}
-        TabCobranza {}
+        TabCobranza { controller: Features.collection }
         TabListaPedido {}
         TabPedido {}
         TabListaPro {}
@@ -72,7 +72,7 @@ ApplicationWindow {
         TabAuth {}
         TabEntrega {}
         TabPrinter {}
-        TabFacturas {}
+        TabFacturas { controller: Features.invoiceHistory }
         TabRevisa {}
         TabPDF {}
     }
