@@ -11,8 +11,8 @@ constexpr auto kEngineProperty = "korvelFeatures";
 }
 
 Features::Features(Shell& shell, QObject* parent)
-    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
-      m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
+    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
+      m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
       m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
 {
@@ -41,6 +41,7 @@ void Features::attachTo(QQmlEngine& engine)
 
 void Features::connectHandoffs(Shell& shell)
 {
+<<<<<<< HEAD
     Handoffs& handoffs = *shell.handoffs();
     connect(&handoffs, &Handoffs::clientForCollection, &m_collection, &CollectionController::ClienteCobroElegido);
     connect(shell.messages(), &Messages::currencyChosen, &m_collection, &CollectionController::MonedaElegida);
@@ -49,6 +50,9 @@ void Features::connectHandoffs(Shell& shell)
             &InvoiceHistoryController::ImprimirPedidoProcesadoBtnClick);
     connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
             &CollectionController::closePaymentPanel);
+=======
+    connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
+>>>>>>> main
 }
 
 } // namespace korvel
