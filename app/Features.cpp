@@ -41,7 +41,6 @@ void Features::attachTo(QQmlEngine& engine)
 
 void Features::connectHandoffs(Shell& shell)
 {
-<<<<<<< HEAD
     Handoffs& handoffs = *shell.handoffs();
     connect(&handoffs, &Handoffs::clientForCollection, &m_collection, &CollectionController::ClienteCobroElegido);
     connect(shell.messages(), &Messages::currencyChosen, &m_collection, &CollectionController::MonedaElegida);
@@ -50,9 +49,7 @@ void Features::connectHandoffs(Shell& shell)
             &InvoiceHistoryController::ImprimirPedidoProcesadoBtnClick);
     connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
             &CollectionController::closePaymentPanel);
-=======
     connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
->>>>>>> main
 }
 
 } // namespace korvel

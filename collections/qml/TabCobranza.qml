@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Collections
 
 // "Cobranza": the collection client and the currency of the documents to
 // pay, the payment panel, the client's open documents with their check

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Collections
 
 // "Historial Facturas" / "Historial Pagos": the client's documents or
 // payments; each row prints its fiscal ticket, or shows its PDF when swiped.
