@@ -102,6 +102,7 @@ Item {
                     Label { text: "NUMERO DE OPERACION:"; font.bold: true }
                     TextField {
                         objectName: "NumOpera"
+                        opacity: enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         text: page.controller.NumOpera
                         onTextEdited: page.controller.NumOpera = text
@@ -112,6 +113,7 @@ Item {
                     Label { text: "IMPORTE DE PAGO:"; font.bold: true }
                     TextField {
                         objectName: "EditPago"
+                        opacity: enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         text: page.controller.EditPago
                         onTextEdited: page.controller.EditPago = text
@@ -125,6 +127,7 @@ Item {
                     Label { text: "FORMA DE PAGO:"; font.bold: true }
                     ComboBox {
                         objectName: "FP"
+                        opacity: enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         model: page.controller.paymentForms
                         currentIndex: page.controller.FP
@@ -146,6 +149,7 @@ Item {
                     spacing: 10
                     Button {
                         objectName: "RegistrarAbonoBtn"
+                        opacity: enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         text: page.controller.registrarText
                         enabled: !page.controller.registering
@@ -154,6 +158,7 @@ Item {
                     }
                     Button {
                         objectName: "CancelarGuAbonoBtn"
+                        opacity: enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         text: "Cancelar"
                         enabled: page.controller.formEnabled
@@ -198,6 +203,7 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 enabled: page.controller.listEnabled
+                opacity: enabled ? 1 : 0.6
                 model: page.controller.debts
                 delegate: SwipeDelegate {
                     id: row
@@ -273,14 +279,15 @@ Item {
                 spacing: 6
                 Button {
                     objectName: "CancelarCobranzaBtn"
+                    opacity: enabled ? 1 : 0.5
                     text: "Cancelar Cobro"
                     enabled: page.controller.cancelarEnabled
                     onClicked: page.controller.CancelarCobranzaBtnClick()
                 }
                 Button {
                     objectName: "GenerarCobranzaBtn"
+                    opacity: enabled ? 1 : 0.5
                     text: "Generar Cobro"
-                    highlighted: true
                     enabled: page.controller.generarEnabled
                     onClicked: page.controller.GenerarCobranzaBtnClick()
                 }
