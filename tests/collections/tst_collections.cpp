@@ -7,6 +7,8 @@
 #include "CollectionsFixture.h"
 #include "CuttingProxy.h"
 
+#include "printing/layouts/PaymentReceipt.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -283,6 +285,22 @@ void CollectionsTest::partialPaymentOverTwoOfThreeDocuments()
     QCOMPARE(receipt.amountText, QStringLiteral("1,200.00"));
     QCOMPARE(receipt.order.Cliente.Nombre, account.client.Nombre);
     QCOMPARE(receipt.order.NuPedido, 0);
+    // What the receipt layout makes of it.
+    printing::PrinterModule module;
+    printing::TicketJob job(module);
+    printing::PaymentReceiptData data{receipt.debt, receipt.paymentFormText, receipt.operationNumberText,
+                                      receipt.amountText, QString::number(receipt.paymentFolio),
+                                      QString::number(receipt.internalFolio), receipt.order};
+    printing::TicketContext context;
+    context.userName = QStringLiteral("demo");
+    QVERIFY(printing::ImprimirReciboAbono(job, data, context).printed);
+    const QByteArray bytes = job.job().bytes;
+    for (const QByteArray& line : {QByteArray("ABONO"), "Folio Abono " + QByteArray::number(folio),
+                                   "Folio Interno " + QByteArray::number(interno),
+                                   "Folio Factura " + QByteArray::number(account.invoiceFolio),
+                                   QByteArray("Num. Operacion SPEI 4471"), QByteArray("1,200.00"),
+                                   account.client.Nombre.toUtf8().left(13)})
+        QVERIFY2(bytes.contains(line), line.constData());
 
     QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Recibo"));
     QCOMPARE(a.message(), QStringLiteral("Se genero exitosamente el Abono con Folio %1").arg(folio));
