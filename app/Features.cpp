@@ -46,6 +46,14 @@ void Features::attachTo(QQmlEngine& engine)
 
 void Features::connectHandoffs(Shell& shell)
 {
+    Handoffs& handoffs = *shell.handoffs();
+    connect(&handoffs, &Handoffs::clientForCollection, &m_collection, &CollectionController::ClienteCobroElegido);
+    connect(shell.messages(), &Messages::currencyChosen, &m_collection, &CollectionController::MonedaElegida);
+    connect(&handoffs, &Handoffs::clientHistoryRequested, &m_invoiceHistory, &InvoiceHistoryController::showHistory);
+    connect(&handoffs, &Handoffs::invoicedOrderTicketRequested, &m_invoiceHistory,
+            &InvoiceHistoryController::ImprimirPedidoProcesadoBtnClick);
+    connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
+            &CollectionController::closePaymentPanel);
     connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
     Handoffs& handoffs = *shell.handoffs();
     connect(&handoffs, &Handoffs::productForCount, &m_inventoryCount, &InventoryCountController::addCounted);

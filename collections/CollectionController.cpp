@@ -1,14 +1,48 @@
 #include "collections/CollectionController.h"
 
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
+#include "shell/Handoffs.h"
+#include "shell/Messages.h"
+#include "shell/Navigator.h"
 #include "shell/ScreenState.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
+#include "util/Formatting.h"
+
+#include <QDir>
+#include <QPointer>
 
 namespace korvel {
+
+namespace {
+
+const QString kCurrencyQuestion = QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará");
+
+} // namespace
 
 CollectionController::CollectionController(const PageContext& context, QObject* parent)
     : PageController(parent), m_ctx(context)
 {
-    connect(&m_ctx.session, &Session::reset, this, &CollectionController::CerrarCobranza);
+    connect(&m_ctx.session, &Session::reset, this, [this] {
+        CerrarCobro();
+        setFp(0);
+        setMxn(true);
+    });
+}
+
+// ---- Page
+
+void CollectionController::prepare(Page)
+{
+    CerrarCobro();
+    setMxn(true);
+}
+
+bool CollectionController::add(Page)
+{
+    NuevoCobranzaBtnClick();
+    return true;
 }
 
 void CollectionController::contribute(Page, ScreenState& state) const
@@ -16,10 +50,487 @@ void CollectionController::contribute(Page, ScreenState& state) const
     state.nuevoVisible = !hasClient();
 }
 
-void CollectionController::CerrarCobranza()
+// ---- Properties
+
+QString CollectionController::labelCobNum() const
 {
+    return hasClient() ? QString::number(m_client.NuClienteKorvel) : QStringLiteral("Folio");
+}
+
+QString CollectionController::labelCobNombre() const
+{
+    return hasClient() ? m_client.Nombre : QStringLiteral("Nombre del Cliente");
+}
+
+void CollectionController::setMxn(bool mxn)
+{
+    if (m_mxn == mxn)
+        return;
+    m_mxn = mxn;
+    emit currencyChanged();
+}
+
+void CollectionController::setNumOpera(const QString& text)
+{
+    const QString bounded = text.left(kMaxOperationNumber);
+    if (!formEnabled() || m_numOpera == bounded)
+        return;
+    m_numOpera = bounded;
+    emit formChanged();
+}
+
+void CollectionController::setEditPago(const QString& text)
+{
+    const QString bounded = text.left(kMaxAmountText);
+    if (!formEnabled() || m_editPago == bounded)
+        return;
+    m_editPago = bounded;
+    emit formChanged();
+}
+
+void CollectionController::setFp(int position)
+{
+    const int bounded = position >= 0 && position < int(paymentFormNames().size()) ? position : -1;
+    if (m_fp == bounded || !formEnabled())
+        return;
+    m_fp = bounded;
+    emit formChanged();
+}
+
+QString CollectionController::registrarText() const
+{
+    return m_lost ? QStringLiteral("Verificar Abono") : QStringLiteral("Registrar Abono");
+}
+
+QString CollectionController::pendingNotice() const
+{
+    if (!m_lost)
+        return {};
+    return QStringLiteral("No llegó la respuesta del servidor: el abono pudo quedar registrado. "
+                          "Toque \"Verificar Abono\" para buscarlo en los Pagos del cliente antes de intentarlo de nuevo.");
+}
+
+void CollectionController::setPanels(bool list, bool panel)
+{
+    m_listVisible = list;
+    m_panelVisible = panel;
+    m_toolbarVisible = !panel;
+    m_sumVisible = !panel;
+    m_listEnabled = !panel;
+    emit panelsChanged();
+}
+
+void CollectionController::setRegistering(bool on)
+{
+    if (m_registering == on)
+        return;
+    m_registering = on;
+    emit paymentStateChanged();
+}
+
+void CollectionController::setLostPayment(std::optional<PaymentRequest> payment)
+{
+    if (!payment)
+        m_paymentsBefore.clear();
+    m_lost = std::move(payment);
+    emit paymentStateChanged();
+}
+
+// ---- Choosing the client and the currency
+
+void CollectionController::NuevoCobranzaBtnClick()
+{
+    if (hasClient())
+        return;
+    m_ctx.session.setClientPick(ClientPick::CollectionClient);
+    if (!m_ctx.navigator.openModule(Pages::TabListaCte))
+        m_ctx.session.setClientPick(ClientPick::Lookup);
+}
+
+void CollectionController::ClienteCobroElegido(const TCliente& client)
+{
+    if (client.NuClienteKorvel == 0)
+        return;
+    TCliente chosen;
+    chosen.NuClienteKorvel = client.NuClienteKorvel;
+    chosen.RFC = client.RFC;
+    chosen.Nombre = client.Nombre;
+    chosen.Comercial = client.Comercial;
+    chosen.Email = client.Email;
+    m_client = chosen;
+    m_debts.clear();
+    m_selection = {};
+    m_currentRow = -1;
+    m_ctx.session.setClientPick(ClientPick::Lookup);
+    m_currencyEnabled = false;
+    emit clientChanged();
+    emit currencyChanged();
+    emit selectionChanged();
+    m_ctx.navigator.returnTo(Pages::TabCobranza, pageTitle(Pages::TabCobranza));
+    m_ctx.messages.SelMoneda(CurrencyPurpose::Collection, kCurrencyQuestion);
+}
+
+void CollectionController::MonedaElegida(CurrencyPurpose purpose, Currency currency)
+{
+    if (purpose != CurrencyPurpose::Collection)
+        return;
+    m_mxn = currency == Currency::Pesos;
+    m_currencyEnabled = false;
+    emit currencyChanged();
+    ConsultarFacturaBtnClick();
+}
+
+// ---- The open documents
+
+void CollectionController::ConsultarFacturaBtnClick()
+{
+    if (!hasClient())
+        return;
+    TaskPlan plan;
+    plan.dialogMessage = QStringLiteral("Recuperando");
+    plan.waitMessage = QStringLiteral("Consultando Facturas");
+    plan.progressMessage = QStringLiteral("Preparando Listado");
+    Ikorvel& service = m_ctx.service;
+    const QString user = m_ctx.session.user();
+    const QString pass = m_ctx.session.pass();
+    const int currency = m_mxn ? 1 : 2;
+    const int client = m_client.NuClienteKorvel;
+    QPointer<CollectionController> self(this);
+    const bool started = m_ctx.tasks.run(
+        plan,
+        [&service, user, pass, currency, client](TaskContext& ctx) {
+            try {
+                return service.ListaCliente_Deuda(user, pass, currency, client);
+            } catch (const ServiceError& e) {
+                ctx.setError(QStringLiteral("No hay conexión al URL: ") + e.message());
+                throw;
+            }
+        },
+        [self, client](TListaCobranza debts) {
+            if (!self || self->m_client.NuClienteKorvel != client)
+                return;
+            self->m_debts.setDebts(debts);
+            self->m_total = debtTotalText(debts);
+            self->m_totalLabel = QStringLiteral("Saldo:");
+            self->showDocuments();
+        },
+        [self, client](const QString&) {
+            // Never leave another currency's documents on show.
+            if (!self || self->m_client.NuClienteKorvel != client)
+                return;
+            self->m_debts.clear();
+            self->showDocuments();
+        });
+    if (started) {
+        m_listVisible = false;
+        emit panelsChanged();
+    }
+}
+
+void CollectionController::showDocuments()
+{
+    m_currentRow = -1;
+    m_checkMode = true;
+    setPanels(true, false);
+    ListCobClick();
+}
+
+void CollectionController::ListCobItemClick(int row)
+{
+    if (!m_listEnabled || !m_debts.debt(row))
+        return;
+    m_debts.setChecked(row, !m_debts.isChecked(row));
+    m_currentRow = row;
+    ListCobClick();
+}
+
+void CollectionController::ListCobClick()
+{
+    m_selection = selectDebts(m_debts.debts(), m_debts.checked());
+    emit selectionChanged();
+    if (formEnabled()) {
+        m_editPago = moneyText(m_selection.sum);
+        emit formChanged();
+    }
+}
+
+// ---- The payment
+
+void CollectionController::GenerarCobranzaBtnClick()
+{
+    if (!generarEnabled())
+        return;
+    if (m_currentRow < 0) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Documento"), Messages::Error);
+        return;
+    }
+    setPanels(true, true);
+}
+
+void CollectionController::CancelarGuAbonoBtnClick()
+{
+    // A payment being sent or whose answer was lost keeps its panel.
+    if (!m_panelVisible || m_registering || m_lost)
+        return;
+    setPanels(true, false);
+}
+
+void CollectionController::closePaymentPanel()
+{
+    CancelarGuAbonoBtnClick();
+}
+
+void CollectionController::RegistrarAbonoBtnClick()
+{
+    if (m_registering || !m_panelVisible || !hasClient())
+        return;
+    if (m_lost) {
+        verifyLostPayment();
+        return;
+    }
+    const PaymentCheck check = checkPayment(m_numOpera, m_editPago, m_selection.sum);
+    if (!check.error.isEmpty()) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), check.error, Messages::Error);
+        return;
+    }
+    PaymentRequest payment;
+    payment.client = m_client.NuClienteKorvel;
+    payment.movements = movementsText(m_selection);
+    payment.nuUser = m_ctx.session.nuUser();
+    payment.nuAlmacen = m_ctx.session.nuAlmacen();
+    payment.currency = m_mxn ? 1 : 2;
+    payment.amount = check.amount;
+    payment.exchangeRate = m_ctx.session.empresa().TC_CobranzaCredito;
+    payment.date = m_ctx.clock().date();
+    payment.methodCode = paymentMethodCode(m_fp);
+    payment.operationNumber = m_numOpera;
+
+    struct Outcome {
+        bool registered = false;
+        PaymentFolios folios;
+    };
+    // What the worker learnt when the task fails.
+    struct Trace {
+        PaymentKeys before;
+        bool mayBeRegistered = false;
+    };
+    auto trace = std::make_shared<Trace>();
+    TaskPlan plan;
+    plan.waitMessage = QStringLiteral("Registrando Abono");
+    Ikorvel& service = m_ctx.service;
+    const QString user = m_ctx.session.user();
+    const QString pass = m_ctx.session.pass();
+    QPointer<CollectionController> self(this);
+    setRegistering(true);
+    const bool started = m_ctx.tasks.run(
+        plan,
+        [&service, user, pass, payment, trace](TaskContext& ctx) {
+            try {
+                trace->before = paymentKeys(readPayments(service, user, pass, payment.client));
+            } catch (const ServiceError& e) {
+                ctx.setError(QStringLiteral("En llamada: ") + e.message());
+                throw;
+            }
+            Outcome outcome;
+            try {
+                outcome.registered = sendPayment(service, user, pass, payment, outcome.folios);
+            } catch (const ServiceError& e) {
+                trace->mayBeRegistered = answerMayBeLost(e);
+                ctx.setError(QStringLiteral("En llamada: ") + e.message());
+                throw;
+            }
+            return outcome;
+        },
+        [self](Outcome outcome) {
+            if (!self)
+                return;
+            self->setRegistering(false);
+            if (outcome.registered)
+                self->paymentRegistered(outcome.folios);
+            else
+                self->m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El servidor no registró el abono"),
+                                             Messages::Error);
+        },
+        [self, payment, trace](const QString&) {
+            if (!self)
+                return;
+            self->setRegistering(false);
+            if (trace->mayBeRegistered) {
+                self->m_paymentsBefore = trace->before;
+                self->setLostPayment(payment);
+            }
+        });
+    if (!started)
+        setRegistering(false);
+}
+
+void CollectionController::verifyLostPayment()
+{
+    if (!m_lost)
+        return;
+    TaskPlan plan;
+    plan.dialogMessage = QStringLiteral("Recuperando");
+    plan.waitMessage = QStringLiteral("Consultando Recibos");
+    Ikorvel& service = m_ctx.service;
+    const QString user = m_ctx.session.user();
+    const QString pass = m_ctx.session.pass();
+    const int client = m_lost->client;
+    QPointer<CollectionController> self(this);
+    setRegistering(true);
+    const bool started = m_ctx.tasks.run(
+        plan,
+        [&service, user, pass, client](TaskContext&) { return readPayments(service, user, pass, client); },
+        [self](TListaCobranza payments) {
+            if (!self || !self->m_lost)
+                return;
+            self->setRegistering(false);
+            const std::optional<TCobranza> found =
+                findNewPayment(self->m_paymentsBefore, payments, self->m_lost->amount);
+            self->setLostPayment(std::nullopt);
+            if (found) {
+                self->paymentRegistered(foliosOf(*found));
+                return;
+            }
+            self->m_ctx.messages.ShowMsg(
+                QStringLiteral("Abono"),
+                QStringLiteral("El abono no está en los Pagos del cliente: no quedó registrado y puede registrarlo de nuevo"),
+                Messages::Warning);
+        },
+        [self](const QString&) {
+            if (self)
+                self->setRegistering(false); // still unknown: the payment stays locked
+        });
+    if (!started)
+        setRegistering(false);
+}
+
+void CollectionController::paymentRegistered(const PaymentFolios& folios)
+{
+    // The receipt is made of what the screen shows, so it goes before anything is cleared.
+    const TCobranza* debt = m_debts.isChecked(m_currentRow) ? m_debts.debt(m_currentRow) : nullptr;
+    for (int row = 0; !debt && row < m_debts.rowCount(); ++row)
+        if (m_debts.isChecked(row))
+            debt = m_debts.debt(row);
+    PaymentReceipt receipt;
+    if (debt)
+        receipt.debt = *debt;
+    receipt.paymentFormText = paymentFormNames().value(m_fp);
+    receipt.operationNumberText = m_numOpera;
+    receipt.amountText = m_editPago;
+    receipt.paymentFolio = folios.payment;
+    receipt.internalFolio = folios.internal;
+    // The client lines of the receipt are those of the collection client.
+    receipt.order.Cliente = m_client;
+    receipt.order.NuCliente = m_client.NuClienteKorvel;
+    emit m_ctx.handoffs.printPaymentReceipt(receipt);
+
+    m_ctx.messages.ShowMsg(QStringLiteral("Recibo"),
+                           QStringLiteral("Se genero exitosamente el Abono con Folio ") + QString::number(folios.payment),
+                           Messages::Success);
+    CerrarCobro();
+    setMxn(true);
+    m_ctx.navigator.EmpresaBtnClick();
+}
+
+// ---- Cancelling and closing
+
+void CollectionController::CancelarCobranzaBtnClick()
+{
+    if (!hasClient() || m_registering)
+        return;
+    m_confirmVisible = true;
+    emit panelsChanged();
+}
+
+void CollectionController::CancelarCobroRespuesta(bool yes)
+{
+    if (!m_confirmVisible)
+        return;
+    m_confirmVisible = false;
+    emit panelsChanged();
+    if (yes)
+        CerrarCobro();
+}
+
+void CollectionController::CerrarCobro()
+{
+    m_ctx.session.setClientPick(ClientPick::Lookup);
     m_client = {};
+    m_debts.clear();
+    m_selection = {};
+    m_currentRow = -1;
+    m_total = QStringLiteral("0.00");
+    m_totalLabel = QStringLiteral("Total:");
+    m_numOpera.clear();
+    m_editPago = QStringLiteral("0.00");
+    m_checkMode = false;
+    m_confirmVisible = false;
+    m_currencyEnabled = true;
+    setLostPayment(std::nullopt);
+    setPanels(true, false);
+    emit clientChanged();
+    emit currencyChanged();
+    emit selectionChanged();
+    emit formChanged();
     emit screenChanged();
+}
+
+// ---- Invoice PDF of a row
+
+void CollectionController::ListCobDeletingItem(int row)
+{
+    if (m_listVisible)
+        fetchInvoicePdf(row, false);
+}
+
+void CollectionController::CompartirPDFFacClick()
+{
+    if (m_currentRow < 0) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Seleccione primero una Factura"), Messages::Error);
+        return;
+    }
+    if (m_listVisible)
+        fetchInvoicePdf(m_currentRow, true);
+}
+
+void CollectionController::fetchInvoicePdf(int row, bool share)
+{
+    const TCobranza* debt = m_debts.debt(row);
+    if (!debt)
+        return;
+    const QString name = invoicePdfName(*debt);
+    const QString fileName = safeFileName(name);
+    const QString fullPath = QDir(m_ctx.documents.root()).filePath(fileName);
+    TaskPlan plan;
+    plan.dialogMessage = QStringLiteral("Recuperando");
+    plan.waitMessage = QStringLiteral("Recuperando ") + fileName;
+    Ikorvel& service = m_ctx.service;
+    Documents& documents = m_ctx.documents;
+    const QString user = m_ctx.session.user();
+    const QString pass = m_ctx.session.pass();
+    const QString serie = debt->SerieFactura;
+    const int folio = debt->FolioFactura;
+    m_ctx.tasks.run(
+        plan,
+        [&service, &documents, user, pass, serie, folio, name, fullPath](TaskContext& ctx) {
+            QByteArray bytes;
+            try {
+                bytes = service.GeneraPDF_Factura(user, pass, serie, folio);
+            } catch (const ServiceError&) {
+                bytes.clear();
+            }
+            QString why;
+            const QString path = documents.savePdf(name, bytes, &why);
+            if (path.isEmpty())
+                ctx.setError(QStringLiteral("No hay Datos: ") + fullPath);
+            return path;
+        },
+        [&documents, share](const QString& path) {
+            if (share)
+                documents.share(path);
+            else
+                documents.open(path);
+        });
 }
 
 } // namespace korvel

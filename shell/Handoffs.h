@@ -60,6 +60,12 @@ struct ClientReportRequest {
     Currency currency = Currency::Pesos;
 };
 
+// Which history of a client the client file asks for ("Doctos" or "Pagos").
+enum class ClientHistory {
+    Documents = 1,
+    Payments = 2,
+};
+
 class Handoffs : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -94,6 +100,11 @@ signals:
     // Clients -> order editor (client pick mode 1) and collections (mode 2).
     void clientForOrder(const korvel::TCliente& client);
     void clientForCollection(const korvel::TCliente& client);
+    // Client file -> invoice and payment history: list the client's documents or payments.
+    void clientHistoryRequested(const korvel::TCliente& client, korvel::ClientHistory history);
+    // Order list -> invoice history: print the fiscal ticket of an invoiced
+    // order, fetched by its sale folio (`FolioVenta`).
+    void invoicedOrderTicketRequested(int folioVenta);
 
     // Client file -> orders: the client's reports as PDFs, its address on the
     // map (`withRegion` false: the hidden second button, without state,

@@ -57,7 +57,7 @@ ApplicationWindow {
         currentIndex: Shell.navigator.page
         TabItem1 {}
         TabEmpresa {}
-        TabCobranza {}
+        TabCobranza { controller: Features.collection }
         TabListaPedido { controller: Features.orderList }
         TabPedido { controller: Features.orderEditor }
         TabListaPro { controller: Features.productSearch }
@@ -74,7 +74,7 @@ ApplicationWindow {
         TabAuth { controller: Features.priceAuthorization }
         TabEntrega { controller: Features.delivery }
         TabPrinter { controller: Features.printer }
-        TabFacturas {}
+        TabFacturas { controller: Features.invoiceHistory }
         TabRevisa { controller: Features.saleReview }
         TabPDF {}
     }

@@ -1,8 +1,9 @@
 #pragma once
 // How a payment is spread over the documents the collector checked: the
 // movement list as the collections screen writes it ("501,502,0,0,...,") and
-// the allocation of the amount, in cents, in the order the documents were
-// given (the order of the debts list, oldest due date first).
+// the allocation of the amount, in cents, in the order the documents are
+// given (the registration gives them oldest due date first, whatever order
+// the client listed them in).
 
 #include <QList>
 #include <QString>

@@ -29,7 +29,20 @@ struct DocumentRow {
     int client = 0;
     QString uuid;
     bool saleCancelled = false;
+    QString due;  // FechaVence, as stored (sorts as a date)
+    QString date; // Fecha
 };
+
+// The order a payment is spread in: oldest due date first, then oldest
+// document, then the movement number; whatever order the client sent.
+bool paidBefore(const DocumentRow& a, const DocumentRow& b)
+{
+    if (a.due != b.due)
+        return a.due < b.due;
+    if (a.date != b.date)
+        return a.date < b.date;
+    return a.debt.nuClienteMov < b.debt.nuClienteMov;
+}
 
 [[noreturn]] void refuse(const QString& text)
 {
@@ -55,7 +68,7 @@ DocumentRow loadDocument(Store& store, int movement)
 {
     QSqlQuery q = store.exec(
         QStringLiteral("SELECT m.NuEmpresa, m.NuCliente, m.NuMoneda, m.ImporteDeuda, m.UUID,"
-                       " IFNULL(v.Cancelada, 0) FROM cliente_movs m LEFT JOIN ventas v"
+                       " IFNULL(v.Cancelada, 0), m.FechaVence, m.Fecha FROM cliente_movs m LEFT JOIN ventas v"
                        " ON v.FolioVenta = m.FolioVenta AND m.FolioVenta > 0 WHERE m.NuCliente_Mov = ?"),
         {movement});
     DocumentRow d;
@@ -70,6 +83,8 @@ DocumentRow loadDocument(Store& store, int movement)
     d.debt.balance = q.value(3).toDouble();
     d.uuid = q.value(4).toString();
     d.saleCancelled = q.value(5).toInt() != 0;
+    d.due = q.value(6).toString();
+    d.date = q.value(7).toString();
     return d;
 }
 
@@ -184,7 +199,6 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
         const int interno = nextFolio(store, user.company, QStringLiteral("INTERNO"), QString()).second;
 
         QList<DocumentRow> rows;
-        QList<DebtToPay> debts;
         for (const int movement : list.movements) {
             const DocumentRow d = loadDocument(store, movement);
             if (d.company != user.company)
@@ -198,8 +212,11 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
             if (d.debt.balance < 0.005)
                 refuse(QStringLiteral("El documento %1 ya está pagado").arg(movement));
             rows.append(d);
-            debts.append(d.debt);
         }
+        std::stable_sort(rows.begin(), rows.end(), paidBefore);
+        QList<DebtToPay> debts;
+        for (const DocumentRow& d : rows)
+            debts.append(d.debt);
         const AllocationResult allocation = allocatePayment(debts, rq.currency, rq.amount, rq.exchangeRate);
         if (!allocation.refusal.isEmpty())
             refuse(allocation.refusal);

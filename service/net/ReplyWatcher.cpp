@@ -1,10 +1,13 @@
 #include "service/net/ReplyWatcher.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslError>
+
+#include <cstring>
 
 namespace korvel {
 namespace {
@@ -40,6 +43,38 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+// A request body that can be read only once. Qt's HTTP layer sends a request
+// again by itself when its connection closes before an answer arrived, POST
+// included, although the server may have carried it out already: a payment
+// would be booked twice. A body that cannot be rewound turns that silent
+// resend into a failure of the call, which the caller sees and can check.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray data, QObject* parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, m_data.size() - m_read);
+        if (n <= 0)
+            return -1;
+        std::memcpy(data, m_data.constData() + m_read, std::size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 } // namespace
 
 ReplyWatcher::ReplyWatcher(QNetworkAccessManager& manager, std::shared_ptr<PendingCall> call,
@@ -63,7 +98,9 @@ ReplyWatcher::ReplyWatcher(QNetworkAccessManager& manager, std::shared_ptr<Pendi
     if (r.post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
         request.setRawHeader("SOAPAction", r.soapAction);
-        m_reply = manager.post(request, r.body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, r.body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        m_reply = manager.post(request, new OneShotBody(r.body, this));
     } else {
         m_reply = manager.get(request);
     }
