@@ -55,7 +55,6 @@ void Features::connectHandoffs(Shell& shell)
     connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
             &CollectionController::closePaymentPanel);
     connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
-    Handoffs& handoffs = *shell.handoffs();
     connect(&handoffs, &Handoffs::productForCount, &m_inventoryCount, &InventoryCountController::addCounted);
     connect(&handoffs, &Handoffs::codeScanned, &m_delivery, &DeliveryController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_saleReview, &SaleReviewController::codeScanned);
