@@ -90,6 +90,14 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
 
 void TaskRunner::finish(const TaskPlan& plan, const QString& error, const Done& done, QThread* thread)
 {
+    if (*m_stop) {
+        // Delivered while the runner is being destroyed: the screens its
+        // steps would touch may be gone already.
+        --m_running;
+        thread->wait();
+        thread->deleteLater();
+        return;
+    }
     // Last user-interface step.
     if (!plan.dialogMessage.isEmpty())
         m_messages.hideActivity();

@@ -434,17 +434,11 @@ private slots:
         QCOMPARE(a.nav.page(), TabListaPedido);
         QVERIFY(!DraftStore(a.dir.path()).exists()); // the saved order's draft is dropped
         qInfo("saves seen by the proxy: %d, forwarded to the server: %d", proxy.savesSeen(), proxy.savesForwarded());
-        // The HTTP layer (QNetworkAccessManager) sends a POST again by itself, up to
-        // twice, when its connection closes before the whole answer arrived: the
-        // server sees the save more than once. Here the sandbox answers a copy
-        // "Ya existe Pedido" and the app finds the order under its key; a server
-        // without that courtesy would store it again. The app itself sends once.
-        const bool cut = mode != int(CuttingProxy::Mode::CutBeforeAnswerThenRefuse);
-        if (cut)
-            QEXPECT_FAIL("", "the HTTP layer resends a save whose connection closed before its answer", Continue);
-        QCOMPARE(proxy.savesSeen(), 1);
-        if (cut && mode != int(CuttingProxy::Mode::DropSave))
-            QEXPECT_FAIL("", "the HTTP layer resends a save whose connection closed before its answer", Continue);
+        // The app sends a save once, and so does the HTTP layer beneath it
+        // (it would resend a POST whose connection closed before the answer);
+        // a save that never reached the server is sent again only when the
+        // user says so.
+        QCOMPARE(proxy.savesSeen(), then == u"ask" ? 2 : 1);
         QCOMPARE(proxy.savesForwarded(), 1);
     }
 };
