@@ -14,7 +14,8 @@ Features::Features(Shell& shell, QObject* parent)
     : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
       m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
-      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
+      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()),
+      m_scanner(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{

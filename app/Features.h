@@ -13,6 +13,7 @@
 #include "products/ClientSearchController.h"
 #include "products/ProductFileController.h"
 #include "products/ProductSearchController.h"
+#include "scanning/ScannerController.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +38,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::CollectionController* collection READ collection CONSTANT)
     Q_PROPERTY(korvel::InvoiceHistoryController* invoiceHistory READ invoiceHistory CONSTANT)
     Q_PROPERTY(korvel::InventoryCountController* inventoryCount READ inventoryCount CONSTANT)
+    Q_PROPERTY(korvel::ScannerController* scanner READ scanner CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -54,6 +56,7 @@ public:
     CollectionController* collection() { return &m_collection; }
     InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
     InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+    ScannerController* scanner() { return &m_scanner; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -67,6 +70,8 @@ private:
     CollectionController m_collection;
     InvoiceHistoryController m_invoiceHistory;
     InventoryCountController m_inventoryCount;
+    // The overlay over every page; it takes scan requests and hands codes on by itself.
+    ScannerController m_scanner;
 };
 
 } // namespace korvel
