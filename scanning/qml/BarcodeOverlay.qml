@@ -4,8 +4,9 @@ import QtQuick.Dialogs
 import QtMultimedia
 import Korvel.Shell
 
-// `LayoutBarCode`: the camera scanner over the whole window, hidden until a
-// scan button starts it. A top bar with the settings button `SettingsCam`,
+// `LayoutBarCode`: the camera scanner over the whole window, header included
+// (nothing of the page under it can be tapped), hidden until a scan button
+// starts it. A top bar with the settings button `SettingsCam`,
 // the title and the stop button `StopCam`; the camera image `Image` filling
 // `PanelBC`, with an aiming frame; the hint at the bottom. Without a camera
 // (or after `SettingsCam`) a panel reads a picture file or the clipboard.
@@ -13,6 +14,7 @@ Rectangle {
     id: overlay
     objectName: "LayoutBarCode"
     required property ScannerController controller
+    parent: Overlay.overlay
     anchors.fill: parent
     color: "black"
     visible: controller.visible
