@@ -144,7 +144,7 @@ bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error
                 step.args << w;
         }
         const int need = step.verb == u"dump" ? 0 : step.verb == u"type" || step.verb == u"draw" ? 2 : 1;
-        if (step.args.size() < need || step.args.value(0).isEmpty() && need > 0) {
+        if (step.args.size() < need || (step.args.value(0).isEmpty() && need > 0)) {
             error = QStringLiteral("line %1: \"%2\" needs %3 argument(s)").arg(step.line).arg(step.verb).arg(need);
             return false;
         }

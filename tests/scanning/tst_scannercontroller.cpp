@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
 
+#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
