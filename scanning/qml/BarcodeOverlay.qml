@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtMultimedia
 import Korvel.Shell
+import Korvel.Scanning
 
 // `LayoutBarCode`: the camera scanner over the whole window, header included
 // (nothing of the page under it can be tapped), hidden until a scan button
