@@ -18,7 +18,8 @@ Features::Features(Shell& shell, QObject* parent)
       m_delivery(shell.context(), PositionSensor::fromEnvironment(),
                  [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()),
-      m_printer(shell.context(), *shell.login()), m_clientReports(shell.context())
+      m_printer(shell.context(), *shell.login()), m_clientReports(shell.context()),
+      m_scanner(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{

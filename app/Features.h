@@ -18,6 +18,7 @@
 #include "products/ClientSearchController.h"
 #include "products/ProductFileController.h"
 #include "products/ProductSearchController.h"
+#include "scanning/ScannerController.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +47,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::SaleReviewController* saleReview READ saleReview CONSTANT)
     Q_PROPERTY(korvel::PriceAuthorizationController* priceAuthorization READ priceAuthorization CONSTANT)
     Q_PROPERTY(korvel::printing::PrinterController* printer READ printer CONSTANT)
+    Q_PROPERTY(korvel::ScannerController* scanner READ scanner CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -68,6 +70,7 @@ public:
     PriceAuthorizationController* priceAuthorization() { return &m_priceAuthorization; }
     printing::PrinterController* printer() { return &m_printer; }
     ClientReports* clientReports() { return &m_clientReports; }
+    ScannerController* scanner() { return &m_scanner; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -86,6 +89,8 @@ private:
     PriceAuthorizationController m_priceAuthorization;
     printing::PrinterController m_printer;
     ClientReports m_clientReports;
+    // The overlay over every page; it takes scan requests and hands codes on by itself.
+    ScannerController m_scanner;
 };
 
 } // namespace korvel

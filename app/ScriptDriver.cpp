@@ -1,5 +1,8 @@
 #include "app/ScriptDriver.h"
 
+#include "scanning/ScannerController.h"
+#include "scanning/StillImageScanner.h"
+
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/Shell.h"
@@ -17,6 +20,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 #include <functional>
@@ -27,6 +31,8 @@ namespace {
 
 constexpr int kPollMs = 40;
 constexpr qint64 kIdleTimeoutMs = 180000;
+// How long `scan` shows a picture to the scanner before giving up.
+constexpr qint64 kScanTimeoutMs = 5000;
 
 // Splits off the first word, or a double-quoted text (kept with its quotes).
 QString takeWord(QString& rest)
@@ -110,7 +116,7 @@ QStringList modelRows(const QVariant& model)
 
 bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error)
 {
-    static const QStringList verbs{"tap", "type", "key", "wait", "dump", "shot", "sleep", "draw"};
+    static const QStringList verbs{"tap", "type", "key", "wait", "dump", "shot", "sleep", "draw", "scan"};
     const QStringList lines = source.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString text = lines[i];
@@ -138,7 +144,7 @@ bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error
                 step.args << w;
         }
         const int need = step.verb == u"dump" ? 0 : step.verb == u"type" || step.verb == u"draw" ? 2 : 1;
-        if (step.args.size() < need || step.args.value(0).isEmpty() && need > 0) {
+        if (step.args.size() < need || (step.args.value(0).isEmpty() && need > 0)) {
             error = QStringLiteral("line %1: \"%2\" needs %3 argument(s)").arg(step.line).arg(step.verb).arg(need);
             return false;
         }
@@ -213,6 +219,8 @@ QString ScriptDriver::run(const ScriptStep& step)
         return key(name);
     if (verb == u"draw")
         return draw(name, step.args.mid(1));
+    if (verb == u"scan")
+        return scan(unquote(name));
     if (verb == u"dump") {
         const QByteArray line = dump();
         std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
@@ -369,6 +377,44 @@ QString ScriptDriver::draw(const QString& name, const QStringList& points)
     for (qsizetype i = 1; i < path.size(); ++i)
         QTest::mouseMove(&m_window, path[i], 10);
     QTest::mouseRelease(&m_window, Qt::LeftButton, {}, path.last());
+    return {};
+}
+
+// Like a camera held over the code: the picture goes to the scanner frame
+// after frame until it reads a code and closes.
+QString ScriptDriver::scan(const QString& file)
+{
+    QQuickItem* overlay = find(QStringLiteral("LayoutBarCode"));
+    auto* scanner = overlay ? overlay->property("controller").value<ScannerController*>() : nullptr;
+    const bool open = scanner && scanner->isVisible();
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - m_stepStarted;
+    if (!m_scanning) {
+        if (!open)
+            return QStringLiteral("no scanner is open (a scan button opens it)");
+        m_scanning = true;
+        m_scanShown = false;
+        m_scanPicture = QtConcurrent::run(readPictureForDecoding, file);
+        m_retry = true;
+        return {};
+    }
+    m_retry = true;
+    if (!m_scanPicture.isFinished())
+        return {};
+    const QImage picture = m_scanPicture.result();
+    QString why;
+    if (picture.isNull())
+        why = QStringLiteral("cannot read a picture from ") + file;
+    else if (!open && !m_scanShown)
+        why = QStringLiteral("the scanner closed before it was shown the picture");
+    else if (open && elapsed > kScanTimeoutMs)
+        why = QStringLiteral("the scanner read no code in %1 within %2 s").arg(file).arg(kScanTimeoutMs / 1000);
+    if (!why.isEmpty() || !open) {
+        m_scanning = false;
+        m_retry = false;
+        return why; // empty: the code was read and the scanner closed
+    }
+    scanner->submitFrame(picture);
+    m_scanShown = true;
     return {};
 }
 

@@ -2,12 +2,15 @@
 // Plays a script against the real window, one step per line, the way a user
 // would: `tap NAME`, `type NAME TEXT`, `key Back|Escape|Enter|Tab|Menu`,
 // `wait NAME [SECONDS]`, `dump`, `shot FILE.png`, `sleep MS`,
-// `draw NAME X1,Y1 X2,Y2 ...`. NAME is an objectName, or in double quotes a
+// `draw NAME X1,Y1 X2,Y2 ...`, `scan IMAGE` (the picture file shown to the open
+// scanner's camera until it reads a code). NAME is an objectName, or in double quotes a
 // visible text or placeholder text; the first visible match wins. Lines
 // starting with "#" are comments. Before every step the driver waits until no
 // task runs. The first step that fails ends the script: its line number, the
 // step and why go to stderr and the exit code is 1.
 
+#include <QFuture>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -57,6 +60,7 @@ private:
     QString type(const QString& name, const QString& text);
     QString key(const QString& name);
     QString draw(const QString& name, const QStringList& points);
+    QString scan(const QString& file);
     void fail(const ScriptStep& step, const QString& why);
 
     QQuickWindow& m_window;
@@ -65,6 +69,10 @@ private:
     int m_index = 0;
     qint64 m_stepStarted = 0;
     bool m_retry = false;
+    // `scan`: the picture being read, then shown to the camera frame after frame.
+    QFuture<QImage> m_scanPicture;
+    bool m_scanning = false;
+    bool m_scanShown = false;
 };
 
 } // namespace korvel

@@ -186,8 +186,13 @@ void ProductSearchController::LPTipoChange(int index, bool byUser)
 
 void ProductSearchController::BuscarBtnClick()
 {
+    startSearch();
+}
+
+bool ProductSearchController::startSearch()
+{
     if (m_filter.isEmpty() || m_ctx.tasks.busy())
-        return;
+        return false;
     Search search;
     search.typed = m_filter;
     search.kind = m_kind;
@@ -201,7 +206,7 @@ void ProductSearchController::BuscarBtnClick()
         QString why;
         if (!m_ctx.documents.actions().openInBrowser(page.toString(), &why)) {
             m_ctx.messages.ShowMsg(QStringLiteral("Error"), why, Messages::Error);
-            return;
+            return false;
         }
     }
     const bool byKey = isKeySearch(search.kind);
@@ -247,6 +252,7 @@ void ProductSearchController::BuscarBtnClick()
         m_uFiltro = search.typed.toUpper();
         setListVisible(false);
     }
+    return started;
 }
 
 void ProductSearchController::fillList(const Search& search, TListaProducto&& products)
@@ -432,10 +438,12 @@ void ProductSearchController::codeScanned(ScanTarget target, const QString& text
     if (m_kind != ProductSearchKind::ClaveAlpha)
         LPTipoChange(int(ProductSearchKind::ClaveAlpha), false);
     setFilterText(text);
-    if (m_ctx.navigator.page() != Pages::TabListaPro)
-        m_ctx.navigator.ArticulosBtnClick();
+    if (m_ctx.navigator.page() != Pages::TabListaPro && !m_ctx.navigator.openModule(Pages::TabListaPro))
+        return;
     m_scanTarget = target;
-    BuscarBtnClick();
+    // The mark lasts until the search ends; a search that does not start leaves none behind.
+    if (!startSearch())
+        m_scanTarget = ScanTarget::None;
     setFilterText(text);
     emit hideKeyboardRequested();
 }

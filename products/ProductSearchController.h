@@ -122,6 +122,8 @@ private:
         ProductPick mode = ProductPick::Lookup;
         bool scanned = false;
     };
+    // Starts the search of `Filtro`; false when none starts.
+    bool startSearch();
     void fillList(const Search& search, TListaProducto&& products);
     void endSearch(const Search& search, bool found);
     void add(int requestedUnit, const FileLineInput* fileInput);

@@ -9,10 +9,10 @@ ScanTarget scanTargetFromNumber(int number)
     switch (number) {
     case 1: return ScanTarget::ProductSearch;
     case 2: return ScanTarget::ClientSearch;
-    case 3: return ScanTarget::InventoryCount;
-    case 10: return ScanTarget::Delivery;
-    case 11: return ScanTarget::SaleReview;
-    case 12: return ScanTarget::SaleReviewProduct;
+    case 3: return ScanTarget::CountProduct;
+    case 10: return ScanTarget::DeliveryFolio;
+    case 11: return ScanTarget::SaleFolio;
+    case 12: return ScanTarget::SaleProduct;
     default: return ScanTarget::None;
     }
 }
@@ -32,20 +32,20 @@ ScanPreparation scanPreparation(ScanButton button)
         break;
     case ScanButton::ScanTIBtn:
     case ScanButton::ScanTIBtn2:
-        p.target = ScanTarget::InventoryCount;
+        p.target = ScanTarget::CountProduct;
         p.openInventoryProductSearch = true;
         p.productSearchKind = kLPTipoClaveAlpha;
         break;
     case ScanButton::ScanEntregaBtn:
-        p.target = ScanTarget::Delivery;
+        p.target = ScanTarget::DeliveryFolio;
         p.productSearchKind = kLPTipoClaveAlpha;
         p.runSearchKindChange = false;
         break;
     case ScanButton::ScanRevisaBtn:
-        p.target = ScanTarget::SaleReview;
+        p.target = ScanTarget::SaleFolio;
         break;
     case ScanButton::ScanRevisa2Btn:
-        p.target = ScanTarget::SaleReviewProduct;
+        p.target = ScanTarget::SaleProduct;
         break;
     }
     return p;
@@ -58,35 +58,36 @@ ScanAction scanAction(ScanTarget target, const QString &text)
         return a;
     switch (target) {
     case ScanTarget::ProductSearch:
-    case ScanTarget::InventoryCount:
+    case ScanTarget::CountProduct:
         a.field = ScanField::Filtro;
         a.text = text;
         a.openProductList = true;
         a.search = ScanSearch::ProductSearch;
         a.refillAfterSearch = true;
-        a.showInventoryCount = target == ScanTarget::InventoryCount;
+        a.showInventoryCount = target == ScanTarget::CountProduct;
         break;
     case ScanTarget::ClientSearch:
         a.field = ScanField::Filtro2;
         a.text = text;
         a.search = ScanSearch::ClientSearch;
         break;
-    case ScanTarget::Delivery:
+    case ScanTarget::DeliveryFolio:
         a.field = ScanField::FolioOpera;
         a.text = scanFolio(text);
         a.search = ScanSearch::DeliverySearch;
         break;
-    case ScanTarget::SaleReview:
+    case ScanTarget::SaleFolio:
         a.field = ScanField::FolioCta;
         a.text = scanFolio(text);
         a.search = ScanSearch::SaleSearch;
         break;
-    case ScanTarget::SaleReviewProduct:
+    case ScanTarget::SaleProduct:
         a.field = ScanField::FolioRev;
         a.text = text;
         a.search = ScanSearch::SaleProductCheck;
         break;
     case ScanTarget::None:
+    default: // a number that is no target
         return a;
     }
     a.hideKeyboard = true;

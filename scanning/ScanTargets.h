@@ -1,24 +1,16 @@
 #pragma once
 // Where a scanned code goes. A scan button prepares its screen and sets a scan
 // target; the decoded text is then written into that screen's field and its
-// search runs (`ConsultarBarcode`). Pure rules: the screens apply them.
+// search runs (`ConsultarBarcode`). Pure rules: the scanner applies the
+// folio rule; the screens receiving the code do the rest.
+
+#include "shell/Codes.h"
 
 #include <QString>
 
 #include <chrono>
 
 namespace korvel {
-
-// The scan target the shell holds; the numbers are the stored values.
-enum class ScanTarget {
-    None = 0,
-    ProductSearch = 1,     // product list and product file
-    ClientSearch = 2,
-    InventoryCount = 3,
-    Delivery = 10,
-    SaleReview = 11,       // the sale folio of the sale review
-    SaleReviewProduct = 12 // a product code checked in the sale review
-};
 
 // The target of a stored number; a number that is no target is None.
 ScanTarget scanTargetFromNumber(int number);

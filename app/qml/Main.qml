@@ -86,7 +86,7 @@ ApplicationWindow {
         onActivated: Shell.navigator.drawerOpen = !Shell.navigator.drawerOpen
     }
 
-    BarcodeOverlay {}
+    BarcodeOverlay { controller: Features.scanner }
     ActivityDialog {}
     BusyOverlay {}
     CurrencyChooser {}

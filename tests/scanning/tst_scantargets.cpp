@@ -4,7 +4,6 @@
 
 using namespace korvel;
 
-Q_DECLARE_METATYPE(korvel::ScanTarget)
 Q_DECLARE_METATYPE(korvel::ScanButton)
 Q_DECLARE_METATYPE(korvel::ScanAction)
 Q_DECLARE_METATYPE(korvel::ScanPreparation)
@@ -50,11 +49,11 @@ void TstScanTargets::preparation_data()
     QTest::newRow("ScanPROBtn") << B::ScanPROBtn << ScanPreparation{T::ProductSearch, kLPTipoClaveAlpha, true, -1, false};
     QTest::newRow("ScanBtn") << B::ScanBtn << ScanPreparation{T::ProductSearch, kLPTipoClaveAlpha, true, -1, false};
     QTest::newRow("ScanIDCteBtn") << B::ScanIDCteBtn << ScanPreparation{T::ClientSearch, -1, true, kLCTipoFolio, false};
-    QTest::newRow("ScanTIBtn") << B::ScanTIBtn << ScanPreparation{T::InventoryCount, kLPTipoClaveAlpha, true, -1, true};
-    QTest::newRow("ScanTIBtn2") << B::ScanTIBtn2 << ScanPreparation{T::InventoryCount, kLPTipoClaveAlpha, true, -1, true};
-    QTest::newRow("ScanEntregaBtn: kind set silently") << B::ScanEntregaBtn << ScanPreparation{T::Delivery, kLPTipoClaveAlpha, false, -1, false};
-    QTest::newRow("ScanRevisaBtn") << B::ScanRevisaBtn << ScanPreparation{T::SaleReview, -1, true, -1, false};
-    QTest::newRow("ScanRevisa2Btn") << B::ScanRevisa2Btn << ScanPreparation{T::SaleReviewProduct, -1, true, -1, false};
+    QTest::newRow("ScanTIBtn") << B::ScanTIBtn << ScanPreparation{T::CountProduct, kLPTipoClaveAlpha, true, -1, true};
+    QTest::newRow("ScanTIBtn2") << B::ScanTIBtn2 << ScanPreparation{T::CountProduct, kLPTipoClaveAlpha, true, -1, true};
+    QTest::newRow("ScanEntregaBtn: kind set silently") << B::ScanEntregaBtn << ScanPreparation{T::DeliveryFolio, kLPTipoClaveAlpha, false, -1, false};
+    QTest::newRow("ScanRevisaBtn") << B::ScanRevisaBtn << ScanPreparation{T::SaleFolio, -1, true, -1, false};
+    QTest::newRow("ScanRevisa2Btn") << B::ScanRevisa2Btn << ScanPreparation{T::SaleProduct, -1, true, -1, false};
 }
 
 void TstScanTargets::preparation()
@@ -80,19 +79,20 @@ void TstScanTargets::action_data()
         << ScanAction{Fd::Filtro, ean, true, S::ProductSearch, true, false, true};
     QTest::newRow("2 client search") << T::ClientSearch << QStringLiteral("C-0042")
         << ScanAction{Fd::Filtro2, QStringLiteral("C-0042"), false, S::ClientSearch, false, false, true};
-    QTest::newRow("3 inventory count") << T::InventoryCount << ean
+    QTest::newRow("3 inventory count") << T::CountProduct << ean
         << ScanAction{Fd::Filtro, ean, true, S::ProductSearch, true, true, true};
-    QTest::newRow("10 delivery link") << T::Delivery << link
+    QTest::newRow("10 delivery link") << T::DeliveryFolio << link
         << ScanAction{Fd::FolioOpera, QStringLiteral("5501"), false, S::DeliverySearch, false, false, true};
-    QTest::newRow("10 delivery plain folio") << T::Delivery << QStringLiteral("5501")
+    QTest::newRow("10 delivery plain folio") << T::DeliveryFolio << QStringLiteral("5501")
         << ScanAction{Fd::FolioOpera, QStringLiteral("5501"), false, S::DeliverySearch, false, false, true};
-    QTest::newRow("11 sale folio") << T::SaleReview << QStringLiteral("ABC&ID=7&X=1")
+    QTest::newRow("11 sale folio") << T::SaleFolio << QStringLiteral("ABC&ID=7&X=1")
         << ScanAction{Fd::FolioCta, QStringLiteral("7&X=1"), false, S::SaleSearch, false, false, true};
     // The product check takes the code as it is, even when it looks like a link.
-    QTest::newRow("12 product check") << T::SaleReviewProduct << QStringLiteral("x?ID=9")
+    QTest::newRow("12 product check") << T::SaleProduct << QStringLiteral("x?ID=9")
         << ScanAction{Fd::FolioRev, QStringLiteral("x?ID=9"), false, S::SaleProductCheck, false, false, true};
     QTest::newRow("0 changes nothing") << T::None << ean << ScanAction{};
     QTest::newRow("unknown target changes nothing") << scanTargetFromNumber(7) << ean << ScanAction{};
+    QTest::newRow("a number that is no target changes nothing") << ScanTarget(7) << ean << ScanAction{};
     QTest::newRow("empty text changes nothing") << T::ProductSearch << QString() << ScanAction{};
 }
 
@@ -138,11 +138,11 @@ void TstScanTargets::targetFromNumber_data()
     QTest::newRow("0") << 0 << ScanTarget::None;
     QTest::newRow("1") << 1 << ScanTarget::ProductSearch;
     QTest::newRow("2") << 2 << ScanTarget::ClientSearch;
-    QTest::newRow("3") << 3 << ScanTarget::InventoryCount;
+    QTest::newRow("3") << 3 << ScanTarget::CountProduct;
     QTest::newRow("4 is none") << 4 << ScanTarget::None;
-    QTest::newRow("10") << 10 << ScanTarget::Delivery;
-    QTest::newRow("11") << 11 << ScanTarget::SaleReview;
-    QTest::newRow("12") << 12 << ScanTarget::SaleReviewProduct;
+    QTest::newRow("10") << 10 << ScanTarget::DeliveryFolio;
+    QTest::newRow("11") << 11 << ScanTarget::SaleFolio;
+    QTest::newRow("12") << 12 << ScanTarget::SaleProduct;
     QTest::newRow("13 is none") << 13 << ScanTarget::None;
     QTest::newRow("negative is none") << -1 << ScanTarget::None;
 }
