@@ -123,14 +123,15 @@ bool Application::start()
 
 namespace {
 
-// The key focus is inside one of the modal overlays (not the side menu).
+// The key focus is inside one of the overlays (a popup other than the side
+// menu, which closes whenever an overlay shows).
 bool focusInOverlay(const QQuickWindow& window)
 {
     for (QQuickItem* item = window.activeFocusItem(); item; item = item->parentItem()) {
-        const QObject* popup = item->parent();
-        if (item->inherits("QQuickPopupItem") && popup && popup->property("modal").toBool()
-            && !popup->inherits("QQuickDrawer"))
-            return true;
+        if (item->inherits("QQuickPopupItem")) {
+            const QObject* popup = item->parent();
+            return !(popup && popup->inherits("QQuickDrawer"));
+        }
     }
     return false;
 }

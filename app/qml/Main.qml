@@ -34,7 +34,7 @@ ApplicationWindow {
     palette.text: Theme.text
     palette.base: Theme.surface
     palette.button: Theme.accentStrong
-    palette.buttonText: Theme.onAccent
+    palette.buttonText: Theme.textOnAccent
     palette.highlight: Theme.focus
     palette.highlightedText: Theme.text
     palette.light: "#E4EEFA"

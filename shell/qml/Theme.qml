@@ -16,7 +16,7 @@ QtObject {
     readonly property color secondaryText: "#545B62"
     readonly property color accent: Qt.rgba(59 / 255, 153 / 255, 253 / 255, 1)
     readonly property color accentStrong: "#1460B8"
-    readonly property color onAccent: "white"
+    readonly property color textOnAccent: "white"
     readonly property color link: "#1460B8"
     // Keyboard focus rings and text selection: at least 3:1 against white,
     // and black text on it still reads.

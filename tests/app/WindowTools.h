@@ -100,6 +100,12 @@ public:
     {
         QTest::keyClick(window(), Qt::Key(key), modifiers);
     }
+    // Letters typed into whatever has the key focus.
+    void typeText(const QString& text) const
+    {
+        for (QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
     // A finger dragged from `from` to `to` in small steps.
     void swipe(QPoint from, QPoint to) const
     {

@@ -117,7 +117,7 @@ QStringList lowContrast(const TestWindow& t, const QString& screen)
             if (!layer && i->inherits("QQuickOverlay"))
                 return;
         const QString text = item->property("text").toString().trimmed();
-        if (text.isEmpty() || item->inherits("QQuickTextInput") && item->property("echoMode").toInt() != 0)
+        if (text.isEmpty() || (item->inherits("QQuickTextInput") && item->property("echoMode").toInt() != 0))
             return;
         const QRect box = visibleBox(item).toAlignedRect().intersected(shot.rect());
         if (box.width() < 4 || box.height() < 4)
@@ -159,7 +159,7 @@ private slots:
             pair("secondaryText", bg);
             pair("link", bg);
         }
-        pair("onAccent", "accentStrong");
+        pair("textOnAccent", "accentStrong");
         pair("toolbarText", "toolbar");
         pair("tileText", "tile60"); // the tile: its colour at 60 % over the page
         pair("text", "focus");      // selected text

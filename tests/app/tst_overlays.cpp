@@ -5,7 +5,11 @@
 
 #include "FakeHttpServer.h"
 #include "WindowTools.h"
+#include "app/ScriptDriver.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -96,7 +100,7 @@ private slots:
         QVERIFY(t.item("DNS")->hasActiveFocus());
         t.messages().ShowMsg(QStringLiteral("A"), QStringLiteral("uno"), Messages::Error);
         TestWindow::settle();
-        QTest::keyClicks(t.window(), QStringLiteral("xyz"));
+        t.typeText(QStringLiteral("xyz"));
         QCOMPARE(t.shell().settingsScreen()->dns(), QString());
     }
 
@@ -145,8 +149,10 @@ private slots:
         t.logIn();
         t.nav().ArticulosBtnClick();
         QCOMPARE(t.nav().page(), TabListaPro);
+        TestWindow::settle(200);
         QVERIFY(t.shown("BackBtn"));
         const QPoint back = t.centre(t.item("BackBtn"));
+        QVERIFY(t.window()->contentItem()->contains(back));
         std::atomic_bool release{false};
         TaskPlan plan;
         plan.dialogMessage = QStringLiteral("Buscar");
@@ -414,10 +420,10 @@ private slots:
         QTRY_VERIFY(t.item("iUser")->hasActiveFocus());
 
         // A failed login: the message first, then the user field again.
-        QTest::keyClicks(t.window(), QStringLiteral("demo"));
+        t.typeText(QStringLiteral("demo"));
         t.key(Qt::Key_Return); // to the password
         QVERIFY(t.item("iPass")->hasActiveFocus());
-        QTest::keyClicks(t.window(), QStringLiteral("mala"));
+        t.typeText(QStringLiteral("mala"));
         t.key(Qt::Key_Return); // "INICIAR"
         QVERIFY(t.tasks().waitIdle(20000));
         TestWindow::settle();
@@ -483,6 +489,52 @@ private slots:
         t.key(Qt::Key_Return);
         QCOMPARE(view->property("tapped").toString(), QStringLiteral("dos"));
         QCOMPARE(view->property("currentIndex").toInt(), 1);
+    }
+
+    // Scripts find and tap what the overlays show, as they did before the
+    // overlays moved above the header.
+    void scriptsReachTheOverlays()
+    {
+        TestWindow t;
+        QVERIFY(t.started);
+        t.logIn();
+        QSignalSpy chosen(&t.messages(), &Messages::currencyChosen);
+        t.messages().SelMoneda(CurrencyPurpose::Collection,
+                               QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
+        QList<ScriptStep> steps;
+        QString error;
+        QVERIFY(parseScript(QStringLiteral("wait MonedaForm\ntap MXNBtn\n"), steps, error));
+        ScriptDriver currency(*t.window(), t.shell(), steps);
+        QSignalSpy done(&currency, &ScriptDriver::finished);
+        currency.start();
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().at(0).toInt(), 0);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().at(1).value<Currency>(), Currency::Pesos);
+
+        t.messages().ShowMsg(QStringLiteral("Recibo"), QStringLiteral("Se genero exitosamente el Abono con Folio 12"),
+                             Messages::Success);
+        TestWindow::settle();
+        const QJsonObject dump = QJsonDocument::fromJson(currency.dump()).object();
+        const QJsonObject message = dump.value(QStringLiteral("message")).toObject();
+        QCOMPARE(message.value(QStringLiteral("title")).toString(), QStringLiteral("Recibo"));
+        QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 1);
+        QStringList names;
+        for (const QJsonValue& v : dump.value(QStringLiteral("items")).toArray())
+            names << v.toObject().value(QStringLiteral("name")).toString();
+        for (const char* name : {"msgForm", "msgTitulo", "msgCaption", "MsgImg1"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+        QVERIFY(!names.contains(QStringLiteral("MsgImg2")));
+
+        steps.clear();
+        QVERIFY(parseScript(QStringLiteral("tap MsgImg1\nkey Escape\n"), steps, error));
+        ScriptDriver dismiss(*t.window(), t.shell(), steps);
+        QSignalSpy dismissed(&dismiss, &ScriptDriver::finished);
+        dismiss.start();
+        QTRY_COMPARE(dismissed.count(), 1);
+        QCOMPARE(dismissed.first().at(0).toInt(), 0);
+        QVERIFY(!t.messages().msgVisible());
+        QCOMPARE(t.nav().page(), TabEmpresa); // the Escape after it found no message: on the menu it does nothing
     }
 };
 
