@@ -114,6 +114,15 @@ Item {
                         model: page.start.companies
                         currentIndex: page.start.Empresa
                         onActivated: (index) => page.start.Empresa = index
+                        // A long company name ends in "…" instead of being cut.
+                        contentItem: Label {
+                            leftPadding: 12
+                            text: empresa.displayText
+                            font: empresa.font
+                            color: empresa.palette.buttonText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
                     }
                     TextField {
                         id: iUser

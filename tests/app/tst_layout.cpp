@@ -22,7 +22,14 @@ QStringList spills(const TestWindow& t)
     QStringList found;
     const double width = t.window()->width();
     walkItems(t.window()->contentItem(), [&](QQuickItem* item) {
-        if (!item->inherits("QQuickText") || !item->isVisible() || item->property("text").toString().isEmpty())
+        if (!item->isVisible() || item->property("text").toString().isEmpty())
+            return;
+        // A text field shown but not edited (a closed picker) cannot scroll:
+        // what does not fit is cut.
+        if (item->inherits("QQuickTextInput") && !item->isEnabled()
+            && item->property("contentWidth").toDouble() > item->width() + 0.5)
+            found << QStringLiteral("\"%1\" is cut").arg(item->property("text").toString().left(30));
+        if (!item->inherits("QQuickText"))
             return;
         const bool elides = item->property("elide").toInt() != 0;
         const double contentWidth = item->property("contentWidth").toDouble();
@@ -32,7 +39,7 @@ QStringList spills(const TestWindow& t)
             found << QStringLiteral("\"%1\" is %2 wide in a box of %3").arg(what).arg(contentWidth).arg(item->width());
         if (box.left() < -0.5 || box.right() > width + 0.5)
             found << QStringLiteral("\"%1\" leaves the window: %2..%3").arg(what).arg(box.left()).arg(box.right());
-        if (item->property("truncated").toBool())
+        if (item->property("truncated").toBool() && !elides)
             found << QStringLiteral("\"%1\" is cut").arg(what);
     });
     return found;
@@ -106,7 +113,11 @@ private slots:
                 found << screen + QStringLiteral(": ") + s;
         };
         look(QStringLiteral("welcome"));
-        t.shell().login()->start()->showSignIn();
+        StartScreen& start = *t.shell().login()->start();
+        start.setCompanies({QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V."), QStringLiteral("Sur")});
+        start.setCompany(0);
+        start.setPickerVisible(true);
+        start.showSignIn();
         look(QStringLiteral("sign-in"));
         t.session().setVersionServicio(20192);
         t.logIn(QStringLiteral("TTTTTTTTTTTT"),

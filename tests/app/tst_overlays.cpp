@@ -68,9 +68,10 @@ private slots:
         QQuickItem* box = popupItemOf(t.item("msgForm"));
         QVERIFY(box);
         QVERIFY(box->z() > t.item("HeaderToolBar")->z());
+        QSignalSpy taskStarted(&t.tasks(), &TaskRunner::busyChanged);
         t.click(ok);
         TestWindow::settle(200);
-        QVERIFY(!t.tasks().busy());
+        QCOMPARE(taskStarted.count(), 0);
         QVERIFY(t.shown("StarRect"));
         QVERIFY(t.shell().login()->start()->ingresarEnabled());
         // ... the tap on the backdrop dismissed the message instead.
