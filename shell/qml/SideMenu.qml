@@ -6,7 +6,9 @@ import Korvel.Shell
 // edge, the header's menu button on a desktop-sized window, Ctrl+M / F2 or
 // the Menu key. Its dimming takes the taps meant for what is behind it (a tap
 // there only closes the menu). While an overlay shows it stays shut. Every
-// entry closes the drawer before acting; disabled entries look disabled.
+// entry closes the drawer before acting, at once (a menu still sliding out
+// would swallow the next tap on the screen it opened); disabled entries look
+// disabled.
 Drawer {
     id: drawer
     objectName: "MultiView1"
@@ -19,6 +21,13 @@ Drawer {
     Overlay.modal: Rectangle { color: Theme.scrim }
     readonly property var nav: Shell.navigator
     readonly property var screenState: nav.screen
+    property bool closesAtOnce: false
+    readonly property Transition slideOut: Transition { SmoothedAnimation { velocity: 5 } }
+    exit: closesAtOnce ? null : slideOut
+    function act(action) {
+        closesAtOnce = true
+        action()
+    }
     onOpened: {
         nav.drawerOpen = true
         for (const entry of [mainMenu, configurar, printer, cerrarSesion, salir]) {
@@ -28,7 +37,10 @@ Drawer {
             }
         }
     }
-    onClosed: nav.drawerOpen = false
+    onClosed: {
+        closesAtOnce = false
+        nav.drawerOpen = false
+    }
     Connections {
         target: drawer.nav
         function onDrawerOpenChanged() {
@@ -92,7 +104,7 @@ Drawer {
             objectName: "MainMenuBtn"
             text: "Menú Principal"
             enabled: drawer.screenState.mainMenuEnabled
-            onClicked: drawer.nav.EmpresaBtnClick()
+            onClicked: drawer.act(() => drawer.nav.EmpresaBtnClick())
         }
         MenuSeparator { width: 240 }
         Entry {
@@ -100,7 +112,7 @@ Drawer {
             objectName: "ConfigurarBtn"
             text: "Configurar parámetros"
             enabled: drawer.screenState.configurarEnabled
-            onClicked: drawer.nav.ConfigurarBtnClick()
+            onClicked: drawer.act(() => drawer.nav.ConfigurarBtnClick())
         }
         MenuSeparator { width: 240 }
         Entry {
@@ -108,7 +120,7 @@ Drawer {
             objectName: "PrinterSetupBtn"
             text: "Impresora Bluetooth"
             enabled: drawer.screenState.printerSetupEnabled
-            onClicked: drawer.nav.PrinterSetupBtnClick()
+            onClicked: drawer.act(() => drawer.nav.PrinterSetupBtnClick())
         }
         MenuSeparator { width: 240 }
         Entry {
@@ -116,14 +128,14 @@ Drawer {
             objectName: "CerrarSessionBtn"
             text: "Cerrar Sesión"
             enabled: drawer.screenState.cerrarSesionEnabled
-            onClicked: Shell.login.CerrarSessionBtnClick()
+            onClicked: drawer.act(() => Shell.login.CerrarSessionBtnClick())
         }
         MenuSeparator { width: 240 }
         Entry {
             id: salir
             objectName: "CerrarAppBtn"
             text: "Salir"
-            onClicked: drawer.nav.CerrarBtnClick()
+            onClicked: drawer.act(() => drawer.nav.CerrarBtnClick())
         }
     }
 }

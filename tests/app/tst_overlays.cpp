@@ -249,6 +249,16 @@ private slots:
         TestWindow::settle();
         QVERIFY(!t.nav().drawerOpen());
         QCOMPARE(t.nav().page(), TabEmpresa);
+
+        // An entry closes the menu at once: the next tap reaches the screen it opened.
+        t.nav().setDrawerOpen(true);
+        TestWindow::settle();
+        t.click("CerrarSessionBtn");
+        QCOMPARE(t.nav().page(), TabItem1);
+        QSignalSpy taskStarted(&t.tasks(), &TaskRunner::busyChanged);
+        t.click("IngresarBtn");
+        QVERIFY(taskStarted.count() > 0);
+        QVERIFY(t.tasks().waitIdle(20000));
     }
 
     void menuButtonShowsOnADesktopWindow_data()
