@@ -14,7 +14,7 @@ ItemDelegate {
     property int widthReserve: 120
     readonly property int fontSize: Shell.session.listFontSize
     width: ListView.view ? ListView.view.width : implicitWidth
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
 
     function moveFocus(step) {
         const view = ListView.view

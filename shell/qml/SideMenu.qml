@@ -63,7 +63,7 @@ Drawer {
         width: 240
         height: 48
         font.pixelSize: 16
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: Qt.TabFocus
         contentItem: Label {
             text: entry.text
             font: entry.font

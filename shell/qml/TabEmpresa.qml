@@ -90,7 +90,7 @@ Item {
                         rightPadding: 19
                         topPadding: 15
                         bottomPadding: 13
-                        focusPolicy: Qt.StrongFocus
+                        focusPolicy: Qt.TabFocus
                         text: page.menu.caption(index)
                         onClicked: Shell.navigator.MenuTileClick(index)
                         Keys.onReturnPressed: clicked()
