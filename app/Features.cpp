@@ -11,15 +11,19 @@ constexpr auto kEngineProperty = "korvelFeatures";
 }
 
 Features::Features(Shell& shell, QObject* parent)
-    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
-      m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
+    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
+      m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
-      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context())
+      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()),
+      m_delivery(shell.context(), PositionSensor::fromEnvironment(),
+                 [login = shell.login()] { return login->start()->user(); }),
+      m_saleReview(shell.context()), m_priceAuthorization(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
-             &m_collection, &m_invoiceHistory, &m_inventoryCount})
+             &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview,
+             &m_priceAuthorization})
         nav.registerController(c);
     connectHandoffs(shell);
 }
@@ -39,8 +43,13 @@ void Features::attachTo(QQmlEngine& engine)
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
 }
 
-void Features::connectHandoffs(Shell&)
+void Features::connectHandoffs(Shell& shell)
 {
+    connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
+    Handoffs& handoffs = *shell.handoffs();
+    connect(&handoffs, &Handoffs::productForCount, &m_inventoryCount, &InventoryCountController::addCounted);
+    connect(&handoffs, &Handoffs::codeScanned, &m_delivery, &DeliveryController::codeScanned);
+    connect(&handoffs, &Handoffs::codeScanned, &m_saleReview, &SaleReviewController::codeScanned);
 }
 
 } // namespace korvel

@@ -4,8 +4,11 @@
 // hand-offs. Published to QML as the singleton `Features`; the window hands
 // each page its controller.
 
+#include "authorization/PriceAuthorizationController.h"
 #include "collections/CollectionController.h"
 #include "collections/InvoiceHistoryController.h"
+#include "deliveries/DeliveryController.h"
+#include "deliveries/SaleReviewController.h"
 #include "inventory/InventoryCountController.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
@@ -37,6 +40,9 @@ class Features : public QObject {
     Q_PROPERTY(korvel::CollectionController* collection READ collection CONSTANT)
     Q_PROPERTY(korvel::InvoiceHistoryController* invoiceHistory READ invoiceHistory CONSTANT)
     Q_PROPERTY(korvel::InventoryCountController* inventoryCount READ inventoryCount CONSTANT)
+    Q_PROPERTY(korvel::DeliveryController* delivery READ delivery CONSTANT)
+    Q_PROPERTY(korvel::SaleReviewController* saleReview READ saleReview CONSTANT)
+    Q_PROPERTY(korvel::PriceAuthorizationController* priceAuthorization READ priceAuthorization CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -54,6 +60,9 @@ public:
     CollectionController* collection() { return &m_collection; }
     InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
     InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+    DeliveryController* delivery() { return &m_delivery; }
+    SaleReviewController* saleReview() { return &m_saleReview; }
+    PriceAuthorizationController* priceAuthorization() { return &m_priceAuthorization; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -67,6 +76,9 @@ private:
     CollectionController m_collection;
     InvoiceHistoryController m_invoiceHistory;
     InventoryCountController m_inventoryCount;
+    DeliveryController m_delivery;
+    SaleReviewController m_saleReview;
+    PriceAuthorizationController m_priceAuthorization;
 };
 
 } // namespace korvel

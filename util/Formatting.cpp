@@ -54,6 +54,34 @@ QByteArray scaledDigits(double magnitude, int decimals)
     return kept;
 }
 
+// The separators and digits of a locale, read once: asking the system locale
+// for them costs more than formatting the number (lists format thousands).
+struct NumberSymbols {
+    QLocale locale;
+    QString decimalPoint;
+    QString groupSeparator;
+    QString negativeSign;
+    char16_t zero = u'0';
+    bool grouped = true;
+    bool valid = false;
+};
+
+const NumberSymbols &symbolsOf(const QLocale &locale)
+{
+    thread_local NumberSymbols cache;
+    if (!cache.valid || !(cache.locale == locale)) {
+        cache.locale = locale;
+        cache.decimalPoint = locale.decimalPoint();
+        cache.groupSeparator = locale.groupSeparator();
+        cache.negativeSign = locale.negativeSign();
+        const QString zero = locale.zeroDigit();
+        cache.zero = zero.size() == 1 ? zero.at(0).unicode() : u'0';
+        cache.grouped = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+        cache.valid = true;
+    }
+    return cache;
+}
+
 QString fixedText(double value, int decimals, const QLocale &locale)
 {
     // Beyond what the integer part can hold there is nothing sensible to group.
@@ -63,18 +91,27 @@ QString fixedText(double value, int decimals, const QLocale &locale)
     QByteArray digits = scaledDigits(std::fabs(value), decimals);
     if (digits.size() <= decimals)
         digits.prepend(QByteArray(decimals + 1 - digits.size(), '0'));
-    const QByteArray integerDigits = digits.left(digits.size() - decimals);
-    const QByteArray fractionDigits = digits.right(decimals);
+    const qsizetype integerCount = digits.size() - decimals;
+    qsizetype firstDigit = 0; // no leading zeros in the integer part
+    while (firstDigit < integerCount - 1 && digits[firstDigit] == '0')
+        ++firstDigit;
 
+    const NumberSymbols &sym = symbolsOf(locale);
     QString text;
+    text.reserve(int(digits.size()) + 8);
     const bool isZero = digits.count('0') == digits.size();
     if (value < 0 && !isZero)
-        text += locale.negativeSign();
-    text += locale.toString(integerDigits.toULongLong());
+        text += sym.negativeSign;
+    for (qsizetype i = firstDigit; i < integerCount; ++i) {
+        const qsizetype left = integerCount - i;
+        if (sym.grouped && i > firstDigit && left % 3 == 0)
+            text += sym.groupSeparator;
+        text += QChar(char16_t(sym.zero + (digits[i] - '0')));
+    }
     if (decimals > 0) {
-        text += locale.decimalPoint();
-        for (char digit : fractionDigits)
-            text += locale.toString(digit - '0');
+        text += sym.decimalPoint;
+        for (qsizetype i = integerCount; i < digits.size(); ++i)
+            text += QChar(char16_t(sym.zero + (digits[i] - '0')));
     }
     return text;
 }

@@ -13,6 +13,7 @@ import Korvel.Statistics
 import Korvel.History
 import Korvel.Printing
 import Korvel.Scanning
+import Korvel.App
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -71,22 +72,22 @@ ApplicationWindow {
         TabCobranza {}
         TabListaPedido {}
         TabPedido {}
-        TabListaPro {}
+        TabListaPro { controller: Features.productSearch }
         TabURL {}
-        TabPro {}
-        TabListaCte {}
-        TabCte {}
-        TabTI {}
+        TabPro { controller: Features.productFile }
+        TabListaCte { controller: Features.clientSearch }
+        TabCte { controller: Features.clientFile }
+        TabTI { controller: Features.inventoryCount }
         TabEstadistica {}
         TabEstadisticaMenu {}
         TabEjer {}
         TabCompra {}
         TabGrafica {}
-        TabAuth {}
-        TabEntrega {}
+        TabAuth { controller: Features.priceAuthorization }
+        TabEntrega { controller: Features.delivery }
         TabPrinter {}
         TabFacturas {}
-        TabRevisa {}
+        TabRevisa { controller: Features.saleReview }
         TabPDF {}
     }
 

@@ -27,6 +27,7 @@ QtObject {
     readonly property color productSheet: Qt.rgba(63 / 255, 69 / 255, 75 / 255, 1)
     readonly property color tile: "#00C6F9"
     readonly property color tileText: "#2B2A38"
+    readonly property color detailText: "#1A5FB4" // the blue detail line of list rows
     readonly property color background: "#EEF3F8"
     readonly property color backgroundTop: "#F4F8FC"
     readonly property color backgroundBottom: "#DCE7F2"

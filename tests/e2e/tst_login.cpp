@@ -297,19 +297,23 @@ private slots:
         c.ingresar();
         c.signIn(QStringLiteral("demo"), QStringLiteral("demo"));
         Session& s = *c.shell().session();
-        const QString grants = s.modulos();
-        QVERIFY(!grants.isEmpty());
+        ProductSearchController& products = *c.app->features().productSearch();
+        products.setFilterText(QStringLiteral("martillo"));
+        products.BuscarBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(c.idle(), kTaskTimeout);
+        const int found = products.count();
+        QVERIFY(found > 0);
         c.shell().navigator()->setDrawerOpen(true);
         QTest::qWait(400);
         c.click("CerrarSessionBtn");
         QTRY_COMPARE(c.shell().navigator()->page(), TabItem1);
         QVERIFY(c.shown("StarRect"));
         QVERIFY(!s.isLogged());
-        QCOMPARE(s.modulos(), grants); // kept until the next login
+        QCOMPARE(products.count(), found); // kept until the next login
         c.ingresar();
-        c.signIn(QStringLiteral("chofer"), QStringLiteral("ruta123"));
+        c.signIn(QStringLiteral("demo"), QStringLiteral("demo"));
         QVERIFY(s.isLogged());
-        QVERIFY(s.modulos() != grants);
+        QCOMPARE(products.count(), 0);
     }
 };
 

@@ -1,0 +1,233 @@
+// The product and client screens' controllers against the sandbox, without a
+// window: searches by key, barcode and description with their prices, a
+// search without results and one that fails, the stock query's refusal,
+// and the hand-offs of a picked product and a picked client.
+
+#include "SandboxProcess.h"
+
+#include "app/Features.h"
+#include "products/Pricing.h"
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
+#include "shell/Shell.h"
+#include "shell/settings/Settings.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvel;
+using korvel::testing::SandboxProcess;
+
+namespace {
+
+constexpr int kTaskMs = 20000;
+
+struct App {
+    QTemporaryDir dir;
+    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
+    Ikorvel service;
+    PlatformActions actions;
+    Documents documents{dir.path(), actions};
+    Shell shell{settings, service, documents};
+    Features features{shell};
+    Session& session = *shell.session();
+    Messages& messages = *shell.messages();
+    ProductSearchController& products = *features.productSearch();
+    ClientSearchController& clients = *features.clientSearch();
+
+    bool idle() { return !shell.tasks()->busy(); }
+
+    bool logIn(const QString& url, const QString& user, const QString& pass)
+    {
+        settings.setURLWSDL(url);
+        shell.login()->IngresarBtnClick();
+        if (!QTest::qWaitFor([&] { return idle(); }, kTaskMs))
+            return false;
+        shell.login()->start()->setUser(user);
+        shell.login()->start()->setPass(pass);
+        shell.login()->LoginBtnClick();
+        if (!QTest::qWaitFor([&] { return idle(); }, kTaskMs))
+            return false;
+        messages.MsgImg1Click();
+        return session.isLogged();
+    }
+
+    bool search(ProductSearchKind kind, const QString& text)
+    {
+        messages.MsgImg1Click();
+        products.LPTipoChange(int(kind), false);
+        products.setFilterText(text);
+        products.BuscarBtnClick();
+        return QTest::qWaitFor([&] { return idle(); }, kTaskMs);
+    }
+
+    QString detail(int row) const
+    {
+        return products.model()->index(row).data(ProductListModel::DetailRole).toString();
+    }
+};
+
+} // namespace
+
+class ProductScreensTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SandboxProcess> m_sandbox;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_sandbox = std::make_unique<SandboxProcess>();
+        QVERIFY2(m_sandbox->running(), qPrintable(m_sandbox->errors()));
+    }
+
+    void keySearchByABoxBarcodeShowsThatUnit()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        QVERIFY(a.products.count() >= 4);
+        const TProducto five = a.products.ProductosBuscados().ArrayProducto.front();
+        QCOMPARE(five.UXC5, 1728.0);
+
+        QVERIFY(a.search(ProductSearchKind::ClaveNum, five.Barcode3));
+        QCOMPARE(a.products.count(), 1);
+        QCOMPARE(a.products.currentIndex(), 0); // a single result is selected
+        const PricingContext c = pricingContext(a.session);
+        const QString expected = QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ")
+            + five.Unidad3 + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
+            + QStringLiteral(" - ") + five.Categoria;
+        QCOMPARE(a.detail(0), expected);
+        QCOMPARE(a.products.filterText(), QString()); // found: the text is cleared
+    }
+
+    void descriptionPricesAreInTheOrderCurrencyWithTaxes()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("vendedor"), QStringLiteral("vende123")));
+        OrderPricing dollars;
+        dollars.active = dollars.hasClient = true;
+        dollars.currency = Currency::Dollars;
+        a.session.setOrderPricing(dollars);
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("martillo")));
+        QVERIFY(a.products.count() > 1);
+        const PricingContext c = pricingContext(a.session);
+        QCOMPARE(c.letters[0], QStringLiteral("B")); // the seller's own letters
+        const TProducto& first = a.products.ProductosBuscados().ArrayProducto.front();
+        const double price = GetPrecioCteImp(first, 1, c);
+        QVERIFY(price > 0 && price < first.Precio02); // in dollars
+        QVERIFY2(a.detail(0).contains(QStringLiteral("$ ") + QLocale().toString(price, 'f', 2)), qPrintable(a.detail(0)));
+    }
+
+    void noResultsAndFailuresKeepTheList()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("martillo")));
+        const int listed = a.products.count();
+        QVERIFY(listed > 0);
+
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("zzqqxx")));
+        QCOMPARE(a.products.filterText(), QStringLiteral("zzqqxx")); // put back
+        QCOMPARE(a.products.count(), listed);
+        QVERIFY(a.products.listVisible());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se encontraron productos"));
+
+        // A server that cannot be reached: "Error" with the reason; the list stays usable.
+        a.service.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:9/soap")));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("pinza")));
+        QVERIFY(a.messages.msgVisible());
+        QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Error"));
+        QVERIFY(a.messages.msgCaption().startsWith(u"Error: "));
+        QCOMPARE(a.products.filterText(), QStringLiteral("pinza"));
+        QCOMPARE(a.products.count(), listed);
+        QVERIFY(a.products.listVisible());
+    }
+
+    void stockQueryRefusedWithoutAccess()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("martillo")));
+        a.products.MasBtnClick(0);
+        ProductFileController& file = *a.features.productFile();
+        QCOMPARE(file.view().clave, a.products.ProductosBuscados().ArrayProducto.front().ID);
+        file.ExistenciaBtnClick();
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Existencia"));
+        QVERIFY(a.messages.msgCaption().contains(u"Saldo Existencia: "));
+        a.messages.MsgImg1Click();
+        // The same query with the credentials of a driver, who has no product module.
+        a.session.setCredentials(QStringLiteral("chofer"), QStringLiteral("ruta123"));
+        file.ExistenciaBtnClick();
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se tiene acceso"));
+    }
+
+    void pickedProductReachesTheOrderSide()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QSignalSpy toOrder(a.shell.handoffs(), &Handoffs::productForOrder);
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        a.products.setCurrentIndex(0);
+        // Outside an order capture "Agregar" does nothing.
+        a.session.setProductPick(ProductPick::OrderLine);
+        a.products.SelProductoBtnClick();
+        QCOMPARE(toOrder.count(), 0);
+
+        OrderPricing order;
+        order.active = order.hasClient = true;
+        a.session.setOrderPricing(order);
+        a.products.setQuantity(QStringLiteral("2"));
+        a.products.SelProductoBtnClick();
+        QCOMPARE(toOrder.count(), 1);
+        const auto pick = toOrder.last().at(0).value<PickedProduct>();
+        QCOMPARE(pick.product.ID, a.products.ProductosBuscados().ArrayProducto.front().ID);
+        QCOMPARE(pick.unitLevel, 1);
+        QCOMPARE(pick.quantity, 2.0);
+        QCOMPARE(pick.price, pick.product.Precio01); // demo sells unit 1 at letter A, no order currency change
+    }
+
+    void pickedClientReachesTheCollectionSide()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QSignalSpy toCollection(a.shell.handoffs(), &Handoffs::clientForCollection);
+        QSignalSpy toOrder(a.shell.handoffs(), &Handoffs::clientForOrder);
+        a.session.setClientPick(ClientPick::CollectionClient);
+        a.clients.LCTipoChange(0, false);
+        a.clients.setFilterText(QStringLiteral("castillo"));
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.clients.count() > 1);
+        a.shell.navigator()->showPage(Pages::TabListaCte);
+        a.shell.navigator()->OKBtnClick(); // nothing selected
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("Debe seleccionar un Cliente"));
+        a.clients.setCurrentIndex(1);
+        a.shell.navigator()->OKBtnClick();
+        QCOMPARE(toCollection.count(), 1);
+        QCOMPARE(toOrder.count(), 0);
+        QCOMPARE(toCollection.last().at(0).value<TCliente>().NuClienteKorvel,
+                 a.clients.ClientesBuscados().ArrayCliente[1].NuClienteKorvel);
+        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
+    }
+
+    void clientSearchSendsTheUpperCasedPattern()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("vendedor"), QStringLiteral("vende123")));
+        a.clients.LCTipoChange(0, false);
+        a.clients.setFilterText(QStringLiteral("perez"));
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        const QByteArray request = a.service.lastRequest();
+        QVERIFY2(request.contains("%PEREZ%"), request.constData());
+        QVERIFY(request.contains(">1</Field>"));
+    }
+};
+
+QTEST_MAIN(ProductScreensTest)
+#include "tst_productscreens.moc"
