@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -41,6 +42,19 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
         } else if (a == u"--script") {
             if (!value(o.script))
                 return false;
+        } else if (a == u"--size") {
+            QString text;
+            if (!value(text))
+                return false;
+            const QStringList wh = text.split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            const int w = wh.value(0).toInt(&okW);
+            const int h = wh.value(1).toInt(&okH);
+            if (wh.size() != 2 || !okW || !okH || w < 320 || h < 480 || w > 8192 || h > 8192) {
+                error = QStringLiteral("--size wants WIDTHxHEIGHT, at least 320x480");
+                return false;
+            }
+            o.size = QSize(w, h);
         } else {
             error = QStringLiteral("unknown argument ") + a;
             return false;
@@ -81,7 +95,11 @@ Application::Application(const LaunchOptions& options, QObject* parent) : QObjec
     m_features->attachTo(m_engine);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // No task's step or result may reach the parts destroyed below.
+    m_shell->tasks()->shutdown();
+}
 
 bool Application::start()
 {
@@ -95,16 +113,47 @@ bool Application::start()
     m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
     if (!m_window)
         return false;
+    if (m_options.size.isValid())
+        m_window->resize(m_options.size);
     m_window->installEventFilter(this);
     connect(m_shell->navigator(), &Navigator::quitRequested, m_window, &QQuickWindow::close);
     m_shell->FormCreate();
     return true;
 }
 
+namespace {
+
+// The key focus is inside one of the overlays (a popup other than the side
+// menu, which closes whenever an overlay shows).
+bool focusInOverlay(const QQuickWindow& window)
+{
+    for (QQuickItem* item = window.activeFocusItem(); item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem")) {
+            const QObject* popup = item->parent();
+            return !(popup && popup->inherits("QQuickDrawer"));
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool Application::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        Messages& messages = *m_shell->messages();
+        if (messages.modalVisible()) {
+            // An overlay shows: keys reach it and nothing behind it. The
+            // message box closes with Back, Escape and Return.
+            const bool closing = key == Qt::Key_Back || key == Qt::Key_Escape || key == Qt::Key_Return
+                || key == Qt::Key_Enter;
+            if (messages.msgVisible() && closing) {
+                messages.MsgImg1Click();
+                return true;
+            }
+            return key == Qt::Key_Back || key == Qt::Key_Escape || key == Qt::Key_Menu || !focusInOverlay(*m_window);
+        }
         if (key == Qt::Key_Menu) {
             Navigator& nav = *m_shell->navigator();
             nav.setDrawerOpen(!nav.drawerOpen());
@@ -118,9 +167,13 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 
 int Application::takeScreenshot()
 {
-    if (!m_options.page.isEmpty())
-        m_shell->navigator()->showPage(pageFromObjectName(m_options.page));
-    m_shell->navigator()->Validar();
+    Navigator& nav = *m_shell->navigator();
+    if (!m_options.page.isEmpty()) {
+        const Page page = pageFromObjectName(m_options.page);
+        nav.setTitle(nav.titleOf(page));
+        nav.showPage(page);
+    }
+    nav.Validar();
     // Let the window lay out and render its current state before grabbing it.
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);

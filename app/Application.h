@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QQmlApplicationEngine>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,7 @@ struct LaunchOptions {
     QString screenshot;     // --screenshot FILE.png
     QString page;           // --page OBJECTNAME
     QString script;         // --script FILE
+    QSize size;             // --size WIDTHxHEIGHT of the window (else the phone size)
 };
 
 class Application : public QObject {

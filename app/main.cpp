@@ -1,4 +1,4 @@
-// korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]
+// korvel-movil [--documents DIR] [--size WxH] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]
 
 #include "app/Application.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     korvel::LaunchOptions options;
     QString error;
     if (!korvel::Application::parseArguments(app.arguments(), options, error)) {
-        std::fprintf(stderr, "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]\n",
+        std::fprintf(stderr, "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--size WxH] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]\n",
                      qPrintable(error));
         return 2;
     }

@@ -65,6 +65,7 @@ void Login::IngresarBtnClick()
     };
     TaskPlan plan;
     plan.title = QStringLiteral("Conexión");
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Estableciendo Comunicación");
     plan.progressMessage = plan.dialogMessage;
     plan.showsError = false;
@@ -110,7 +111,13 @@ void Login::IngresarBtnClick()
             m_start.showSignIn();
             emit m_start.focusUserRequested();
         },
-        [this](const QString&) { m_start.setIngresarEnabled(true); });
+        [this](const QString& error) {
+            // Cancelled: the welcome card as it was, without the picker the
+            // abandoned answer may have shown.
+            if (TaskRunner::isCancelled(error))
+                m_start.setPickerVisible(false);
+            m_start.setIngresarEnabled(true);
+        });
     if (!started)
         m_start.setIngresarEnabled(true);
 }
@@ -129,8 +136,18 @@ void Login::LoginBtnClick()
     const int company = IdEmp();
     const QString address = m_settings.URLWSDL();
 
+    // What the server granted; the session takes it in the last step, so a
+    // login the user abandons leaves nobody logged in.
+    struct Attempt {
+        bool granted = false;
+        UserGrant grant;
+        CompanyInfo info;
+    };
+    auto attempt = std::make_shared<Attempt>();
+
     TaskPlan plan;
     plan.title = QStringLiteral("Inicio de Sesión");
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Iniciando Session");
     plan.waitMessage = QStringLiteral("Conectandose, espere");
     m_tasks.start(
@@ -157,7 +174,7 @@ void Login::LoginBtnClick()
             }
 
             ctx.ui([&] { m_messages.UpdateEspera(QStringLiteral("Conectandose, credenciales")); });
-            UserGrant grant;
+            UserGrant& grant = attempt->grant;
             qint32 nuUser = 0, nuAlmacen = 0;
             QString msg;
             bool granted = false;
@@ -180,15 +197,12 @@ void Login::LoginBtnClick()
             }
             grant.nuUser = nuUser;
             grant.nuAlmacen = nuAlmacen;
-            ctx.ui([&] {
-                m_session.setCredentials(user, pass);
-                m_session.setGrant(grant);
-                m_messages.UpdateEspera(QStringLiteral("Conectandose, Información"));
-            });
+            attempt->granted = true;
+            ctx.ui([&] { m_messages.UpdateEspera(QStringLiteral("Conectandose, Información")); });
 
             // The company record; when it cannot be read the session goes on
             // with the values at hand and the error is shown at the end.
-            CompanyInfo info;
+            CompanyInfo& info = attempt->info;
             try {
                 info.empresa = m_service.GetEmpresa(company);
                 info.proTitulo = {info.empresa.ProTitulo1, info.empresa.ProTitulo2, info.empresa.ProTitulo3};
@@ -196,7 +210,12 @@ void Login::LoginBtnClick()
                 info.empresa = {};
                 ctx.setError(QStringLiteral("Error: ") + e.message());
             }
-            ctx.ui([&] {
+        },
+        [this, attempt, user, pass](const QString& error) {
+            if (attempt->granted && !TaskRunner::isCancelled(error)) {
+                m_session.setCredentials(user, pass);
+                m_session.setGrant(attempt->grant);
+                CompanyInfo info = attempt->info;
                 const QString trade = info.empresa.Comercial;
                 const QString almacen = m_session.almacen();
                 if (almacen.isEmpty())
@@ -208,17 +227,20 @@ void Login::LoginBtnClick()
                 m_session.setProductFilter({});
                 m_session.setLogged(true);
                 m_navigator.EmpresaBtnClick();
-            });
-        },
-        [this](const QString& error) { applyLogin(error); });
+            }
+            applyLogin(error);
+        });
 }
 
 void Login::applyLogin(const QString& error)
 {
     m_navigator.Validar();
     if (!error.isEmpty()) {
-        emit m_start.focusUserRequested();
-        return; // shown by the task as "Inicio de Sesión"
+        // Shown by the task as "Inicio de Sesión" (a cancel shows nothing);
+        // still logged out, the user field takes the focus again.
+        if (!m_session.isLogged())
+            emit m_start.focusUserRequested();
+        return;
     }
     PrepararMenus();
     if (m_settings.SwitchUser()) {

@@ -3,6 +3,8 @@
 #include "shell/Session.h"
 #include "util/GridReflow.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 const MainMenu::Tile MainMenu::kTiles[10] = {
@@ -46,6 +48,37 @@ int MainMenu::row(int tile) const
 int MainMenu::column(int tile) const
 {
     return m_column.value(tile, -1);
+}
+
+int MainMenu::rowCount() const
+{
+    int rows = 0;
+    for (int r : m_row)
+        rows = std::max(rows, r + 1);
+    return rows;
+}
+
+int MainMenu::neighbour(int tile, int dr, int dc) const
+{
+    const int r = row(tile) + dr;
+    const int c = column(tile) + dc;
+    if (row(tile) < 0 || r < 0 || c < 0 || c > 1)
+        return -1;
+    for (int t = 0; t < m_row.size(); ++t)
+        if (m_row[t] == r && m_column[t] == c)
+            return t;
+    // Down from a left tile to the last row's empty right cell: its left one.
+    if (dr != 0 && c == 1)
+        return neighbour(tile, dr, dc - 1);
+    return -1;
+}
+
+int MainMenu::firstTile() const
+{
+    for (int t = 0; t < m_row.size(); ++t)
+        if (m_row[t] == 0 && m_column[t] == 0)
+            return t;
+    return -1;
 }
 
 void MainMenu::PrepararMenus(const Session& session)

@@ -35,6 +35,13 @@ public:
     Q_INVOKABLE bool tileVisible(int tile) const;
     Q_INVOKABLE int row(int tile) const;
     Q_INVOKABLE int column(int tile) const;
+    // Rows the visible tiles take.
+    Q_INVOKABLE int rowCount() const;
+    // The visible tile one cell away (rows down dr, columns right dc) from
+    // `tile`, for the arrow keys; -1 when there is none.
+    Q_INVOKABLE int neighbour(int tile, int dr, int dc) const;
+    // The first visible tile in grid order, -1 when none shows.
+    Q_INVOKABLE int firstTile() const;
 
     // Tile visibility from the grants, then the re-flow.
     void PrepararMenus(const Session& session);

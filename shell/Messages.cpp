@@ -2,7 +2,20 @@
 
 namespace korvel {
 
-Messages::Messages(QObject* parent) : QObject(parent) {}
+Messages::Messages(QObject* parent) : QObject(parent)
+{
+    for (auto changed : {&Messages::msgChanged, &Messages::esperaChanged, &Messages::activityChanged,
+                         &Messages::monedaChanged})
+        connect(this, changed, this, &Messages::updateModal);
+}
+
+void Messages::updateModal()
+{
+    if (m_modal == modalVisible())
+        return;
+    m_modal = modalVisible();
+    emit modalChanged();
+}
 
 void Messages::ShowMsg(const QString& title, const QString& text, int kind)
 {
@@ -26,15 +39,13 @@ void Messages::CargarEspera(const QString& message)
 {
     emit keyboardHideRequested();
     m_esperaVisible = true;
+    setWaitText(message);
     emit esperaChanged();
-    setActivityMessage(message);
 }
 
 void Messages::UpdateEspera(const QString& message)
 {
-    setActivityMessage(message);
-    m_esperaText = message;
-    emit esperaChanged();
+    setWaitText(message);
 }
 
 void Messages::DesCargarEspera()
@@ -47,14 +58,22 @@ void Messages::DesCargarEspera()
 
 void Messages::showActivity(const QString& message)
 {
-    m_activityMessage = message;
     m_activityVisible = true;
+    setWaitText(message);
     emit activityChanged();
 }
 
 void Messages::setActivityMessage(const QString& message)
 {
-    m_activityMessage = message;
+    setWaitText(message);
+}
+
+void Messages::setWaitText(const QString& text)
+{
+    if (m_waitText == text)
+        return;
+    m_waitText = text;
+    emit esperaChanged();
     emit activityChanged();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The three in-window overlays every screen talks through: the message box
 // (`ShowMsg`), the busy overlay with the activity dialog, and the currency
-// chooser (`SelMoneda`). Single instances: showing one again replaces its texts.
+// chooser (`SelMoneda`). Single instances: showing one again replaces its
+// texts. Each is modal: while one shows, nothing behind it (the header and
+// the side menu included) takes a tap or a key.
 
 #include "shell/Codes.h"
 
@@ -30,18 +32,22 @@ class Messages : public QObject {
     Q_PROPERTY(QString monedaMessage READ monedaMessage NOTIFY monedaChanged)
     Q_PROPERTY(int monedaPurpose READ monedaPurpose NOTIFY monedaChanged)
 
+    // Any of the overlays shows.
+    Q_PROPERTY(bool modalVisible READ modalVisible NOTIFY modalChanged)
+
 public:
     enum Kind { Error = 0, Success = 1, Warning = 2 };
     Q_ENUM(Kind)
 
     explicit Messages(QObject* parent = nullptr);
 
-    // Message box: returns at once; only a tap on the picture dismisses it.
+    // Message box: returns at once. A tap on the picture, Back/Escape,
+    // Return or a tap on the dimmed backdrop dismisses it (MsgImg1Click).
     Q_INVOKABLE void ShowMsg(const QString& title, const QString& text, int kind);
     Q_INVOKABLE void MsgImg1Click();
 
-    // Busy overlay. CargarEspera keeps the overlay label's text and sets the
-    // activity dialog's message; UpdateEspera sets both.
+    // Busy overlay. The overlay and the activity dialog show one text, which
+    // CargarEspera, UpdateEspera and showActivity set.
     Q_INVOKABLE void CargarEspera(const QString& message);
     Q_INVOKABLE void UpdateEspera(const QString& message);
     Q_INVOKABLE void DesCargarEspera();
@@ -61,18 +67,20 @@ public:
     QString msgCaption() const { return m_msgCaption; }
     int msgKind() const { return m_msgKind; }
     bool esperaVisible() const { return m_esperaVisible; }
-    QString esperaText() const { return m_esperaText; }
+    QString esperaText() const { return m_waitText; }
     bool activityVisible() const { return m_activityVisible; }
-    QString activityMessage() const { return m_activityMessage; }
+    QString activityMessage() const { return m_waitText; }
     bool monedaVisible() const { return m_monedaVisible; }
     QString monedaMessage() const { return m_monedaMessage; }
     int monedaPurpose() const { return int(m_monedaPurpose); }
+    bool modalVisible() const { return m_msgVisible || m_esperaVisible || m_activityVisible || m_monedaVisible; }
 
 signals:
     void msgChanged();
     void esperaChanged();
     void activityChanged();
     void monedaChanged();
+    void modalChanged();
     // The message box was dismissed: the page gives the focus back to the
     // field a hardware scanner types into.
     void messageDismissed();
@@ -83,15 +91,17 @@ signals:
 
 private:
     void choose(Currency currency);
+    void setWaitText(const QString& text);
+    void updateModal();
 
     bool m_msgVisible = false;
     QString m_msgTitulo = QStringLiteral("Información");
     QString m_msgCaption;
     int m_msgKind = Error;
     bool m_esperaVisible = false;
-    QString m_esperaText = QStringLiteral("Espere Por favor");
+    QString m_waitText = QStringLiteral("Espere Por favor");
     bool m_activityVisible = false;
-    QString m_activityMessage = QStringLiteral("Please, Wait");
+    bool m_modal = false;
     bool m_monedaVisible = false;
     QString m_monedaMessage = QStringLiteral("Debe establecer la moneda para el nuevo pedido");
     CurrencyPurpose m_monedaPurpose = CurrencyPurpose::Order;

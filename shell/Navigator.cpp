@@ -142,6 +142,25 @@ void Navigator::Validar()
     emit screenChanged();
 }
 
+QString Navigator::titleOf(Page page) const
+{
+    if (const QString fixed = pageTitle(page); !fixed.isEmpty())
+        return fixed;
+    switch (page) {
+    case TabListaPro: return productListTitle(m_session.productPick());
+    case TabListaCte: return clientListTitle(m_session.clientPick());
+    case TabPedido: return QStringLiteral("Nuevo Pedido");
+    case TabPro: return QStringLiteral("Producto > Expediente");
+    case TabCte: return QStringLiteral("Cliente > Expediente");
+    case TabEstadistica: return QStringLiteral("Ventas del Día");
+    case TabEjer: return QStringLiteral("Ejercicio Semanal");
+    case TabGrafica: return QStringLiteral("Ventas por Sucursal");
+    case TabPrinter: return QStringLiteral("Impresora Bluetooth");
+    case TabFacturas: return QStringLiteral("Historial Facturas");
+    default: return m_title;
+    }
+}
+
 QString Navigator::productListTitle(ProductPick mode, const QString& branchLabel)
 {
     switch (mode) {
@@ -202,6 +221,8 @@ void Navigator::BackBtnClick()
         return;
     if (m_page == TabPrinter)
         returnTo(m_lastTab, m_lastTitle);
+    else if (m_page == TabURL && !m_session.isLogged())
+        returnTo(TabItem1, pageTitle(TabItem1)); // unsaved changes stay, as when leaving by the side menu
     else if (m_screen.backVisible)
         goMainMenu();
 }

@@ -101,6 +101,11 @@ public:
     Q_INVOKABLE void RevisaCuenta() { openModule(Pages::TabRevisa); }
     Q_INVOKABLE void AutorizarPrecios() { openModule(Pages::TabAuth); }
 
+    // The title the page shows when it is opened now: its fixed title, the
+    // list titles of the current pick modes, or the first title of a screen
+    // that titles itself (the screenshot mode shows pages this way).
+    QString titleOf(Page page) const;
+
     static QString productListTitle(ProductPick mode, const QString& branchLabel = {});
     static QString clientListTitle(ClientPick mode);
 

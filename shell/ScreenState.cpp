@@ -34,9 +34,14 @@ ScreenState computeScreenState(Page page, const Session& s, bool readBC)
     case TabFacturas:
     case TabPrinter:
     case TabAuth:
+    // No page is a dead end: the settings, the charts and the sale review
+    // have a way back too.
+    case TabURL:
+    case TabGrafica:
+    case TabRevisa:
         st.backVisible = true;
         break;
-    default: // start screen, main menu, settings, charts, sale review, TabPDF
+    default: // start screen, main menu, TabPDF
         st.backVisible = false;
         break;
     }

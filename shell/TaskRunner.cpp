@@ -1,59 +1,127 @@
 #include "shell/TaskRunner.h"
 
+#include "service/ServiceClient.h"
 #include "service/ServiceError.h"
+#include "service/net/CancelToken.h"
 #include "shell/Messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
 
 namespace korvel {
 
+// One task: its plan, its cancel token, its worker and the hand-over of its
+// user-interface steps. Shared by the runner and the worker, so either may
+// outlive the other.
+struct TaskContext::Task {
+    enum State { Running, Delivered, Abandoned };
+
+    TaskPlan plan;
+    TaskRunner::Done done;
+    CancelToken token;
+    QThread* thread = nullptr;
+    // Running until the worker delivers its result or the user interface
+    // abandons the task (a cancel, the shutdown); whichever comes first wins.
+    std::atomic<int> state{Running};
+    QMutex mutex;
+    QWaitCondition wake;
+    bool stepFinished = false;
+};
+
+// How a worker reaches the runner: null once the runner has shut down, so
+// nothing is posted to it afterwards.
+struct TaskContext::Link {
+    QMutex mutex;
+    TaskRunner* runner = nullptr;
+};
+
 void TaskContext::ui(const std::function<void()>& step)
 {
-    if (m_stop)
+    if (stopRequested())
         return;
-    if (QThread::currentThread() == m_ui->thread()) {
-        step();
-        return;
+    {
+        QMutexLocker lock(&m_link->mutex);
+        if (!m_link->runner)
+            return;
+        if (QThread::currentThread() == m_link->runner->thread()) {
+            lock.unlock();
+            step();
+            return;
+        }
+        {
+            QMutexLocker stepLock(&m_task->mutex);
+            m_task->stepFinished = false;
+        }
+        // The step runs only while the task is still running: until then this
+        // worker waits below, so `step` and `m_error` are alive. Once the task
+        // is abandoned (always on the user-interface thread) the worker may
+        // have left and the step is skipped.
+        QMetaObject::invokeMethod(
+            m_link->runner,
+            [task = m_task, step = &step, error = &m_error] {
+                if (task->state.load() == Task::Running) {
+                    try {
+                        (*step)();
+                    } catch (const std::exception& e) {
+                        *error = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
+                    }
+                }
+                QMutexLocker stepLock(&task->mutex);
+                task->stepFinished = true;
+                task->wake.wakeAll();
+            },
+            Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(
-        m_ui,
-        [&] {
-            try {
-                step();
-            } catch (const std::exception& e) {
-                m_error = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    QMutexLocker lock(&m_task->mutex);
+    while (!m_task->stepFinished && m_task->state.load() == Task::Running)
+        m_task->wake.wait(&m_task->mutex);
 }
 
 bool TaskContext::stopRequested() const
 {
-    return m_stop;
+    return m_task->state.load() == Task::Abandoned;
 }
 
 TaskRunner::TaskRunner(Messages& messages, QObject* parent)
-    : QObject(parent), m_messages(messages), m_stop(std::make_shared<std::atomic_bool>(false))
+    : QObject(parent), m_messages(messages), m_link(std::make_shared<TaskContext::Link>())
 {
+    m_link->runner = this;
+    connect(&m_tick, &QTimer::timeout, this, &TaskRunner::tick);
 }
 
 TaskRunner::~TaskRunner()
 {
-    // Workers still calling the server are left to end on their own; their
-    // user-interface steps are skipped from now on.
-    *m_stop = true;
-    waitIdle(2000);
+    shutdown();
+}
+
+bool TaskRunner::isCancelled(const QString& error)
+{
+    return error == cancelledText();
 }
 
 bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
 {
+    if (m_closed)
+        return false;
     if (plan.exclusive && (m_busy || m_messages.activityVisible()))
         return false;
+
+    auto task = std::make_shared<TaskContext::Task>();
+    task->plan = plan;
+    task->done = std::move(done);
     if (plan.exclusive) {
+        m_current = task;
         m_busy = true;
         emit busyChanged();
+        m_clock.start();
+        m_tick.start(qBound(50, m_longWaitAfterMs / 5, 1000));
+        setWait(false, 0);
     }
     // First user-interface step.
     if (!plan.dialogMessage.isEmpty())
@@ -61,34 +129,53 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
     if (!plan.waitMessage.isEmpty())
         m_messages.CargarEspera(plan.waitMessage);
 
-    ++m_running;
-    auto stop = m_stop;
-    QThread* thread = QThread::create([this, plan, work = std::move(work), done = std::move(done), stop]() mutable {
-        QThread* self = QThread::currentThread();
-        TaskContext ctx(this, *stop);
-        if (!plan.progressMessage.isEmpty())
-            ctx.ui([&] { m_messages.UpdateEspera(plan.progressMessage); });
+    Messages* messages = &m_messages;
+    task->thread = QThread::create([link = m_link, task, messages, work = std::move(work)]() mutable {
+        TaskContext ctx(link, task);
         QString error;
-        try {
-            work(ctx);
-            error = ctx.error();
-        } catch (const ServiceError& e) {
-            error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + e.message() : ctx.error();
-        } catch (const std::exception& e) {
-            error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + QString::fromUtf8(e.what()) : ctx.error();
-        } catch (...) {
-            error = QStringLiteral("Error: error desconocido");
+        {
+            // Every call this worker makes answers to the task's token.
+            ServiceClient::CancelScope scope(task->token);
+            if (!task->plan.progressMessage.isEmpty())
+                ctx.ui([&] { messages->UpdateEspera(task->plan.progressMessage); });
+            try {
+                work(ctx);
+                error = ctx.error();
+            } catch (const ServiceError& e) {
+                error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + e.message() : ctx.error();
+            } catch (const std::exception& e) {
+                error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + QString::fromUtf8(e.what()) : ctx.error();
+            } catch (...) {
+                error = QStringLiteral("Error: error desconocido");
+            }
         }
-        if (*stop)
+        int running = TaskContext::Task::Running;
+        const bool delivered = task->state.compare_exchange_strong(running, TaskContext::Task::Delivered);
+        QMutexLocker lock(&link->mutex);
+        if (!link->runner)
             return;
-        QMetaObject::invokeMethod(this, [this, plan, error, done, self] { finish(plan, error, done, self); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            link->runner,
+            [runner = link->runner, task, error, delivered] {
+                if (runner->m_closed)
+                    return;
+                if (delivered)
+                    runner->deliver(task, error);
+                runner->reap(task);
+            },
+            Qt::QueuedConnection);
     });
-    thread->start();
+    m_tasks.append(task);
+    task->thread->start();
     return true;
 }
 
-void TaskRunner::finish(const TaskPlan& plan, const QString& error, const Done& done, QThread* thread)
+void TaskRunner::deliver(const TaskPtr& task, const QString& error)
+{
+    wrapUp(task, error);
+}
+
+void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
 {
     if (*m_stop) {
         // Delivered while the runner is being destroyed: the screens its
@@ -99,32 +186,123 @@ void TaskRunner::finish(const TaskPlan& plan, const QString& error, const Done& 
         return;
     }
     // Last user-interface step.
+    const TaskPlan& plan = task->plan;
     if (!plan.dialogMessage.isEmpty())
         m_messages.hideActivity();
-    m_messages.DesCargarEspera();
-    if (!error.isEmpty() && plan.showsError)
+    if (plan.exclusive || !plan.waitMessage.isEmpty())
+        m_messages.DesCargarEspera();
+    if (!error.isEmpty() && plan.showsError && !isCancelled(error))
         m_messages.ShowMsg(plan.title, error, Messages::Error);
-    if (plan.exclusive) {
+    if (task == m_current) {
+        m_current.reset();
+        m_tick.stop();
+        setWait(false, 0);
         m_busy = false;
         emit busyChanged();
     }
-    if (done) {
+    if (task->done) {
         try {
-            done(error);
+            task->done(error);
         } catch (const std::exception&) {
         }
     }
-    --m_running;
-    thread->wait();
-    thread->deleteLater();
+}
+
+void TaskRunner::reap(const TaskPtr& task)
+{
+    // The worker posted this as its last act: it has ended or is ending now.
+    task->thread->wait();
+    task->thread->deleteLater();
+    m_tasks.removeOne(task);
+}
+
+bool TaskRunner::cancel()
+{
+    const TaskPtr task = m_current;
+    if (!task || task->plan.kind != TaskKind::Read)
+        return false;
+    int running = TaskContext::Task::Running;
+    if (!task->state.compare_exchange_strong(running, TaskContext::Task::Abandoned))
+        return false; // its answer is already on its way
+    task->token.cancel();
+    {
+        QMutexLocker lock(&task->mutex);
+        task->wake.wakeAll();
+    }
+    wrapUp(task, cancelledText());
+    return true;
+}
+
+bool TaskRunner::canCancel() const
+{
+    return m_longWait && m_current && m_current->plan.kind == TaskKind::Read;
+}
+
+QString TaskRunner::waitNote() const
+{
+    if (!m_longWait)
+        return {};
+    return QStringLiteral("Esperando respuesta del servidor: %1:%2")
+        .arg(m_elapsedSeconds / 60)
+        .arg(m_elapsedSeconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TaskRunner::tick()
+{
+    if (!m_current)
+        return;
+    const qint64 elapsed = m_clock.elapsed();
+    setWait(elapsed >= m_longWaitAfterMs, int(elapsed / 1000));
+}
+
+void TaskRunner::setWait(bool longWait, int seconds)
+{
+    if (m_longWait == longWait && m_elapsedSeconds == seconds)
+        return;
+    m_longWait = longWait;
+    m_elapsedSeconds = seconds;
+    emit waitChanged();
 }
 
 bool TaskRunner::waitIdle(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_running > 0 && !deadline.hasExpired())
+    while (!m_tasks.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return m_running == 0;
+    return m_tasks.isEmpty();
+}
+
+void TaskRunner::shutdown()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_tick.stop();
+    for (const TaskPtr& task : std::as_const(m_tasks)) {
+        task->state.store(TaskContext::Task::Abandoned);
+        task->token.cancel();
+        QMutexLocker lock(&task->mutex);
+        task->wake.wakeAll();
+    }
+    {
+        QMutexLocker lock(&m_link->mutex);
+        m_link->runner = nullptr;
+    }
+    // Cancelled calls return at once; a worker busy with something else gets
+    // a moment, and is then left to end on its own (its thread object too).
+    QDeadlineTimer deadline(3000);
+    for (const TaskPtr& task : std::as_const(m_tasks)) {
+        if (task->thread->wait(deadline))
+            delete task->thread;
+        else
+            qWarning("korvel: a background task did not end at shutdown");
+    }
+    m_tasks.clear();
+    m_current.reset();
+    if (m_busy) {
+        m_busy = false;
+        emit busyChanged();
+    }
 }
 
 } // namespace korvel

@@ -4,26 +4,38 @@
 // while the worker waits. One task at a time: a request made while a task
 // runs is dropped without a message (the user sees the running task's
 // activity dialog). The window keeps painting throughout.
+//
+// Waits that can be left: every task has its own cancel token, bound to the
+// service calls its worker makes. A task that only reads (a list, a search,
+// the login) may be cancelled once it has run for a while: its calls are
+// abandoned, its late answer is dropped and the screen stays as it was. A
+// task that writes (saving, processing, a payment) is never cancelled: after
+// the same while the overlay shows how long the answer has been awaited.
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 
-class QThread;
-
 namespace korvel {
 
 class Messages;
 
+enum class TaskKind {
+    Read,  // loads or looks up; the user may leave the wait
+    Write, // changes data on the server; the answer is always awaited
+};
+
 struct TaskPlan {
     QString title = QStringLiteral("Error"); // title of the error message
+    TaskKind kind = TaskKind::Write; // a task that is not known to only read is never cancelled
     QString dialogMessage;   // activity dialog text of the first step (empty: no dialog)
     QString waitMessage;     // busy overlay (CargarEspera) of the first step (empty: no overlay)
     QString progressMessage; // UpdateEspera of the second step (empty: none)
@@ -33,19 +45,26 @@ struct TaskPlan {
 
 class TaskContext {
 public:
+    struct Task;
+    struct Link;
+
     // Runs `step` on the user-interface thread and returns when it is done.
-    // Skipped once the program is shutting down.
+    // Skipped once the task was cancelled or the program is shutting down.
     void ui(const std::function<void()>& step);
     // Replaces the error text a failure would show ("Error: " + message by default).
     void setError(const QString& text) { m_error = text; }
     const QString& error() const { return m_error; }
+    // The task was cancelled or the program is closing: its result is dropped.
     bool stopRequested() const;
 
 private:
     friend class TaskRunner;
-    TaskContext(QObject* uiObject, const std::atomic_bool& stop) : m_ui(uiObject), m_stop(stop) {}
-    QObject* m_ui;
-    const std::atomic_bool& m_stop;
+    TaskContext(std::shared_ptr<Link> link, std::shared_ptr<Task> task)
+        : m_link(std::move(link)), m_task(std::move(task))
+    {
+    }
+    std::shared_ptr<Link> m_link;
+    std::shared_ptr<Task> m_task;
     QString m_error;
 };
 
@@ -54,8 +73,16 @@ class TaskRunner : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the shell")
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool longWait READ longWait NOTIFY waitChanged)
+    Q_PROPERTY(bool canCancel READ canCancel NOTIFY waitChanged)
+    Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY waitChanged)
+    Q_PROPERTY(QString waitNote READ waitNote NOTIFY waitChanged)
 
 public:
+    // How long a task runs before a read offers "Cancelar" and a write shows
+    // the time it has waited.
+    static constexpr int kLongWaitMs = 5000;
+
     explicit TaskRunner(Messages& messages, QObject* parent = nullptr);
     ~TaskRunner() override;
 
@@ -64,13 +91,17 @@ public:
 
     // Starts a task, or returns false (and does nothing) while another runs.
     // `work` runs on the worker; `done` runs last on the UI thread, after the
-    // overlays are hidden and any error was shown.
+    // overlays are hidden and any error was shown. When the user cancels a
+    // read, `done` runs at once with cancelledText() ("Operación cancelada",
+    // shown to nobody): it restores what the handler changed before
+    // starting and nothing else; the worker's result never arrives.
     bool start(const TaskPlan& plan, Work work, Done done = {});
 
     // The usual shape of a feature's server call: `work` runs on the worker
     // and returns a value; `apply` takes it on the UI thread when the task
     // succeeded; on failure the error was already shown under plan.title and
-    // `failed` (when given) runs with its text.
+    // `failed` (when given) runs with its text; a cancelled read runs
+    // `failed` with cancelledText() and never `apply`.
     template <typename Work, typename Apply>
     bool run(const TaskPlan& plan, Work work, Apply apply, Done failed = {})
     {
@@ -86,20 +117,56 @@ public:
             });
     }
 
+    // The outcome text `done` receives for a cancelled read.
+    static bool isCancelled(const QString& error);
+
     bool busy() const { return m_busy; }
-    // Waits (processing events) until no task runs; for tests and shutdown.
+    // The running task has waited longer than kLongWaitMs.
+    bool longWait() const { return m_longWait; }
+    // ... and it only reads: the overlay offers "Cancelar".
+    bool canCancel() const;
+    int elapsedSeconds() const { return m_elapsedSeconds; }
+    // "Esperando respuesta del servidor: 0:12" while longWait, else empty.
+    QString waitNote() const;
+
+    // "Cancelar" on the overlay: abandons the running read. False (and
+    // nothing changes) for a write, when no task runs, or when its answer
+    // has already arrived.
+    Q_INVOKABLE bool cancel();
+
+    // Waits (processing events) until no worker is left; for tests.
     bool waitIdle(int timeoutMs);
+    // Cancels every task's calls and waits briefly for the workers to leave;
+    // no step or result of theirs reaches the user interface afterwards.
+    // The application calls it before anything a task may use is destroyed.
+    void shutdown();
+
+    // For tests: how long a task runs before the long-wait state.
+    void setLongWaitAfter(int ms) { m_longWaitAfterMs = ms; }
 
 signals:
     void busyChanged();
+    void waitChanged();
 
 private:
-    void finish(const TaskPlan& plan, const QString& error, const Done& done, QThread* thread);
+    using TaskPtr = std::shared_ptr<TaskContext::Task>;
+    void deliver(const TaskPtr& task, const QString& error);
+    void wrapUp(const TaskPtr& task, const QString& error);
+    void reap(const TaskPtr& task);
+    void tick();
+    void setWait(bool longWait, int seconds);
 
     Messages& m_messages;
+    std::shared_ptr<TaskContext::Link> m_link;
+    QList<TaskPtr> m_tasks; // every worker not yet ended
+    TaskPtr m_current;      // the exclusive task the user waits for
     bool m_busy = false;
-    int m_running = 0;
-    std::shared_ptr<std::atomic_bool> m_stop;
+    bool m_longWait = false;
+    int m_elapsedSeconds = 0;
+    int m_longWaitAfterMs = kLongWaitMs;
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    bool m_closed = false;
 };
 
 } // namespace korvel

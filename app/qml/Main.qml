@@ -28,32 +28,45 @@ ApplicationWindow {
     minimumWidth: 320
     minimumHeight: 480
     visible: true
+    // Every text on its background reads (contrast of 4.5:1 or more):
+    // buttons and the closed picker carry white on the deep accent; the
+    // highlighted row of an open picker and selected text are black.
     palette.window: Theme.background
     palette.windowText: Theme.text
     palette.text: Theme.text
-    palette.base: "white"
-    palette.button: Theme.accent
-    palette.buttonText: "white"
-    palette.highlight: Theme.accent
-    palette.highlightedText: "white"
-    palette.mid: Theme.secondary
+    palette.base: Theme.surface
+    palette.button: Theme.accentStrong
+    palette.buttonText: Theme.textOnAccent
+    palette.highlight: Theme.focus
+    palette.highlightedText: Theme.text
+    palette.light: "#E4EEFA"
+    palette.midlight: "#D5DDE5"
+    palette.mid: Theme.secondaryText
     palette.dark: Theme.toolbar
+    palette.placeholderText: Theme.secondaryText
+    palette.disabled.text: Theme.disabledText
+    palette.disabled.windowText: Theme.disabledText
+    palette.disabled.buttonText: "#E8EEF5"
+    palette.disabled.button: Theme.disabledText
 
     onClosing: (close) => close.accepted = Shell.navigator.FormCloseQuery()
 
     background: Rectangle {
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#F4F8FC" }
-            GradientStop { position: 1.0; color: "#DCE7F2" }
+            GradientStop { position: 0.0; color: Theme.backgroundTop }
+            GradientStop { position: 1.0; color: Theme.backgroundBottom }
         }
     }
 
     header: HeaderToolBar {}
 
+    // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
         objectName: "TabControl1"
-        anchors.fill: parent
+        width: Math.min(parent.width, Theme.contentMaxWidth)
+        height: parent.height
+        anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
         TabItem1 {}
         TabEmpresa {}
@@ -83,10 +96,12 @@ ApplicationWindow {
 
     Shortcut {
         sequences: ["Ctrl+M", "F2"]
+        enabled: !Shell.messages.modalVisible
         onActivated: Shell.navigator.drawerOpen = !Shell.navigator.drawerOpen
     }
 
     BarcodeOverlay { controller: Features.scanner }
+    // Modal popups over the whole window, header and side menu included.
     ActivityDialog {}
     BusyOverlay {}
     CurrencyChooser {}

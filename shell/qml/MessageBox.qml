@@ -2,78 +2,105 @@ import QtQuick
 import QtQuick.Controls
 import Korvel.Shell
 
-// `msgForm`: a layer over the whole window that takes every tap; only a tap
-// on the picture dismisses it. Turns in from 45 degrees when shown.
-Item {
-    id: layer
-    objectName: "msgForm"
-    anchors.fill: parent
+// `msgForm`: a modal box over the whole window, the header and the side menu
+// included; nothing behind it takes a tap or a key and the window behind it
+// is dimmed. A tap on the picture, Back/Escape, Return (the window's key
+// filter) or a tap on the dimmed backdrop dismisses it. Turns in from 45
+// degrees when shown.
+Popup {
+    id: popup
+    objectName: "msgFormPopup"
     readonly property var msg: Shell.messages
-    visible: msg.msgVisible
-    onVisibleChanged: if (visible) turnIn.restart()
+    parent: Overlay.overlay
+    z: 103
+    width: Math.min(277, parent ? parent.width - 16 : 277)
+    height: Math.min(322, parent ? parent.height - 16 : 322)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    background: null
 
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: (mouse) => mouse.accepted = true
-        onWheel: (wheel) => wheel.accepted = true
+    function sync() {
+        if (msg.msgVisible)
+            open()
+        else
+            close()
     }
-
-    transform: Rotation {
-        id: rotation
-        origin.x: layer.width / 2
-        origin.y: layer.height / 2
-        axis { x: 0; y: 0; z: 1 }
+    Component.onCompleted: sync()
+    Connections {
+        target: popup.msg
+        function onMsgChanged() { popup.sync() }
     }
-    NumberAnimation {
-        id: turnIn
-        target: rotation
-        property: "angle"
-        from: 45
-        to: 0
-        duration: 300
-        easing.type: Easing.InOutQuad
-    }
+    // Closed by a tap on the backdrop (or Escape reaching the box itself).
+    onClosed: if (msg.msgVisible) msg.MsgImg1Click()
+    onOpened: turnIn.restart()
 
-    Rectangle {
-        id: panel
-        width: 277
-        height: 322
-        anchors.centerIn: parent
-        radius: 10
-        color: "white"
-        border.color: "#d0d4d8"
+    contentItem: Item {
+        id: layer
+        objectName: "msgForm"
+        transform: Rotation {
+            id: rotation
+            origin.x: layer.width / 2
+            origin.y: layer.height / 2
+            axis { x: 0; y: 0; z: 1 }
+        }
+        NumberAnimation {
+            id: turnIn
+            target: rotation
+            property: "angle"
+            from: 45
+            to: 0
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
 
-        Column {
+        Rectangle {
+            id: panel
             anchors.fill: parent
-            anchors.margins: 30
-            spacing: 12
-            Label {
-                objectName: "msgTitulo"
-                width: parent.width
-                text: layer.msg.msgTitulo
-                font.pixelSize: 20
-                font.bold: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-            Label {
-                objectName: "msgCaption"
-                width: parent.width
-                height: parent.height - 75 - 24 - 20 - 12
-                text: layer.msg.msgCaption
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 15
-                elide: Text.ElideRight
-            }
-            Item {
-                width: parent.width
-                height: 75
-                MsgPicture { objectName: "MsgImg2"; source: "qrc:/Korvel/Shell/icons/msg-error.svg"; visible: layer.msg.msgKind === 0; spins: true }
-                MsgPicture { objectName: "MsgImg1"; source: "qrc:/Korvel/Shell/icons/msg-ok.svg"; visible: layer.msg.msgKind === 1; spins: true }
-                MsgPicture { objectName: "MsgImg3"; source: "qrc:/Korvel/Shell/icons/msg-warning.svg"; visible: layer.msg.msgKind === 2 }
+            radius: 10
+            color: Theme.surface
+            border.color: "#d0d4d8"
+
+            Column {
+                anchors.fill: parent
+                anchors.margins: Math.min(30, panel.width / 10)
+                spacing: 12
+                Label {
+                    id: title
+                    objectName: "msgTitulo"
+                    width: parent.width
+                    text: popup.msg.msgTitulo
+                    color: Theme.text
+                    font.pixelSize: 20
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: "msgCaption"
+                    width: parent.width
+                    height: Math.max(0, parent.height - 75 - title.height - 2 * parent.spacing)
+                    text: popup.msg.msgCaption
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 15
+                    fontSizeMode: Text.VerticalFit
+                    minimumPixelSize: 10
+                    elide: Text.ElideRight
+                }
+                Item {
+                    width: parent.width
+                    height: 75
+                    MsgPicture { objectName: "MsgImg2"; source: "qrc:/Korvel/Shell/icons/msg-error.svg"; visible: popup.msg.msgKind === 0; spins: true }
+                    MsgPicture { objectName: "MsgImg1"; source: "qrc:/Korvel/Shell/icons/msg-ok.svg"; visible: popup.msg.msgKind === 1; spins: true }
+                    MsgPicture { objectName: "MsgImg3"; source: "qrc:/Korvel/Shell/icons/msg-warning.svg"; visible: popup.msg.msgKind === 2 }
+                }
             }
         }
     }

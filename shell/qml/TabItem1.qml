@@ -11,9 +11,28 @@ Item {
     readonly property Login login: Shell.login
     readonly property StartScreen start: login.start
 
+    // The user field takes the focus after "Ingresar" and a failed login;
+    // while an overlay holds the keys the request waits until it closes.
+    property bool focusUserPending: false
+    function focusUser() {
+        if (Shell.messages.modalVisible) {
+            focusUserPending = true
+            return
+        }
+        focusUserPending = false
+        iUser.forceActiveFocus()
+        iUser.selectAll()
+    }
     Connections {
         target: page.start
-        function onFocusUserRequested() { iUser.forceActiveFocus(); iUser.selectAll() }
+        function onFocusUserRequested() { page.focusUser() }
+    }
+    Connections {
+        target: Shell.messages
+        function onModalChanged() {
+            if (page.focusUserPending && !Shell.messages.modalVisible)
+                Qt.callLater(page.focusUser)
+        }
     }
 
     Flickable {
@@ -68,6 +87,8 @@ Item {
                         enabled: page.start.ingresarEnabled
                         highlighted: true
                         onClicked: page.login.IngresarBtnClick()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                 }
             }
@@ -93,6 +114,15 @@ Item {
                         model: page.start.companies
                         currentIndex: page.start.Empresa
                         onActivated: (index) => page.start.Empresa = index
+                        // A long company name ends in "…" instead of being cut.
+                        contentItem: Label {
+                            leftPadding: 12
+                            text: empresa.displayText
+                            font: empresa.font
+                            color: empresa.palette.buttonText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
                     }
                     TextField {
                         id: iUser
@@ -101,6 +131,7 @@ Item {
                         placeholderText: "Usuario"
                         text: page.start.iUser
                         onTextEdited: page.start.iUser = text
+                        onAccepted: iPass.forceActiveFocus()
                         inputMethodHints: Qt.ImhNoAutoUppercase
                     }
                     TextField {
@@ -123,6 +154,8 @@ Item {
                         palette.buttonText: "white"
                         highlighted: true
                         onClicked: page.login.LoginBtnClick()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                 }
             }
@@ -132,14 +165,16 @@ Item {
                 Label {
                     objectName: "CreateAccountText"
                     text: "Crear Cuenta"
-                    color: Theme.accent
+                    color: Theme.link
+                    font.underline: true
                     TapHandler { onTapped: page.login.CreateAccountTextClick() }
                 }
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "NeedHelpText"
                     text: "¿Necesita Ayuda?"
-                    color: Theme.accent
+                    color: Theme.link
+                    font.underline: true
                     TapHandler { onTapped: page.login.NeedHelpTextClick() }
                 }
             }
@@ -154,7 +189,7 @@ Item {
                 objectName: "LabelVer"
                 Layout.alignment: Qt.AlignHCenter
                 text: page.start.labelVer
-                color: Theme.secondary
+                color: Theme.secondaryText
             }
         }
     }

@@ -11,14 +11,19 @@ Item {
     readonly property Settings settings: Shell.settings
     readonly property SettingsScreen form: Shell.settingsScreen
 
+    // A label with its switch or spin box right after it (the labels keep
+    // one width, so the controls line up in a column).
     component SettingRow: RowLayout {
         property alias label: caption.text
         Layout.fillWidth: true
+        spacing: 12
         Label {
             id: caption
             Layout.fillWidth: true
+            Layout.maximumWidth: 280
             wrapMode: Text.Wrap
             font.pixelSize: 15
+            color: Theme.text
         }
     }
 
@@ -53,11 +58,11 @@ Item {
                         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                         selectByMouse: true
                     }
-                    Label { text: "Por Ejemplo:"; color: Theme.secondary }
+                    Label { text: "Por Ejemplo:"; color: Theme.secondaryText }
                     Label {
                         Layout.fillWidth: true
                         text: page.settings.exampleURL
-                        color: Theme.secondary
+                        color: Theme.secondaryText
                         wrapMode: Text.WrapAnywhere
                     }
                     Label { text: "DNS:"; font.bold: true }

@@ -80,7 +80,7 @@ private slots:
         for (const char* row : {"LayDarkMode", "LayFuente1", "LayFuente2", "LayImpuestos", "LayCopiaPedido"})
             QVERIFY2(!shown(item(w, row)), row);
         QVERIFY(shown(item(w, "OKBtn")));
-        QVERIFY(!shown(item(w, "BackBtn")));
+        QVERIFY(shown(item(w, "BackBtn"))); // a way back to the start screen
 
         // Typing a host composes the address; OK saves and shows the welcome card.
         QQuickItem* dns = item(w, "DNS");

@@ -96,8 +96,10 @@ private slots:
         QTest::newRow("statistics-menu") << int(TabEstadisticaMenu) << int(TabEmpresa);
         QTest::newRow("start") << int(TabItem1) << int(TabItem1);
         QTest::newRow("main-menu") << int(TabEmpresa) << int(TabEmpresa);
-        QTest::newRow("settings") << int(TabURL) << int(TabURL);
-        QTest::newRow("sale-review") << int(TabRevisa) << int(TabRevisa);
+        // No dead ends: these three have a way back too.
+        QTest::newRow("settings") << int(TabURL) << int(TabEmpresa);
+        QTest::newRow("sale-review") << int(TabRevisa) << int(TabEmpresa);
+        QTest::newRow("charts-without-their-screen") << int(TabGrafica) << int(TabEmpresa);
     }
 
     void backCommonBranch()
@@ -107,18 +109,62 @@ private slots:
         Fixture f;
         f.nav.showPage(Page(from));
         f.nav.Validar();
+        QCOMPARE(f.nav.screen().backVisible, from != to);
         f.nav.BackBtnClick();
         QCOMPARE(f.nav.page(), Page(to));
+        if (from != to)
+            QCOMPARE(f.nav.title(), f.nav.titleOf(Page(to)));
         QVERIFY(!f.messages.msgVisible());
+    }
+
+    void backFromTheSettingsBeforeLogin()
+    {
+        Fixture f;
+        f.session.setLogged(false);
+        f.nav.ConfigurarBtnClick();
+        QCOMPARE(f.nav.title(), QStringLiteral("Configurar"));
+        QVERIFY(f.nav.FormKeyDown(Qt::Key_Escape));
+        QCOMPARE(f.nav.page(), TabItem1);
+        QCOMPARE(f.nav.title(), QStringLiteral("Korvel - Inicio de Sesión"));
+    }
+
+    void titleOfEveryPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("start") << int(TabItem1) << 0 << "Korvel - Inicio de Sesión";
+        QTest::newRow("settings") << int(TabURL) << 0 << "Configurar";
+        QTest::newRow("products") << int(TabListaPro) << 0 << "Productos";
+        QTest::newRow("products-for-an-order") << int(TabListaPro) << int(ProductPick::OrderLine) << "Pedido > Productos";
+        QTest::newRow("clients-for-a-collection") << int(TabListaCte) << int(ClientPick::CollectionClient)
+                                                 << "Cobranza > Cliente";
+        QTest::newRow("printer") << int(TabPrinter) << 0 << "Impresora Bluetooth";
+        QTest::newRow("order") << int(TabPedido) << 0 << "Nuevo Pedido";
+        QTest::newRow("client-file") << int(TabCte) << 0 << "Cliente > Expediente";
+    }
+
+    void titleOfEveryPage()
+    {
+        QFETCH(int, page);
+        QFETCH(int, pick);
+        QFETCH(QString, title);
+        Fixture f;
+        f.session.setProductPick(ProductPick(pick));
+        f.session.setClientPick(ClientPick(pick));
+        QCOMPARE(f.nav.titleOf(Page(page)), title);
+        // Every page has a title of its own.
+        for (int p = 0; p < TabPDF; ++p)
+            QVERIFY2(!f.nav.titleOf(Page(p)).isEmpty(), qPrintable(pageObjectName(Page(p))));
     }
 
     void hardwareBackFollowsTheBackButton()
     {
         Fixture f;
-        f.nav.showPage(TabRevisa); // no back button here
+        f.nav.showPage(TabEmpresa); // no back button here
         f.nav.Validar();
         QVERIFY(f.nav.FormKeyDown(Qt::Key_Back)); // consumed
-        QCOMPARE(f.nav.page(), TabRevisa);        // but nothing happens
+        QCOMPARE(f.nav.page(), TabEmpresa);       // but nothing happens
         f.nav.showPage(TabTI);
         f.nav.Validar();
         QVERIFY(f.nav.FormKeyDown(Qt::Key_Escape));

@@ -66,11 +66,13 @@ private slots:
             [](auto& st) { return st.mainMenuEnabled && st.cerrarSesionEnabled && st.printerSetupEnabled; });
         row("ok-start", TabItem1, true, none, [](auto& st) { return st.okVisible && !st.backVisible; });
         row("ok-settings", TabURL, true, none,
-            [](auto& st) { return st.okVisible && !st.backVisible && st.backSlotWidth == 0; });
+            [](auto& st) { return st.okVisible && st.backVisible && st.backSlotWidth == 64; });
         row("no-ok-elsewhere", TabListaPro, true, none, [](auto& st) { return !st.okVisible; });
         row("back-product-file", TabPro, true, none, [](auto& st) { return st.backVisible && st.backSlotWidth == 64; });
-        row("back-charts-hidden", TabGrafica, true, none, [](auto& st) { return !st.backVisible; });
-        row("back-sale-review-hidden", TabRevisa, true, none, [](auto& st) { return !st.backVisible; });
+        // No dead ends: the charts and the sale review have a way back too.
+        row("back-charts", TabGrafica, true, none, [](auto& st) { return st.backVisible; });
+        row("back-sale-review", TabRevisa, true, none, [](auto& st) { return st.backVisible; });
+        row("back-start-hidden", TabItem1, true, none, [](auto& st) { return !st.backVisible; });
         row("back-printer", TabPrinter, true, none, [](auto& st) { return st.backVisible; });
         row("back-main-menu-hidden", TabEmpresa, true, none, [](auto& st) { return !st.backVisible; });
         row("toolbar-quiet-by-default", TabPedido, true, none,

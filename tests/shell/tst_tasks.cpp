@@ -1,7 +1,10 @@
 // Messages, the currency chooser and the background-task pattern: one task
 // at a time, user-interface steps on the user-interface thread and in order,
-// errors as kind-0 messages, and a window that keeps painting meanwhile.
+// errors as kind-0 messages, a window that keeps painting meanwhile, reads
+// the user may leave, writes that are always awaited, and a prompt shutdown.
 
+#include "FakeHttpServer.h"
+#include "service/Ikorvel.h"
 #include "service/ServiceError.h"
 #include "shell/Messages.h"
 #include "shell/TaskRunner.h"
@@ -12,11 +15,23 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
 
 using namespace korvel;
+using korvel::testing::FakeHttpServer;
+
+namespace {
+
+// A service address whose description answers and whose calls never do.
+QString stalledService(const FakeHttpServer& server)
+{
+    return server.base() + QStringLiteral("/wsdl/to/soap/stall");
+}
+
+} // namespace
 
 class TasksTest : public QObject {
     Q_OBJECT
@@ -58,17 +73,27 @@ private slots:
         QCOMPARE(dismissed.count(), 1);
     }
 
-    void busyOverlayTexts()
+    void overlayAndDialogShowOneText()
     {
         Messages m;
         QSignalSpy keyboard(&m, &Messages::keyboardHideRequested);
+        QSignalSpy modal(&m, &Messages::modalChanged);
+        m.showActivity(QStringLiteral("Buscar"));
         m.CargarEspera(QStringLiteral("Buscando, espere"));
         QVERIFY(m.esperaVisible());
-        QCOMPARE(m.esperaText(), QStringLiteral("Espere Por favor")); // CargarEspera keeps the label
-        QCOMPARE(m.activityMessage(), QStringLiteral("Buscando, espere"));
+        QCOMPARE(m.esperaText(), QStringLiteral("Buscando, espere"));
+        QCOMPARE(m.activityMessage(), m.esperaText());
         QCOMPARE(keyboard.count(), 1);
         m.UpdateEspera(QStringLiteral("Generando Listado"));
         QCOMPARE(m.esperaText(), QStringLiteral("Generando Listado"));
+        QCOMPARE(m.activityMessage(), m.esperaText());
+        // The overlays count as one modal layer until the last one goes.
+        QVERIFY(m.modalVisible());
+        m.DesCargarEspera();
+        QVERIFY(m.modalVisible());
+        m.hideActivity();
+        QVERIFY(!m.modalVisible());
+        QCOMPARE(modal.count(), 2);
     }
 
     void currencyChooser()
@@ -191,6 +216,171 @@ private slots:
         QCOMPARE(m.msgCaption(), shown);
         QVERIFY(!m.esperaVisible());
         QVERIFY(!m.activityVisible());
+    }
+
+    void cancelledReadKeepsTheScreen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("call-in-flight") << "stall";         // the server never answers
+        QTest::newRow("late-answer") << "late";             // the worker returns a result after the cancel
+        QTest::newRow("step-after-cancel") << "late-step";  // ... and tries to touch the screen first
+    }
+
+    void cancelledReadKeepsTheScreen()
+    {
+        QFETCH(QString, how);
+        FakeHttpServer server;
+        Ikorvel proxy;
+        proxy.configure(stalledService(server));
+        Messages m;
+        TaskRunner tasks(m);
+        tasks.setLongWaitAfter(100);
+        QStringList list{QStringLiteral("antes")}; // what the screen shows
+        QString failedWith;
+        bool applied = false;
+        bool stepRan = false;
+        std::atomic_bool workEnded{false};
+        TaskPlan plan;
+        plan.title = QStringLiteral("Buscar");
+        plan.kind = TaskKind::Read;
+        plan.dialogMessage = QStringLiteral("Buscar");
+        plan.waitMessage = QStringLiteral("Buscando, espere");
+        QVERIFY(tasks.run(
+            plan,
+            [&](TaskContext& ctx) {
+                QStringList rows;
+                if (how == u"stall") {
+                    try {
+                        rows << QString::number(proxy.VersionWS());
+                    } catch (const ServiceError& e) {
+                        rows << e.message(); // a caller that swallows errors: still dropped
+                    }
+                } else {
+                    while (!ctx.stopRequested())
+                        QThread::msleep(5);
+                    rows << QStringLiteral("tarde");
+                    if (how == u"late-step")
+                        ctx.ui([&] { stepRan = true; });
+                }
+                workEnded = true;
+                return rows;
+            },
+            [&](QStringList rows) {
+                applied = true;
+                list = rows;
+            },
+            [&](const QString& error) { failedWith = error; }));
+        QVERIFY(!tasks.canCancel());
+        QTRY_VERIFY(tasks.canCancel()); // the overlay now offers "Cancelar"
+        QVERIFY(tasks.waitNote().startsWith(QStringLiteral("Esperando respuesta del servidor: 0:0")));
+        if (how == u"stall")
+            QTRY_COMPARE(server.requests("/soap/stall"), 1);
+
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(tasks.cancel());
+        QVERIFY(!tasks.busy());
+        QVERIFY(!m.esperaVisible());
+        QVERIFY(!m.activityVisible());
+        QVERIFY(!m.msgVisible()); // a cancel is no error
+        QVERIFY(TaskRunner::isCancelled(failedWith));
+        QVERIFY(!tasks.longWait());
+        QVERIFY(tasks.waitIdle(5000));
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(workEnded);
+        QVERIFY(!applied);
+        QVERIFY(!stepRan);
+        QCOMPARE(list, QStringList{QStringLiteral("antes")});
+        QVERIFY(!m.msgVisible());
+        QVERIFY(!tasks.cancel()); // nothing left to cancel
+
+        // The next task runs as usual.
+        QVERIFY(tasks.run(plan, [](TaskContext&) { return QStringList{QStringLiteral("nuevo")}; },
+                          [&](QStringList rows) { list = rows; }));
+        QVERIFY(tasks.waitIdle(5000));
+        QCOMPARE(list, QStringList{QStringLiteral("nuevo")});
+    }
+
+    void writeIsAwaitedNotCancelled()
+    {
+        QCOMPARE(TaskPlan{}.kind, TaskKind::Write); // a task not known to only read is never cancelled
+        Messages m;
+        TaskRunner tasks(m);
+        tasks.setLongWaitAfter(100);
+        std::atomic_bool release{false};
+        bool applied = false;
+        TaskPlan plan;
+        plan.title = QStringLiteral("Guardar");
+        plan.waitMessage = QStringLiteral("Guardando Pedido");
+        QVERIFY(tasks.run(
+            plan,
+            [&](TaskContext&) {
+                while (!release)
+                    QThread::msleep(5);
+                return 1;
+            },
+            [&](int) { applied = true; }));
+        QTRY_VERIFY(tasks.longWait());
+        QVERIFY(!tasks.canCancel());
+        QVERIFY(!tasks.cancel());
+        QVERIFY(tasks.busy());
+        QVERIFY(m.esperaVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(tasks.waitNote(), QStringLiteral("Esperando respuesta del servidor: 0:01"), 3000);
+        release = true;
+        QVERIFY(tasks.waitIdle(5000));
+        QVERIFY(applied);
+        QVERIFY(!tasks.longWait());
+        QVERIFY(tasks.waitNote().isEmpty());
+    }
+
+    void shutdownLeavesNoWorkerBehind_data()
+    {
+        QTest::addColumn<bool>("inCall");
+        QTest::newRow("worker-in-a-call") << true;
+        QTest::newRow("worker-waiting-for-a-step") << false;
+    }
+
+    void shutdownLeavesNoWorkerBehind()
+    {
+        QFETCH(bool, inCall);
+        FakeHttpServer server;
+        Ikorvel proxy;
+        proxy.configure(stalledService(server));
+        Messages m;
+        auto tasks = std::make_unique<TaskRunner>(m);
+        std::atomic_bool left{false};
+        std::atomic_int steps{0};
+        bool done = false;
+        TaskPlan plan; // a write: closing the program abandons it all the same
+        plan.waitMessage = QStringLiteral("Guardando");
+        QVERIFY(tasks->start(
+            plan,
+            [&](TaskContext& ctx) {
+                if (inCall) {
+                    try {
+                        proxy.VersionWS();
+                    } catch (const ServiceError&) {
+                    }
+                } else {
+                    while (!ctx.stopRequested())
+                        ctx.ui([&] { ++steps; });
+                }
+                left = true;
+            },
+            [&](const QString&) { done = true; }));
+        if (inCall)
+            QTRY_COMPARE(server.requests("/soap/stall"), 1);
+        else
+            QThread::msleep(50); // the worker now waits for a step nobody runs
+
+        QElapsedTimer t;
+        t.start();
+        tasks.reset();
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(left);
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        QCOMPARE(steps.load(), 0);
     }
 
     void windowKeepsPaintingWhileATaskRuns()
