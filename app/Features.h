@@ -5,6 +5,8 @@
 // each page its controller.
 
 #include "collections/CollectionController.h"
+#include "history/ProductHistoryController.h"
+#include "history/PurchaseHistoryController.h"
 #include "collections/InvoiceHistoryController.h"
 #include "inventory/InventoryCountController.h"
 #include "orders/OrderEditorController.h"
@@ -13,6 +15,7 @@
 #include "products/ClientSearchController.h"
 #include "products/ProductFileController.h"
 #include "products/ProductSearchController.h"
+#include "statistics/StatisticsScreens.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +40,12 @@ class Features : public QObject {
     Q_PROPERTY(korvel::CollectionController* collection READ collection CONSTANT)
     Q_PROPERTY(korvel::InvoiceHistoryController* invoiceHistory READ invoiceHistory CONSTANT)
     Q_PROPERTY(korvel::InventoryCountController* inventoryCount READ inventoryCount CONSTANT)
+    Q_PROPERTY(korvel::StatisticsMenuController* statisticsMenu READ statisticsMenu CONSTANT)
+    Q_PROPERTY(korvel::DayViewController* dayView READ dayView CONSTANT)
+    Q_PROPERTY(korvel::YearViewController* yearView READ yearView CONSTANT)
+    Q_PROPERTY(korvel::ChartController* chart READ chart CONSTANT)
+    Q_PROPERTY(korvel::PurchaseHistoryController* purchaseHistory READ purchaseHistory CONSTANT)
+    Q_PROPERTY(korvel::ProductHistoryController* productHistory READ productHistory CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -54,6 +63,12 @@ public:
     CollectionController* collection() { return &m_collection; }
     InvoiceHistoryController* invoiceHistory() { return &m_invoiceHistory; }
     InventoryCountController* inventoryCount() { return &m_inventoryCount; }
+    StatisticsMenuController* statisticsMenu() { return m_statistics.menu(); }
+    DayViewController* dayView() { return m_statistics.day(); }
+    YearViewController* yearView() { return m_statistics.year(); }
+    ChartController* chart() { return m_statistics.chart(); }
+    PurchaseHistoryController* purchaseHistory() { return &m_purchaseHistory; }
+    ProductHistoryController* productHistory() { return &m_productHistory; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -67,6 +82,9 @@ private:
     CollectionController m_collection;
     InvoiceHistoryController m_invoiceHistory;
     InventoryCountController m_inventoryCount;
+    StatisticsScreens m_statistics;
+    PurchaseHistoryController m_purchaseHistory;
+    ProductHistoryController m_productHistory;
 };
 
 } // namespace korvel

@@ -39,7 +39,7 @@ StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const 
         const QString name = branchNameAt(branches, r.DB).value_or(r.Sucursal);
         const QString text = (r.NuAlmacen != 0 && !r.Sucursal.isEmpty()) ? name + QLatin1Char('/') + r.Nombre : name;
         QString secondLine = QLatin1Char(' ') + moneyText(r.Credito) + QStringLiteral(" | ") + moneyText(r.Contado);
-        if (filter.isSet())
+        if (!filter.isEmpty())
             secondLine += QStringLiteral(" | Cant: ") + quantityText(r.Cant) + QLatin1Char(' ') + filter.unit;
         StatRow row = itemRow(text, secondLine, amountText(r.Total), RowIcon::Branch);
         row.button = QStringLiteral("Mas");
@@ -79,7 +79,7 @@ StatRows dayCategoryRows(const TListaInfo2& categories, const StatRow& dayRow, c
     qint64 sum = 0;
     for (int i = 0; i < count; ++i) {
         const TInfo2& r = categories.ArrayInfo2[std::size_t(i)];
-        StatRow row = itemRow(filter.isSet() ? filter.name : r.Categoria,
+        StatRow row = itemRow(!filter.isEmpty() ? filter.name : r.Categoria,
                               QStringLiteral(" Crédito: ") + amountText(r.Credito) + QStringLiteral(" y Contado ")
                                   + amountText(r.Contado),
                               amountText(r.Total), RowIcon::Category);

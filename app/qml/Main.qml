@@ -64,11 +64,11 @@ ApplicationWindow {
         TabListaCte {}
         TabCte {}
         TabTI {}
-        TabEstadistica {}
-        TabEstadisticaMenu {}
-        TabEjer {}
-        TabCompra {}
-        TabGrafica {}
+        TabEstadistica { controller: Features.dayView }
+        TabEstadisticaMenu { controller: Features.statisticsMenu }
+        TabEjer { controller: Features.yearView }
+        TabCompra { controller: Features.purchaseHistory }
+        TabGrafica { controller: Features.chart }
         TabAuth {}
         TabEntrega {}
         TabPrinter {}
@@ -76,6 +76,8 @@ ApplicationWindow {
         TabRevisa {}
         TabPDF {}
     }
+
+    ProductHistoryPanel { controller: Features.productHistory }
 
     SideMenu { id: sideMenu }
 
