@@ -11,8 +11,8 @@ constexpr auto kEngineProperty = "korvelFeatures";
 }
 
 Features::Features(Shell& shell, QObject* parent)
-    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context()),
-      m_clientSearch(shell.context()), m_clientFile(shell.context()), m_orderEditor(shell.context()),
+    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
+      m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
       m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()), m_statistics(shell.context()),
       m_purchaseHistory(shell.context()), m_productHistory(shell.context())
@@ -44,6 +44,7 @@ void Features::attachTo(QQmlEngine& engine)
 
 void Features::connectHandoffs(Shell& shell)
 {
+    connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
     Handoffs& handoffs = *shell.handoffs();
     Session& session = *shell.session();
     // The statistics and the purchase history read the one product filter.

@@ -25,13 +25,18 @@ struct PhotoAnswer {
     QString message;    // shown after a tap
 };
 
-// Bytes a picture reader recognises; anything else is not shown as a photo.
+constexpr int kMaxPhotoSide = 4096;
+
+// Bytes a picture reader recognises, of a size a phone can show; anything
+// else is not shown as a photo.
 bool isPicture(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && size.width() <= kMaxPhotoSide && size.height() <= kMaxPhotoSide;
 }
 
 } // namespace

@@ -83,6 +83,8 @@ void OrderEditorController::publishPricing()
 {
     OrderPricing pricing;
     pricing.active = hasClient() && capturing();
+    pricing.hasClient = hasClient();
+    pricing.clientName = hasClient() ? m_order.Cliente.Nombre : QString();
     pricing.currency = currency();
     pricing.clientLetter = hasClient() ? m_order.Cliente.NuPrecio : QString();
     m_ctx.session.setOrderPricing(pricing);

@@ -1,19 +1,89 @@
 #include "products/ClientFileController.h"
 
+#include "products/ClientSearchController.h"
+#include "service/Ikorvel.h"
+#include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
+#include "util/Formatting.h"
 
 namespace korvel {
 
-ClientFileController::ClientFileController(const PageContext& context, QObject* parent)
-    : PageController(parent), m_ctx(context)
+ClientView clientView(const TCliente& c)
 {
+    ClientView v;
+    v.folio = integerText(c.NuClienteKorvel);
+    v.rfc = c.RFC;
+    v.nombre = c.Nombre;
+    v.comercial = c.Comercial;
+    v.saldo = moneyText(c.Saldo);
+    v.limite = moneyText(c.Limite);
+    v.telefono = c.Telefono;
+    v.email = c.Email;
+    v.numero = c.Numero;
+    v.interior = c.Interior;
+    v.cp = c.CP;
+    v.calle = c.Calle;
+    v.colonia = c.Colonia;
+    v.ciudad = c.Ciudad;
+    v.estado = c.Estado;
+    v.pais = c.Pais;
+    v.latitud = decimal8Text(c.Latitud);
+    v.longitud = decimal8Text(c.Longitud);
+    return v;
+}
+
+ClientFileController::ClientFileController(const PageContext& context, ClientSearchController& search,
+                                           QObject* parent)
+    : PageController(parent), m_ctx(context), m_search(search)
+{
+}
+
+void ClientFileController::prepare(Page)
+{
+    m_ctx.navigator.setTitle(QStringLiteral("Cliente > Expediente"));
+    if (const TCliente* c = m_search.selectedClient()) {
+        m_view = clientView(*c);
+        emit viewChanged();
+    }
 }
 
 bool ClientFileController::back(Page)
 {
     m_ctx.navigator.returnTo(Pages::TabListaCte, Navigator::clientListTitle(m_ctx.session.clientPick()));
     return true;
+}
+
+void ClientFileController::EstatusCreditoBtnClick()
+{
+    const TCliente* c = m_search.selectedClient();
+    if (!c || m_ctx.tasks.busy())
+        return;
+    struct Credit {
+        bool granted = false;
+        QString reason;
+    };
+    const QString user = m_ctx.session.user(), pass = m_ctx.session.pass();
+    const int number = c->NuClienteKorvel;
+    Ikorvel& service = m_ctx.service;
+    TaskPlan plan;
+    plan.title = QStringLiteral("Crédito");
+    plan.waitMessage = QStringLiteral("Consultando Crédito");
+    m_ctx.tasks.run(
+        plan,
+        [=, &service](TaskContext&) {
+            Credit credit;
+            credit.granted = service.SelePuedeDarCredito(user, pass, number, 1, credit.reason);
+            return credit;
+        },
+        [this](Credit credit) {
+            if (credit.granted)
+                m_ctx.messages.ShowMsg(QStringLiteral("Cliente"), QStringLiteral("Crédito Disponible"), Messages::Success);
+            else
+                m_ctx.messages.ShowMsg(QStringLiteral("Crédito"),
+                                       credit.reason.trimmed() + QStringLiteral("\n\nNo tiene Crédito"), Messages::Error);
+        });
 }
 
 } // namespace korvel

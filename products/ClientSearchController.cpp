@@ -1,8 +1,12 @@
 #include "products/ClientSearchController.h"
 
+#include "service/Ikorvel.h"
+#include "shell/Handoffs.h"
+#include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/ScreenState.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
 
 namespace korvel {
 
@@ -10,6 +14,13 @@ ClientSearchController::ClientSearchController(const PageContext& context, QObje
     : PageController(parent), m_ctx(context)
 {
     connect(&m_ctx.session, &Session::pickModesChanged, this, &PageController::screenChanged);
+    connect(&m_ctx.session, &Session::reset, this, &ClientSearchController::clearResults);
+    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, [this](ScanTarget target, const QString& text) {
+        if (target != ScanTarget::ClientSearch)
+            return;
+        setFilterText(text);
+        BuscarCteBtnClick();
+    });
 }
 
 void ClientSearchController::prepare(Page)
@@ -34,9 +45,152 @@ bool ClientSearchController::back(Page)
     return true;
 }
 
+bool ClientSearchController::ok(Page)
+{
+    SelClienteBtnClick();
+    return true;
+}
+
 void ClientSearchController::contribute(Page, ScreenState& state) const
 {
-    state.backVisible = m_ctx.session.clientPick() != ClientPick::CollectionClient;
+    const ClientPick mode = m_ctx.session.clientPick();
+    state.backVisible = mode != ClientPick::CollectionClient;
+    state.okVisible = mode != ClientPick::Lookup && count() > 0;
+}
+
+void ClientSearchController::setFilterText(const QString& text)
+{
+    if (m_filter == text)
+        return;
+    m_filter = text;
+    emit filterTextChanged();
+}
+
+void ClientSearchController::setCurrentIndex(int index)
+{
+    if (index < -1 || index >= count())
+        index = -1;
+    if (m_current == index)
+        return;
+    m_current = index;
+    emit currentIndexChanged();
+}
+
+const TCliente* ClientSearchController::selectedClient() const
+{
+    if (m_current < 0 || m_current >= count())
+        return nullptr;
+    return &m_results.ArrayCliente[std::size_t(m_current)];
+}
+
+void ClientSearchController::setListVisible(bool visible)
+{
+    if (m_listVisible == visible)
+        return;
+    m_listVisible = visible;
+    emit listVisibleChanged();
+}
+
+void ClientSearchController::clearResults()
+{
+    m_results = {};
+    m_model.clear();
+    m_current = -1;
+    emit currentIndexChanged();
+    emit resultsChanged();
+    emit screenChanged();
+}
+
+void ClientSearchController::LCTipoChange(int index, bool byUser)
+{
+    if (index < 0 || index >= m_kinds.size())
+        index = 0; // an unset selector searches by name
+    m_kind = index;
+    setFilterText({});
+    emit searchKindChanged();
+    if (byUser)
+        emit focusFilterRequested();
+}
+
+void ClientSearchController::BuscarCteBtnClick()
+{
+    if (m_filter.isEmpty()) {
+        emit showKeyboardRequested();
+        return;
+    }
+    if (m_ctx.tasks.busy())
+        return;
+    const QString typed = m_filter;
+    const int field = m_kind + 1;
+    const QString value = QLatin1Char('%') + typed.toUpper() + QLatin1Char('%');
+    const QString user = m_ctx.session.user(), pass = m_ctx.session.pass();
+    Ikorvel& service = m_ctx.service;
+    Messages& messages = m_ctx.messages;
+    TaskPlan plan;
+    plan.title = QStringLiteral("Error");
+    plan.dialogMessage = QStringLiteral("Iniciando Session");
+    const bool started = m_ctx.tasks.run(
+        plan,
+        [=, &service, &messages](TaskContext& ctx) {
+            TListaCliente found = service.ListaCliente_Consulta(user, pass, field, value);
+            ctx.ui([&] { messages.UpdateEspera(QStringLiteral("Generando Listado")); });
+            return found;
+        },
+        [this, typed](TListaCliente found) {
+            setFilterText({});
+            setListVisible(true);
+            if (found.ArrayCliente.empty()) {
+                // The previous list stays; the text goes back to be corrected.
+                setFilterText(typed);
+                m_ctx.messages.ShowMsg(QStringLiteral("Clientes"), QStringLiteral("No se encontraron clientes"),
+                                       Messages::Warning);
+                return;
+            }
+            m_results = std::move(found);
+            m_model.fill(m_results);
+            m_current = -1;
+            emit resultsChanged();
+            setCurrentIndex(count() == 1 ? 0 : -1);
+            emit focusListRequested();
+            m_ctx.navigator.Validar();
+        },
+        [this, typed](const QString&) {
+            setListVisible(true);
+            setFilterText(typed);
+        });
+    if (started)
+        setListVisible(false);
+}
+
+void ClientSearchController::SelClienteBtnClick()
+{
+    const ClientPick mode = m_ctx.session.clientPick();
+    if (mode == ClientPick::Lookup || count() == 0)
+        return;
+    const TCliente* client = selectedClient();
+    if (!client) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Cliente"), Messages::Error);
+        return;
+    }
+    const TCliente chosen = *client;
+    m_ctx.session.setClientPick(ClientPick::Lookup);
+    if (mode == ClientPick::OrderClient)
+        emit m_ctx.handoffs.clientForOrder(chosen);
+    else
+        emit m_ctx.handoffs.clientForCollection(chosen);
+}
+
+void ClientSearchController::MasBtnClick(int row)
+{
+    setCurrentIndex(row);
+    if (selectedClient())
+        m_ctx.navigator.open(Pages::TabCte);
+}
+
+void ClientSearchController::ScanIDCteBtnClick()
+{
+    LCTipoChange(4, false);
+    emit m_ctx.handoffs.scanRequested(ScanTarget::ClientSearch);
 }
 
 } // namespace korvel

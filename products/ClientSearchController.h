@@ -1,10 +1,16 @@
 #pragma once
-// The client list (`TabListaCte`): the client picker of the system; the
-// client pick mode decides its title, its back move and what OK does.
+// The client list (`TabListaCte`): finds clients by name, RFC, e-mail,
+// telephone or number (`ClientesBuscados`) and is the client picker of the
+// system: by the client pick mode a chosen client starts an order, a
+// collection, or nothing.
 
+#include "IkorvelRecords.h"
+#include "products/ClientListModel.h"
+#include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
 
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
@@ -13,6 +19,15 @@ class ClientSearchController : public PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the application")
+    Q_PROPERTY(QStringList searchKinds READ searchKinds CONSTANT)
+    Q_PROPERTY(int LCTipo READ searchKind NOTIFY searchKindChanged)
+    Q_PROPERTY(QString Filtro2 READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    Q_PROPERTY(QString filterPrompt READ filterPrompt NOTIFY searchKindChanged)
+    Q_PROPERTY(bool numericKeypad READ numericKeypad NOTIFY searchKindChanged)
+    Q_PROPERTY(korvel::ClientListModel* model READ model CONSTANT)
+    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int count READ count NOTIFY resultsChanged)
+    Q_PROPERTY(bool listVisible READ listVisible NOTIFY listVisibleChanged)
 
 public:
     explicit ClientSearchController(const PageContext& context, QObject* parent = nullptr);
@@ -20,14 +35,58 @@ public:
     QList<Page> pages() const override { return {Pages::TabListaCte}; }
     void prepare(Page) override;
     bool back(Page) override;
+    bool ok(Page) override;
     void contribute(Page, ScreenState& state) const override;
 
+    QStringList searchKinds() const { return m_kinds; }
+    int searchKind() const { return m_kind; }
+    QString filterText() const { return m_filter; }
+    void setFilterText(const QString& text);
+    QString filterPrompt() const { return QStringLiteral("Buscar por ") + m_kinds.value(m_kind); }
+    bool numericKeypad() const { return m_kind == 4; }
+    ClientListModel* model() { return &m_model; }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    int count() const { return int(m_results.ArrayCliente.size()); }
+    bool listVisible() const { return m_listVisible; }
+
+    // `ClientesBuscados` and its selected entry (nullptr when none).
+    const TListaCliente& ClientesBuscados() const { return m_results; }
+    const TCliente* selectedClient() const;
+
+    Q_INVOKABLE void LCTipoChange(int index, bool byUser = true);
+    // "Buscar" or Enter in `Filtro2`.
+    Q_INVOKABLE void BuscarCteBtnClick();
+    // OK in pick modes 1 and 2: the selected client goes to the order or the collection.
+    Q_INVOKABLE void SelClienteBtnClick();
+    // "Mas..": the client file of a row.
+    Q_INVOKABLE void MasBtnClick(int row);
+    // "Escanear": the next decoded code searches by client number.
+    Q_INVOKABLE void ScanIDCteBtnClick();
+
 signals:
-    // The search edit `Filtro2` takes the focus and its text is selected.
+    void searchKindChanged();
+    void filterTextChanged();
+    void currentIndexChanged();
+    void resultsChanged();
+    void listVisibleChanged();
     void focusFilterRequested();
+    void focusListRequested();
+    void showKeyboardRequested();
 
 private:
+    void setListVisible(bool visible);
+    void clearResults();
+
     PageContext m_ctx;
+    QStringList m_kinds{QStringLiteral("Nombre"), QStringLiteral("RFC"), QStringLiteral("EMAIL"),
+                        QStringLiteral("Telefono"), QStringLiteral("Folio")};
+    int m_kind = 0;
+    QString m_filter;
+    TListaCliente m_results;
+    ClientListModel m_model;
+    int m_current = -1;
+    bool m_listVisible = true;
 };
 
 } // namespace korvel

@@ -1,13 +1,46 @@
 #include "products/ProductSearchController.h"
 
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
+#include "shell/Handoffs.h"
+#include "shell/Messages.h"
 #include "shell/Navigator.h"
+#include "shell/ScreenState.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
+#include "shell/settings/Settings.h"
+#include "util/LenientReaders.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace korvel {
 
 ProductSearchController::ProductSearchController(const PageContext& context, QObject* parent)
     : PageController(parent), m_ctx(context)
 {
+    Session& s = m_ctx.session;
+    connect(&s, &Session::reset, this, [this] {
+        clearResults();
+        m_uFiltro.clear();
+        m_scanTarget = ScanTarget::None;
+        m_lastClientLetter.clear();
+    });
+    connect(&s, &Session::pickModesChanged, this, [this] {
+        emit captureVisibleChanged();
+        emit screenChanged();
+    });
+    connect(&s, &Session::lettersChanged, this, [this] {
+        // The prices shown belong to the order client's letter: a client with
+        // another letter empties the list.
+        const OrderPricing& order = m_ctx.session.orderPricing();
+        if (order.active && order.clientLetter != m_lastClientLetter) {
+            m_lastClientLetter = order.clientLetter;
+            clearResults();
+        }
+    });
+    connect(&m_ctx.handoffs, &Handoffs::productAdded, this, &ProductSearchController::lineAdded);
+    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, &ProductSearchController::codeScanned);
 }
 
 void ProductSearchController::prepare(Page)
@@ -45,6 +78,366 @@ bool ProductSearchController::back(Page)
         break;
     }
     return true;
+}
+
+bool ProductSearchController::ok(Page)
+{
+    const ProductPick mode = m_ctx.session.productPick();
+    const TProducto* p = selectedProduct();
+    if ((mode != ProductPick::StatisticsFilter && mode != ProductPick::PurchaseHistory) || !p)
+        return true;
+    const ProductFilter filter{p->ID, p->Unidad, productEntryText(*p)};
+    m_ctx.session.setProductFilter(filter);
+    emit m_ctx.handoffs.productFilterChosen(filter, mode);
+    if (mode == ProductPick::StatisticsFilter)
+        m_ctx.navigator.MenuEstadistica();
+    else
+        m_ctx.navigator.MenuCompras();
+    return true;
+}
+
+void ProductSearchController::contribute(Page, ScreenState& state) const
+{
+    const ProductPick mode = m_ctx.session.productPick();
+    state.okVisible = (mode == ProductPick::StatisticsFilter || mode == ProductPick::PurchaseHistory) && count() > 0;
+}
+
+void ProductSearchController::setFilterText(const QString& text)
+{
+    if (m_filter == text)
+        return;
+    m_filter = text;
+    emit filterTextChanged();
+}
+
+QString ProductSearchController::filterPrompt() const
+{
+    return QStringLiteral("Buscar por ") + m_kinds.value(int(m_kind));
+}
+
+void ProductSearchController::setCurrentIndex(int index)
+{
+    if (index < -1 || index >= count())
+        index = -1;
+    if (m_current == index)
+        return;
+    m_current = index;
+    emit currentIndexChanged();
+}
+
+bool ProductSearchController::captureVisible() const
+{
+    const ProductPick mode = m_ctx.session.productPick();
+    return mode == ProductPick::OrderLine || mode == ProductPick::InventoryCount;
+}
+
+void ProductSearchController::setQuantity(const QString& text)
+{
+    if (m_quantity == text)
+        return;
+    m_quantity = text;
+    emit quantityChanged();
+}
+
+const TProducto* ProductSearchController::selectedProduct() const
+{
+    if (m_current < 0 || m_current >= count())
+        return nullptr;
+    return &m_results.ArrayProducto[std::size_t(m_current)];
+}
+
+void ProductSearchController::setListVisible(bool visible)
+{
+    if (m_listVisible == visible)
+        return;
+    m_listVisible = visible;
+    emit listVisibleChanged();
+}
+
+void ProductSearchController::clearResults()
+{
+    m_results = {};
+    m_model.clear();
+    m_current = -1;
+    emit currentIndexChanged();
+    emit resultsChanged();
+    emit screenChanged();
+}
+
+void ProductSearchController::afterLogin()
+{
+    if (!m_kinds.contains(QStringLiteral("Truper"))) {
+        m_kinds << QStringLiteral("Truper");
+        emit searchKindsChanged();
+    }
+    LPTipoChange(int(m_kind), false);
+}
+
+void ProductSearchController::LPTipoChange(int index, bool byUser)
+{
+    if (index < 0 || index >= m_kinds.size())
+        index = int(ProductSearchKind::Descripcion);
+    m_kind = ProductSearchKind(index);
+    setFilterText({});
+    emit searchKindChanged();
+    if (byUser)
+        emit focusFilterRequested();
+}
+
+void ProductSearchController::BuscarBtnClick()
+{
+    if (m_filter.isEmpty() || m_ctx.tasks.busy())
+        return;
+    Search search;
+    search.typed = m_filter;
+    search.kind = m_kind;
+    search.mode = m_ctx.session.productPick();
+    search.scanned = m_scanTarget == ScanTarget::ProductSearch || m_scanTarget == ScanTarget::CountProduct;
+    if (search.kind == ProductSearchKind::Truper) {
+        QUrl page(QString::fromLatin1(kSupplierHost) + QStringLiteral("/CatVigente/buscador.php"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("palabra"), search.typed);
+        page.setQuery(query);
+        QString why;
+        if (!m_ctx.documents.actions().openInBrowser(page.toString(), &why)) {
+            m_ctx.messages.ShowMsg(QStringLiteral("Error"), why, Messages::Error);
+            return;
+        }
+    }
+    const bool byKey = isKeySearch(search.kind);
+    const QString filtro = (search.kind == ProductSearchKind::Modelo || search.kind == ProductSearchKind::Truper
+                                ? QStringLiteral("#")
+                                : QStringLiteral("@"))
+        + search.typed;
+    const QString user = m_ctx.session.user();
+    const QString pass = m_ctx.session.pass();
+    Ikorvel& service = m_ctx.service;
+    Messages& messages = m_ctx.messages;
+
+    TaskPlan plan;
+    plan.title = QStringLiteral("Error");
+    plan.dialogMessage = QStringLiteral("Buscar");
+    plan.waitMessage = QStringLiteral("Buscando, espere");
+    const bool started = m_ctx.tasks.run(
+        plan,
+        [=, &service, &messages](TaskContext& ctx) {
+            TListaProducto found = byKey ? service.ListaProducto_ConsultaXClave(user, pass, filtro)
+                                         : service.ListaProducto_Consulta(user, pass, filtro);
+            ctx.ui([&] { messages.UpdateEspera(QStringLiteral("Generando Listado")); });
+            return found;
+        },
+        [this, search](TListaProducto found) {
+            const bool any = !found.ArrayProducto.empty();
+            setFilterText({});
+            if (any)
+                fillList(search, std::move(found));
+            endSearch(search, any);
+        },
+        [this, search](const QString&) { endSearch(search, false); });
+    if (started) {
+        m_uFiltro = search.typed.toUpper();
+        setListVisible(false);
+    }
+}
+
+void ProductSearchController::fillList(const Search& search, TListaProducto&& products)
+{
+    m_results = std::move(products);
+    m_listedKind = search.kind;
+    m_model.fill(m_results, search.kind, m_uFiltro, pricingContext(m_ctx.session));
+    m_current = -1;
+    emit resultsChanged();
+    setCurrentIndex(count() == 1 ? 0 : -1);
+    emit focusListRequested();
+    const bool byKey = isKeySearch(search.kind);
+    if (byKey) {
+        emit focusFilterRequested();
+        emit hideKeyboardRequested();
+    }
+    if (count() == 1 && byKey) {
+        if (search.mode == ProductPick::InventoryCount) {
+            add(0, nullptr);
+        } else if (m_ctx.settings.SwitchIN()) {
+            SelProductoBtnClick();
+            emit focusFilterRequested();
+        }
+        m_ctx.session.setProductPick(search.mode);
+    }
+    emit screenChanged();
+}
+
+void ProductSearchController::endSearch(const Search& search, bool found)
+{
+    setListVisible(true);
+    emit searched();
+    if (found) {
+        if (search.scanned && m_scanTarget == ScanTarget::ProductSearch && count() > 0
+            && m_ctx.navigator.page() == Pages::TabListaPro) {
+            setCurrentIndex(0);
+            MasBtnClick(0);
+        }
+    } else {
+        setFilterText(search.typed);
+    }
+    m_scanTarget = ScanTarget::None;
+}
+
+void ProductSearchController::SelProductoBtnClick()
+{
+    add(0, nullptr);
+}
+
+void ProductSearchController::addFromProductFile(const FileLineInput& input, const QString& quantityText)
+{
+    setQuantity(quantityText);
+    add(input.unitLevel, &input);
+}
+
+void ProductSearchController::add(int requestedUnit, const FileLineInput* fileInput)
+{
+    Session& session = m_ctx.session;
+    const ProductPick mode = session.productPick();
+    if (mode == ProductPick::OrderLine) {
+        if (!session.orderPricing().active)
+            return;
+    } else if (mode != ProductPick::InventoryCount) {
+        return;
+    }
+    const TProducto* p = selectedProduct();
+    if (!p) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Producto"), Messages::Error);
+        return;
+    }
+    if (mode == ProductPick::OrderLine) {
+        if (p->NuEstado == 2) {
+            m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El Producto esta Bloqueado y no puede venderse"),
+                                   Messages::Error);
+            return;
+        }
+        if (p->NuEstado == 3) {
+            m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El Producto es Nuevo y aún No esta en Venta"),
+                                   Messages::Error);
+            return;
+        }
+        const int only = p->OP_UNIDADDEVENTA;
+        const bool allowed = requestedUnit >= 2 ? (only == 0 || only == requestedUnit) : (only == 0 || only == 1);
+        if (!allowed) {
+            m_ctx.messages.ShowMsg(QStringLiteral("Unidad"), QStringLiteral("No esta permitido la Venta por la Unidad elegida"),
+                                   Messages::Error);
+            return;
+        }
+    }
+
+    if (fileInput)
+        m_uFiltro = fileInput->unitLevel == 1 ? p->ID
+                                              : QStringList{p->Barcode2, p->Barcode3, p->Barcode4, p->Barcode5}
+                                                    .value(fileInput->unitLevel - 2);
+    m_uFiltro = m_uFiltro.toUpper();
+    const QString* barcodes[] = {&p->Barcode2, &p->Barcode3, &p->Barcode4, &p->Barcode5};
+    int unit = 1;
+    for (int k = 2; k <= 5; ++k) {
+        const QString& code = *barcodes[k - 2];
+        if (requestedUnit == k || (!code.trimmed().isEmpty() && m_uFiltro == code.toUpper())) {
+            unit = k;
+            break;
+        }
+    }
+
+    PickedProduct pick;
+    pick.product = *p;
+    pick.unitLevel = unit;
+    pick.quantity = readAmount(m_quantity);
+    pick.fromProductFile = fileInput != nullptr;
+    pick.uFiltro = m_uFiltro;
+    m_addFromFile = fileInput != nullptr;
+    if (mode == ProductPick::OrderLine) {
+        LinePriceInput in;
+        in.unitLevel = unit;
+        in.fromProductFile = fileInput != nullptr;
+        if (fileInput) {
+            in.letter = fileInput->letter;
+            in.typedPrice = fileInput->typedPrice;
+            in.agreedPrice = fileInput->agreedPrice;
+        }
+        const LinePrice price = newLinePrice(*p, in, pricingContext(session));
+        pick.price = price.precio;
+        pick.agreedPrice = price.precioPacto;
+        pick.reqAuth = price.reqAuth;
+        emit m_ctx.handoffs.productForOrder(pick);
+    } else {
+        emit m_ctx.handoffs.productForCount(pick);
+    }
+}
+
+void ProductSearchController::lineAdded(ProductPick mode)
+{
+    setQuantity(QStringLiteral("1"));
+    Navigator& nav = m_ctx.navigator;
+    if (m_addFromFile) {
+        m_addFromFile = false;
+        nav.returnTo(Pages::TabListaPro, Navigator::productListTitle(m_ctx.session.productPick()));
+        return;
+    }
+    if (m_ctx.settings.SwitchAC()) {
+        m_ctx.session.setProductPick(ProductPick::Lookup);
+        if (mode == ProductPick::InventoryCount)
+            nav.returnTo(Pages::TabTI, QStringLiteral("Toma Inventario"));
+        else
+            nav.returnTo(Pages::TabPedido);
+    } else {
+        step(1);
+    }
+}
+
+bool ProductSearchController::step(int delta)
+{
+    if (count() == 0)
+        return false;
+    const int next = std::clamp(m_current + delta, 0, count() - 1);
+    if (next == m_current)
+        return false;
+    setCurrentIndex(next);
+    return true;
+}
+
+void ProductSearchController::ImprimirBtnClick()
+{
+    if (const TProducto* p = selectedProduct())
+        emit m_ctx.handoffs.printProductLabel(*p, listedUnit(*p, m_uFiltro));
+}
+
+void ProductSearchController::GuardarPedidoBtnClick()
+{
+    emit m_ctx.handoffs.saveDraftRequested();
+}
+
+void ProductSearchController::ScanPROBtnClick()
+{
+    emit hideKeyboardRequested();
+    LPTipoChange(int(ProductSearchKind::ClaveAlpha), false);
+    emit m_ctx.handoffs.scanRequested(ScanTarget::ProductSearch);
+}
+
+void ProductSearchController::codeScanned(ScanTarget target, const QString& text)
+{
+    if (target != ScanTarget::ProductSearch && target != ScanTarget::CountProduct)
+        return;
+    if (m_kind != ProductSearchKind::ClaveAlpha)
+        LPTipoChange(int(ProductSearchKind::ClaveAlpha), false);
+    setFilterText(text);
+    if (m_ctx.navigator.page() != Pages::TabListaPro)
+        m_ctx.navigator.ArticulosBtnClick();
+    m_scanTarget = target;
+    BuscarBtnClick();
+    setFilterText(text);
+    emit hideKeyboardRequested();
+}
+
+void ProductSearchController::MasBtnClick(int row)
+{
+    setCurrentIndex(row);
+    if (selectedProduct())
+        m_ctx.navigator.open(Pages::TabPro);
 }
 
 } // namespace korvel

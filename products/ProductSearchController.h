@@ -1,33 +1,150 @@
 #pragma once
-// The product list (`TabListaPro`): its title and back move follow the pick
-// mode it was opened in.
+// The product list (`TabListaPro`): searches by key, numeric key or barcode,
+// description or model (and the supplier's catalogue page), lists the result
+// (`ProductosBuscados`) and hands the chosen product to the screen that
+// opened the list, by the pick mode: an order line, a counted line, the
+// statistics or purchase-history filter.
 
+#include "IkorvelRecords.h"
+#include "products/ProductEntry.h"
+#include "products/ProductListModel.h"
+#include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
 
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
+
+// What the product file adds to a line when one of its unit buttons adds it.
+struct FileLineInput {
+    int unitLevel = 1;        // the unit of the button, 1 to 5
+    QString letter;           // the letter selector ("Default" or a letter)
+    QString typedPrice;       // the price field of that unit
+    QString agreedPrice;      // the agreed-price field
+};
 
 class ProductSearchController : public PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the application")
+    Q_PROPERTY(QStringList searchKinds READ searchKinds NOTIFY searchKindsChanged)
+    Q_PROPERTY(int LPTipo READ searchKind NOTIFY searchKindChanged)
+    Q_PROPERTY(QString Filtro READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    Q_PROPERTY(QString filterPrompt READ filterPrompt NOTIFY searchKindChanged)
+    Q_PROPERTY(bool numericKeypad READ numericKeypad NOTIFY searchKindChanged)
+    Q_PROPERTY(korvel::ProductListModel* model READ model CONSTANT)
+    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int count READ count NOTIFY resultsChanged)
+    Q_PROPERTY(bool listVisible READ listVisible NOTIFY listVisibleChanged)
+    Q_PROPERTY(bool captureVisible READ captureVisible NOTIFY captureVisibleChanged)
+    Q_PROPERTY(QString EditCant READ quantity WRITE setQuantity NOTIFY quantityChanged)
 
 public:
+    static constexpr auto kSupplierHost = "https://www.truper.com";
+
     explicit ProductSearchController(const PageContext& context, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabListaPro}; }
     void prepare(Page) override;
     void resume(Page) override;
     bool back(Page) override;
+    bool ok(Page) override;
+    void contribute(Page, ScreenState& state) const override;
+
+    QStringList searchKinds() const { return m_kinds; }
+    int searchKind() const { return int(m_kind); }
+    QString filterText() const { return m_filter; }
+    void setFilterText(const QString& text);
+    QString filterPrompt() const;
+    bool numericKeypad() const { return m_kind == ProductSearchKind::ClaveNum; }
+    ProductListModel* model() { return &m_model; }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    int count() const { return int(m_results.ArrayProducto.size()); }
+    bool listVisible() const { return m_listVisible; }
+    bool captureVisible() const;
+    QString quantity() const { return m_quantity; }
+    void setQuantity(const QString& text);
+
+    // `ProductosBuscados` and its selected entry (nullptr when none).
+    const TListaProducto& ProductosBuscados() const { return m_results; }
+    const TProducto* selectedProduct() const;
+    // `UFiltro`: the upper-cased text of the last search.
+    const QString& uFiltro() const { return m_uFiltro; }
+
+    // After a login: the supplier's catalogue joins the search kinds and the
+    // current kind takes effect.
+    void afterLogin();
+    // The search-kind selector changed (by the user, or by a scan button / login).
+    Q_INVOKABLE void LPTipoChange(int index, bool byUser = true);
+    // "Buscar" or Enter in `Filtro`.
+    Q_INVOKABLE void BuscarBtnClick();
+    // "Agregar": the selected product becomes an order line (pick mode 1) or
+    // a counted line (pick mode 2).
+    Q_INVOKABLE void SelProductoBtnClick();
+    // A unit button of the product file: the same, for that unit.
+    void addFromProductFile(const FileLineInput& input, const QString& quantityText);
+    // "Imprimir": the product label of the selected product.
+    Q_INVOKABLE void ImprimirBtnClick();
+    // The save button of the bottom bar: the draft order is written at once.
+    Q_INVOKABLE void GuardarPedidoBtnClick();
+    // "Escanear": the next decoded code searches by key.
+    Q_INVOKABLE void ScanPROBtnClick();
+    // "Mas..": the product file of a row.
+    Q_INVOKABLE void MasBtnClick(int row);
+    // Previous and next product of the list for the product file.
+    bool step(int delta);
 
 signals:
-    // The search edit `Filtro` takes the focus and its text is selected.
+    void searchKindsChanged();
+    void searchKindChanged();
+    void filterTextChanged();
+    void currentIndexChanged();
+    void resultsChanged();
+    void listVisibleChanged();
+    void captureVisibleChanged();
+    void quantityChanged();
+    // Focus requests for the page.
     void focusFilterRequested();
+    void focusListRequested();
+    void hideKeyboardRequested();
+    // A search ended (the product file resets its letter selector).
+    void searched();
+    // The product file of the selected product is to be shown.
+    void productFileRequested();
 
 private:
+    struct Search {
+        QString typed;
+        ProductSearchKind kind = ProductSearchKind::Descripcion;
+        ProductPick mode = ProductPick::Lookup;
+        bool scanned = false;
+    };
+    void fillList(const Search& search, TListaProducto&& products);
+    void endSearch(const Search& search, bool found);
+    void add(int requestedUnit, const FileLineInput* fileInput);
+    void lineAdded(ProductPick mode);
+    void setListVisible(bool visible);
+    void clearResults();
+    void codeScanned(ScanTarget target, const QString& text);
+
     PageContext m_ctx;
+    QStringList m_kinds{QStringLiteral("Clave Alpha"), QStringLiteral("Clave Num"), QStringLiteral("Descripción"),
+                        QStringLiteral("Modelo")};
+    ProductSearchKind m_kind = ProductSearchKind::Descripcion;
+    ProductSearchKind m_listedKind = ProductSearchKind::Descripcion;
+    QString m_filter;
+    QString m_uFiltro;
+    QString m_quantity = QStringLiteral("1");
+    TListaProducto m_results;
+    ProductListModel m_model;
+    int m_current = -1;
+    bool m_listVisible = true;
+    ScanTarget m_scanTarget = ScanTarget::None;
+    bool m_addFromFile = false;
+    QString m_lastClientLetter;
 };
 
 } // namespace korvel

@@ -24,6 +24,7 @@ struct PickedProduct {
     double agreedPrice = 0;     // order lines: `PrecioPacto`, 0 when none
     QString reqAuth;            // order lines: "R" when the price needs authorization
     bool fromProductFile = false;
+    QString uFiltro;            // the search text or unit barcode that chose the unit
 };
 
 // The product chosen as the statistics or purchase-history filter.
@@ -71,6 +72,11 @@ signals:
     // Products -> order editor (pick mode 1) and inventory count (pick mode 2).
     void productForOrder(const korvel::PickedProduct& pick);
     void productForCount(const korvel::PickedProduct& pick);
+    // Order editor / inventory count -> products: the picked product became a
+    // line; the product list goes back ("Auto cerrar") or on to the next product.
+    void productAdded(korvel::Codes::ProductPick mode);
+    // Products -> order editor: write the draft order now.
+    void saveDraftRequested();
     // Products -> statistics (pick mode 3) and purchase history (pick mode 4).
     void productFilterChosen(const korvel::ProductFilter& filter, korvel::Codes::ProductPick mode);
     // Product file -> history. The photo button (`DesplegarFotoBtnClick`) and

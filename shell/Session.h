@@ -41,8 +41,10 @@ struct CompanyInfo {
 // What the order being captured tells the pricing of the product screens.
 struct OrderPricing {
     bool active = false;           // the order has a client and is new or being modified
+    bool hasClient = false;
     Currency currency = Currency::Pesos;
     QString clientLetter;          // the client's `NuPrecio` (`NuPrecioCte`); empty without client
+    QString clientName;            // as the order screen shows it
     bool operator==(const OrderPricing&) const = default;
 };
 

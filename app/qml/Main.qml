@@ -13,6 +13,7 @@ import Korvel.Statistics
 import Korvel.History
 import Korvel.Printing
 import Korvel.Scanning
+import Korvel.App
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -58,11 +59,11 @@ ApplicationWindow {
         TabCobranza {}
         TabListaPedido {}
         TabPedido {}
-        TabListaPro {}
+        TabListaPro { controller: Features.productSearch }
         TabURL {}
-        TabPro {}
-        TabListaCte {}
-        TabCte {}
+        TabPro { controller: Features.productFile }
+        TabListaCte { controller: Features.clientSearch }
+        TabCte { controller: Features.clientFile }
         TabTI {}
         TabEstadistica { controller: Features.dayView }
         TabEstadisticaMenu { controller: Features.statisticsMenu }

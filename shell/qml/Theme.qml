@@ -11,6 +11,7 @@ QtObject {
     readonly property color invoiceList: Qt.rgba(95 / 255, 106 / 255, 114 / 255, 1)
     readonly property color productSheet: Qt.rgba(63 / 255, 69 / 255, 75 / 255, 1)
     readonly property color tile: "#00C6F9"
+    readonly property color detailText: "#1A5FB4" // the blue detail line of list rows
     readonly property color background: "#EEF3F8"
     readonly property int toolbarHeight: 48
 }
