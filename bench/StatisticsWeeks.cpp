@@ -166,9 +166,9 @@ int main(int argc, char** argv)
     const ChartContent content = allBranchesChart(perBranch, Span::Weekly, 0);
     const CategoryPlot plot = categoryPlot(content);
     QGraphicsScene scene;
-    auto* chart = new QChart;
-    scene.addItem(chart);
-    chart->resize(kChartSize);
+    auto* qchart = new QChart;
+    scene.addItem(qchart);
+    qchart->resize(kChartSize);
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(kChartSize)));
     QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> drawTimes, paintTimes;
@@ -180,8 +180,8 @@ int main(int argc, char** argv)
         paintTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
 
         t.restart();
-        drawChart(*chart, content, ChartDisplay());
-        QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+        drawChart(*qchart, content, ChartDisplay());
+        QCoreApplication::sendPostedEvents(qchart, QEvent::LayoutRequest);
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);

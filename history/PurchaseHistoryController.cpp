@@ -79,7 +79,7 @@ void PurchaseHistoryController::CargarSucursalesCom()
         },
         [this](const TListaDBS& branches) {
             m_loaded = true;
-            m_branchRows.setRows(branchRows(branches));
+            m_branchRows.setRows(history::branchRows(branches));
             m_branchRow = -1;
             setView(true, false, false);
             m_ctx.navigator.Validar();

@@ -5,6 +5,7 @@
 // chart again when the content or the display changes, and moves only the
 // zoom and the pie rotation when a track bar moves.
 
+#include "statistics/ChartController.h"
 #include "statistics/ChartScene.h"
 
 #include <QGraphicsScene>
@@ -19,8 +20,6 @@ class QGraphicsSimpleTextItem;
 QT_END_NAMESPACE
 
 namespace korvel {
-
-class ChartController;
 
 class ChartCanvas : public QQuickPaintedItem {
     Q_OBJECT
