@@ -167,28 +167,30 @@ private slots:
 
     void photoAndTechnicalSheet_data()
     {
-        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("tapped");
         QTest::addColumn<bool>("photo");
         QTest::addColumn<bool>("sheet");
         QTest::addColumn<QString>("message");
-        QTest::newRow("both") << "Foto IS NOT NULL AND Ficha <> ''" << true << true << true << "";
-        QTest::newRow("sheet only, tapped") << "Foto IS NULL AND Ficha <> ''" << true << false << true << "No tiene Foto";
-        QTest::newRow("sheet only, on opening") << "Foto IS NULL AND Ficha <> ''" << false << false << true << "";
-        QTest::newRow("neither") << "Foto IS NULL AND Ficha = ''" << true << false << false << "No tiene Foto";
+        const QString with = QStringLiteral("SELECT ID FROM producto_fotos WHERE %1 ORDER BY ID LIMIT 1");
+        QTest::newRow("both") << with.arg("Foto IS NOT NULL AND Ficha <> ''") << true << true << true << "";
+        QTest::newRow("sheet only, tapped") << with.arg("Foto IS NULL AND Ficha <> ''") << true << false << true
+                                            << "No tiene Foto";
+        QTest::newRow("sheet only, on opening") << with.arg("Foto IS NULL AND Ficha <> ''") << false << false << true << "";
+        QTest::newRow("neither") << "SELECT ID FROM productos WHERE ID NOT IN (SELECT ID FROM producto_fotos"
+                                    " WHERE Foto IS NOT NULL OR Ficha <> '') ORDER BY ID LIMIT 1"
+                                 << true << false << false << "No tiene Foto";
     }
 
     void photoAndTechnicalSheet()
     {
-        QFETCH(QString, where);
+        QFETCH(QString, query);
         QFETCH(bool, tapped);
         QFETCH(bool, photo);
         QFETCH(bool, sheet);
         QFETCH(QString, message);
         TProducto product;
-        product.ID = storeValue(m_sandbox.databaseFile(),
-                                QStringLiteral("SELECT ID FROM producto_fotos WHERE %1 ORDER BY ID LIMIT 1").arg(where))
-                         .toString();
+        product.ID = storeValue(m_sandbox.databaseFile(), query).toString();
         if (product.ID.isEmpty())
             QSKIP("the demo catalogue has no such product");
         LoggedInApp a = app();
