@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.History
 
 // A row of a history list. Headers and footers show their title; an item
 // shows its currency icon, its title and, at the right in blue and wrapped,

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.History
 
 // Over the product file: what the order's client bought of the product
 // (`PanelHistoria`), and the product's photo (`ImgPro` in `LayoutProLogo`)

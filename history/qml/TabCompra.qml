@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.History
 
 // The purchase history: the band with the chosen branch, the branch list,
 // and the panel of the branch: the product, the number of records,
@@ -18,10 +19,13 @@ Item {
         clip: true
         cacheBuffer: 4000
         boundsBehavior: Flickable.StopAtBounds
-        delegate: HistoryListRow {
-            listName: list.objectName
-            rowHeight: list.rowHeight
-            onButtonClicked: (row) => list.rowButtonClicked(row)
+        // Wrapped by hand: an inline component does not wrap its delegate (Qt 6.4).
+        delegate: Component {
+            HistoryListRow {
+                listName: list.objectName
+                rowHeight: list.rowHeight
+                onButtonClicked: (row) => list.rowButtonClicked(row)
+            }
         }
         ScrollIndicator.vertical: ScrollIndicator {}
     }

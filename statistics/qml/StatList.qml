@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Korvel.Statistics
 
 // A statistics list filling its place; `rowButtonClicked` reports the row
 // whose button was tapped. Rows are kept alive well beyond the screen, so a

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Statistics
 
 // A row of a statistics list. Headers (list font + 6) and footers (list
 // font + 4) show their text; an item shows its icon, its text over its

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Statistics
 
 // The fiscal year: the branches, the weeks or months of a branch's year, or
 // the categories of a period fill the screen; the period bar of the

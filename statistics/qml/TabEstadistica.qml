@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Statistics
 
 // The day view: the branches of the day, the categories of one of them or
 // the company status of a branch fill the screen; below, the previous-day

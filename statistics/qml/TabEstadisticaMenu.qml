@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Statistics
 
 // The statistics menu: its title, the tiles of the company status, the day,
 // the weekly and the monthly views, the product filter and the type picker,

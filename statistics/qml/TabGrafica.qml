@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvel.Shell
+import Korvel.Statistics
 
 // The chart page: the chart (`Chart1`, drawn with Qt Charts; its bars in
 // 3-D with Qt Data Visualization where the window draws with OpenGL) over

@@ -212,7 +212,7 @@ private slots:
                                  "tap ListaSucCBtn1\nwait PanelCom\n"
                                  "tap HistorialCompraBtn\nsleep 200\ndump\ntap MsgImg2\n"            // 1 no product yet
                                  "tap BuscarProductoBtn\nwait TabListaPro\ndump\n"                   // 2 the product list
-                                 "type Filtro %1\ntap BuscarBtn\nwait ListaProRow0\ntap ListaProRow0\n"
+                                 "tap LPTipo\ntap \"Clave Alpha\"\ntype Filtro %1\ntap BuscarBtn\nwait ListaProRow0\ntap ListaProRow0\n"
                                  "tap OKBtn\nwait TabCompra\n"
                                  "tap HistorialCompraBtn\nwait ListaCom1\ndump\n"                    // 3 the history
                                  "tap HistorialCompraBtn\nwait ListaCom1\ndump\n"                    // 4 stacked
