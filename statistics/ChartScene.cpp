@@ -11,6 +11,8 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace korvel::statistics {
@@ -59,11 +61,28 @@ void styleLegend(QLegend& legend, bool visible)
     legend.setPen(Qt::NoPen);
 }
 
+// A category axis drops a label it already holds, which would leave the
+// bars after it without a place: repeated labels are numbered.
+QStringList uniqueLabels(const QStringList& labels)
+{
+    QStringList out;
+    QSet<QString> seen;
+    out.reserve(labels.size());
+    for (const QString& label : labels) {
+        QString unique = label;
+        for (int n = 2; seen.contains(unique); ++n)
+            unique = label + QStringLiteral(" (%1)").arg(n);
+        seen.insert(unique);
+        out.append(unique);
+    }
+    return out;
+}
+
 // The category axis below and the value axis at the left, labels turned.
 void addAxes(QChart& chart, const CategoryPlot& plot, const QString& bottomTitle, QList<QAbstractSeries*> series)
 {
     auto* x = new QBarCategoryAxis;
-    x->append(plot.categories);
+    x->append(uniqueLabels(plot.categories));
     x->setLabelsAngle(-90);
     x->setTitleText(bottomTitle);
     styleAxis(*x);

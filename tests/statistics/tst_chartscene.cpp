@@ -6,6 +6,7 @@
 #include "statistics/ChartScene.h"
 #include "statistics/Palette.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -183,6 +184,17 @@ private slots:
         QVERIFY(!chart.title().contains(QStringLiteral("<img")));
         QVERIFY(chart.title().contains(QStringLiteral("&lt;img")));
         QVERIFY(chart.title().contains(QStringLiteral("A &amp; B")));
+    }
+
+    void repeatedLabelsKeepEveryCategory()
+    {
+        ChartContent c = oneSeries({1, 2, 3});
+        c.series[0].points[1].label = c.series[0].points[0].label;
+        QChart chart;
+        drawChart(chart, c, shown(ChartType::Bar));
+        auto* axis = qobject_cast<QBarCategoryAxis*>(chart.axes(Qt::Horizontal).front());
+        QVERIFY(axis);
+        QCOMPARE(axis->categories(), (QStringList{"P0", "P0 (2)", "P2"}));
     }
 
     void drawingAgainReplacesEverything()
