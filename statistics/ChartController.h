@@ -31,6 +31,7 @@ class ChartController : public PageController {
     Q_PROPERTY(int perspective READ perspective WRITE ChartPerspectivaChange NOTIFY viewChanged)
     Q_PROPERTY(int elevation READ elevation WRITE ChartElevationChange NOTIFY viewChanged)
     Q_PROPERTY(int rotation READ rotation WRITE PieRotateChange NOTIFY viewChanged)
+    Q_PROPERTY(float cameraZoom READ cameraZoom NOTIFY viewChanged)
     Q_PROPERTY(float cameraXRotation READ cameraXRotation NOTIFY viewChanged)
     Q_PROPERTY(float cameraYRotation READ cameraYRotation NOTIFY viewChanged)
     Q_PROPERTY(bool orthographic READ orthographic NOTIFY viewChanged)
@@ -72,6 +73,9 @@ public:
     // side (100) and at 0 the projection is orthographic; the elevation
     // (0 to 360 degrees) looks from above (up to 90) or from below.
     float cameraXRotation() const { return float(m_perspective) * 0.9f; }
+    // At 100 % the bars of a year fill the page's width (the 3-D view
+    // leaves a wide margin round a flat, wide graph).
+    float cameraZoom() const { return float(m_display.zoom) * 1.4f; }
     float cameraYRotation() const;
     bool orthographic() const { return m_perspective == 0; }
     bool view3D() const { return m_view3D && canShow3D(); }

@@ -67,8 +67,10 @@ Item {
             spacing: 0
             ToolBar {
                 Layout.fillWidth: true
+                implicitHeight: Math.max(48, productRow.implicitHeight + 12)
                 background: Rectangle { color: Theme.panel }
                 RowLayout {
+                    id: productRow
                     anchors.fill: parent
                     anchors.margins: 6
                     Label {
@@ -76,6 +78,8 @@ Item {
                         Layout.fillWidth: true
                         text: page.controller.labelProC
                         wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                         font.pixelSize: 15
                         font.bold: true
                     }

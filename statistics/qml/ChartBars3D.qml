@@ -11,7 +11,7 @@ Bars3D {
     property ChartController controller
     shadowQuality: AbstractGraph3D.ShadowQualityNone
     orthoProjection: controller ? controller.orthographic : false
-    scene.activeCamera.zoomLevel: controller ? controller.zoom : 100
+    scene.activeCamera.zoomLevel: controller ? controller.cameraZoom : 100
     scene.activeCamera.xRotation: controller ? controller.cameraXRotation : 0
     scene.activeCamera.yRotation: controller ? controller.cameraYRotation : 30
     theme: Theme3D {
@@ -20,17 +20,16 @@ Bars3D {
         windowColor: "#2B2A38"
         labelTextColor: "white"
         labelBackgroundEnabled: false
-        font.pointSize: 36
-        colorStyle: Theme3D.ColorStyleRangeGradient
-        baseGradients: [
-            ColorGradient {
-                ColorGradientStop { position: 0.0; color: "#0099CC" }
-                ColorGradientStop { position: 0.5; color: "#99CC00" }
-                ColorGradientStop { position: 1.0; color: "#FF8800" }
-            }
-        ]
+        font.pointSize: 28
+        gridLineColor: "#6A6977"
     }
     Bar3DSeries {
+        colorStyle: Theme3D.ColorStyleRangeGradient
+        baseGradient: ColorGradient {
+            ColorGradientStop { position: 0.0; color: "#0099CC" }
+            ColorGradientStop { position: 0.5; color: "#99CC00" }
+            ColorGradientStop { position: 1.0; color: "#FF8800" }
+        }
         itemLabelFormat: "@colLabel: @valueLabel"
         ItemModelBarDataProxy {
             itemModel: bars.controller ? bars.controller.bars : null
