@@ -54,6 +54,19 @@ QList<BranchYear> sixtyBranches()
     return out;
 }
 
+// Items of a page are found through the visual tree (delegates and the
+// window's content are not always their QObject parents).
+template <class T>
+T* findItem(QQuickItem* root, const QString& name)
+{
+    if (auto* hit = qobject_cast<T*>(root); hit && root->objectName() == name)
+        return hit;
+    for (QQuickItem* child : root->childItems())
+        if (T* found = findItem<T>(child, name))
+            return found;
+    return nullptr;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -98,7 +111,7 @@ int main(int argc, char** argv)
     if (!korvel.start())
         return 1;
     QQuickWindow& window = *korvel.window();
-    auto* canvas = window.contentItem()->findChild<ChartCanvas*>(QStringLiteral("Chart1"));
+    auto* canvas = findItem<ChartCanvas>(window.contentItem(), QStringLiteral("Chart1"));
     if (!canvas) {
         std::fprintf(stderr, "no chart on the chart page\n");
         return 1;

@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     qchart->resize(kChartSize);
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(kChartSize)));
     QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> drawTimes, paintTimes;
+    std::vector<double> drawTimes, paintTimes, seriesTimes, layoutTimes;
     const int drawRuns = std::max(3, runs / 5);
     for (int run = 0; run < drawRuns; ++run) {
         QElapsedTimer t;
@@ -181,7 +181,9 @@ int main(int argc, char** argv)
 
         t.restart();
         drawChart(*qchart, content, ChartDisplay());
+        seriesTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
         QCoreApplication::sendPostedEvents(qchart, QEvent::LayoutRequest);
+        layoutTimes.push_back(double(t.nsecsElapsed()) / 1000.0 - seriesTimes.back());
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
@@ -200,6 +202,8 @@ int main(int argc, char** argv)
     const double draw = median(drawTimes), paint = median(paintTimes);
     std::printf("Drawing that chart at %dx%d (median of %d runs)\n", kChartSize.width(), kChartSize.height(), drawRuns);
     std::printf("  Qt Charts: series, axes, legend, render: %9.1f us\n", draw);
+    std::printf("    of which the series and axes set up  : %9.1f us\n", median(seriesTimes));
+    std::printf("    of which the layout                  : %9.1f us\n", median(layoutTimes));
     std::printf("  reference: the bars painted with QPainter: %9.1f us\n", paint);
     std::printf("  ratio drawing / reference               : %9.1f\n", draw / paint);
     return 0;

@@ -149,15 +149,18 @@ QList<ChartMark> drawSeriesBars(QChart& chart, const CategoryPlot& plot, const C
         double total = 0;
         for (const auto& v : set.values)
             total += v && *v > 0 ? *v : 0;
+        QList<qreal> values;
+        values.reserve(qsizetype(set.values.size()));
         for (std::size_t k = 0; k < set.values.size(); ++k) {
             const double v = set.values[k].value_or(0.0);
-            bar->append(v);
+            values.append(v);
             if (d.marksVisible && set.values[k]) {
                 // The centre of this set's bar within its category.
                 const double x = double(k) - kBarWidth / 2 + (j + 0.5) * kBarWidth / sets;
                 marks.append({series, QPointF(x, v), markText(d.markStyle, pointAt(plot, int(k), v), total)});
             }
         }
+        bar->append(values); // in one go: a set signals every change
         bar->setColor(set.color);
         bar->setBorderColor(Qt::transparent);
         series->append(bar);
