@@ -19,13 +19,16 @@ Features::Features(Shell& shell, QObject* parent)
                  [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()),
       m_printer(shell.context(), *shell.login()), m_clientReports(shell.context()),
-      m_scanner(shell.context())
+      m_scanner(shell.context()), m_statistics(shell.context()),
+      m_purchaseHistory(shell.context()), m_productHistory(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
              &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview,
-             &m_priceAuthorization, &m_printer})
+             &m_priceAuthorization, &m_printer, &m_purchaseHistory})
+        nav.registerController(c);
+    for (PageController* c : m_statistics.controllers())
         nav.registerController(c);
     connectHandoffs(shell);
 }
@@ -73,6 +76,17 @@ void Features::connectHandoffs(Shell& shell)
     connect(&handoffs, &Handoffs::clientReportRequested, &m_clientReports, &ClientReports::requestReport);
     connect(&handoffs, &Handoffs::clientMapRequested, &m_clientReports, &ClientReports::showOnMap);
     connect(&handoffs, &Handoffs::clientCallRequested, &m_clientReports, &ClientReports::call);
+    Session& session = *shell.session();
+    // The statistics and the purchase history read the one product filter.
+    connect(&handoffs, &Handoffs::productFilterChosen, &session,
+            [&session](const ProductFilter& filter, ProductPick) { session.setProductFilter(filter); });
+    connect(&handoffs, &Handoffs::productPhotoRequested, &m_productHistory,
+            &ProductHistoryController::DesplegarFotoBtnClick);
+    connect(&handoffs, &Handoffs::technicalSheetRequested, &m_productHistory,
+            &ProductHistoryController::FichaTecnicaRequested);
+    connect(&handoffs, &Handoffs::clientPurchaseHistoryRequested, &m_productHistory, [this](const TProducto& product) {
+        m_productHistory.CteHistoriaCompraBtnClick(product, m_orderEditor.PedidoActual().Cliente);
+    });
 }
 
 } // namespace korvel

@@ -6,6 +6,8 @@
 
 #include "authorization/PriceAuthorizationController.h"
 #include "collections/CollectionController.h"
+#include "history/ProductHistoryController.h"
+#include "history/PurchaseHistoryController.h"
 #include "collections/InvoiceHistoryController.h"
 #include "deliveries/DeliveryController.h"
 #include "deliveries/SaleReviewController.h"
@@ -19,6 +21,7 @@
 #include "products/ProductFileController.h"
 #include "products/ProductSearchController.h"
 #include "scanning/ScannerController.h"
+#include "statistics/StatisticsScreens.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -48,6 +51,12 @@ class Features : public QObject {
     Q_PROPERTY(korvel::PriceAuthorizationController* priceAuthorization READ priceAuthorization CONSTANT)
     Q_PROPERTY(korvel::printing::PrinterController* printer READ printer CONSTANT)
     Q_PROPERTY(korvel::ScannerController* scanner READ scanner CONSTANT)
+    Q_PROPERTY(korvel::StatisticsMenuController* statisticsMenu READ statisticsMenu CONSTANT)
+    Q_PROPERTY(korvel::DayViewController* dayView READ dayView CONSTANT)
+    Q_PROPERTY(korvel::YearViewController* yearView READ yearView CONSTANT)
+    Q_PROPERTY(korvel::ChartController* chart READ chart CONSTANT)
+    Q_PROPERTY(korvel::PurchaseHistoryController* purchaseHistory READ purchaseHistory CONSTANT)
+    Q_PROPERTY(korvel::ProductHistoryController* productHistory READ productHistory CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -71,6 +80,12 @@ public:
     printing::PrinterController* printer() { return &m_printer; }
     ClientReports* clientReports() { return &m_clientReports; }
     ScannerController* scanner() { return &m_scanner; }
+    StatisticsMenuController* statisticsMenu() { return m_statistics.menu(); }
+    DayViewController* dayView() { return m_statistics.day(); }
+    YearViewController* yearView() { return m_statistics.year(); }
+    ChartController* chart() { return m_statistics.chart(); }
+    PurchaseHistoryController* purchaseHistory() { return &m_purchaseHistory; }
+    ProductHistoryController* productHistory() { return &m_productHistory; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -91,6 +106,9 @@ private:
     ClientReports m_clientReports;
     // The overlay over every page; it takes scan requests and hands codes on by itself.
     ScannerController m_scanner;
+    StatisticsScreens m_statistics;
+    PurchaseHistoryController m_purchaseHistory;
+    ProductHistoryController m_productHistory;
 };
 
 } // namespace korvel

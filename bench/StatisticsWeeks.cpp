@@ -3,17 +3,25 @@
 // model, and the all-branches chart data by week (60 series of 53 points)
 // laid out as bars. Each is compared with a reference measured in the same
 // run: copying the same 60 × 53 amounts into a plain vector and adding them
-// up by week.
+// up by week. Then the drawing half: that chart drawn with Qt Charts and
+// rendered to a picture the size of the chart page, against painting the
+// same 3,180 bars as plain rectangles with QPainter into the same picture.
 //
 //   bench-statistics-weeks [runs]
 
 #include "statistics/ChartPlot.h"
 #include "statistics/ChartRules.h"
+#include "statistics/ChartScene.h"
 #include "statistics/StatListModel.h"
 #include "statistics/YearLists.h"
 #include "statistics/YearTable.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,10 +80,36 @@ void reference(const std::vector<const double*>& weekPointers, std::vector<doubl
     g_sink = g_sink + sums[0] + sums[kWeeks - 1];
 }
 
+// The reference of the drawing: the same bars as plain rectangles, in the
+// series colours, one group of 60 per week.
+void paintBars(QImage& image, const CategoryPlot& plot)
+{
+    QPainter p(&image);
+    p.fillRect(image.rect(), chartBackground());
+    const int groups = int(plot.categories.size());
+    const int sets = int(plot.sets.size());
+    const double groupWidth = double(image.width()) / std::max(1, groups);
+    const double barWidth = groupWidth * 0.7 / std::max(1, sets);
+    const double scale = plot.maxValue > 0 ? image.height() / plot.maxValue : 0;
+    for (int j = 0; j < sets; ++j) {
+        const CategoryPlot::Set& set = plot.sets[j];
+        for (int k = 0; k < groups; ++k) {
+            const double v = set.values[std::size_t(k)].value_or(0.0);
+            p.fillRect(QRectF(k * groupWidth + j * barWidth, image.height() - v * scale, barWidth, v * scale), set.color);
+        }
+    }
+}
+
+// The chart page's chart: 481 wide, what is left above the display controls.
+constexpr QSize kChartSize(481, 760);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // Qt Charts draws with widgets' styles
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 101;
 
     TListaInfo3 answer;
@@ -128,6 +162,36 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The drawing half, fewer runs: a drawing takes far longer than the data.
+    const ChartContent content = allBranchesChart(perBranch, Span::Weekly, 0);
+    const CategoryPlot plot = categoryPlot(content);
+    QGraphicsScene scene;
+    auto* qchart = new QChart;
+    scene.addItem(qchart);
+    qchart->resize(kChartSize);
+    scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(kChartSize)));
+    QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> drawTimes, paintTimes, seriesTimes, layoutTimes;
+    const int drawRuns = std::max(3, runs / 5);
+    for (int run = 0; run < drawRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        paintBars(image, plot);
+        paintTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
+
+        t.restart();
+        drawChart(*qchart, content, ChartDisplay());
+        seriesTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
+        QCoreApplication::sendPostedEvents(qchart, QEvent::LayoutRequest);
+        layoutTimes.push_back(double(t.nsecsElapsed()) / 1000.0 - seriesTimes.back());
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            scene.render(&p, QRectF(image.rect()), scene.sceneRect());
+        }
+        drawTimes.push_back(double(t.nsecsElapsed()) / 1000.0);
+    }
+
     const double ref = median(referenceTimes), list = median(listTimes), chart = median(chartTimes);
     std::printf("Week view of %d: %d branches x %d weeks (median of %d runs)\n", kYear, kBranches, kWeeks, runs);
     std::printf("  period list into its model (%d rows): %9.1f us\n", rows, list);
@@ -135,5 +199,12 @@ int main(int argc, char** argv)
     std::printf("  reference: copy and add by week      : %9.1f us\n", ref);
     std::printf("  ratio list / reference               : %9.1f\n", list / ref);
     std::printf("  ratio chart data / reference         : %9.1f\n", chart / ref);
+    const double draw = median(drawTimes), paint = median(paintTimes);
+    std::printf("Drawing that chart at %dx%d (median of %d runs)\n", kChartSize.width(), kChartSize.height(), drawRuns);
+    std::printf("  Qt Charts: series, axes, legend, render: %9.1f us\n", draw);
+    std::printf("    of which the series and axes set up  : %9.1f us\n", median(seriesTimes));
+    std::printf("    of which the layout                  : %9.1f us\n", median(layoutTimes));
+    std::printf("  reference: the bars painted with QPainter: %9.1f us\n", paint);
+    std::printf("  ratio drawing / reference               : %9.1f\n", draw / paint);
     return 0;
 }

@@ -40,7 +40,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> HistoryListModel::roleNames() const
 {
     return {
-        {KindRole, "kind"},     {TitleRole, "title"},   {DetailRole, "detail"},
+        {KindRole, "kind"},     {TitleRole, "text"},   {DetailRole, "detail"},
         {ButtonRole, "button"}, {HasButtonRole, "hasButton"}, {IconRole, "icon"},
         {Value1Role, "value1"}, {Value2Role, "value2"}, {Value3Role, "value3"},
     };

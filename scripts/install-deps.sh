@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtqml-models
-  qt6-charts-dev qml6-module-qtcharts
+  qt6-charts-dev qml6-module-qtcharts qt6-datavisualization-dev qml6-module-qtdatavisualization
   qt6-connectivity-dev qt6-positioning-dev qml6-module-qtpositioning libqt6positioning6-plugins
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-svg-dev libqt6svg6 qt6-image-formats-plugins

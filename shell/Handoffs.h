@@ -97,6 +97,16 @@ signals:
     void saveDraftRequested();
     // Products -> statistics (pick mode 3) and purchase history (pick mode 4).
     void productFilterChosen(const korvel::ProductFilter& filter, korvel::Codes::ProductPick mode);
+    // Product file -> history. The photo button (`DesplegarFotoBtnClick`) and
+    // the file opening with the photo setting on and no web photo address:
+    // the photo and technical sheet from the server; `tapped` is false when
+    // the file loads them by itself (no message then).
+    void productPhotoRequested(const korvel::TProducto& product, bool tapped);
+    // The technical sheet alone, without the photo or its messages.
+    void technicalSheetRequested(const korvel::TProducto& product);
+    // The history button (`CteHistoriaCompraBtnClick`): what the current
+    // order's client bought of the product; the application adds the client.
+    void clientPurchaseHistoryRequested(const korvel::TProducto& product);
     // Clients -> order editor (client pick mode 1) and collections (mode 2).
     void clientForOrder(const korvel::TCliente& client);
     void clientForCollection(const korvel::TCliente& client);

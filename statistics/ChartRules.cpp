@@ -98,7 +98,8 @@ ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches)
     const int count = rowCount(day);
     for (int i = 0; i < count; ++i) {
         const TInfo1& r = day.ArrayInfo1[std::size_t(i)];
-        series.points.append({branchNameAt(branches, r.DB).value_or(r.Sucursal), r.Total, i});
+        // Named as its list row: the warehouses of one branch stay apart.
+        series.points.append({dayRowText(r, branches), r.Total, i});
     }
     chart.series.append(series);
     return chart;

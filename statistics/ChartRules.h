@@ -46,7 +46,7 @@ struct ChartContent {
 // The weekly, monthly and all-branches charts leave out amounts of 10.00 or less.
 bool isPlotted(qint64 cents);
 
-// Day view, branches shown: one point per row, every row.
+// Day view, branches shown: one point per row, every row, named as the row.
 ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches);
 // Day view, categories of the day row chosen: one point per category, every row.
 ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow);

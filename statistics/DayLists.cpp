@@ -25,6 +25,12 @@ StatRow sumRow(const QString& text, const QString& secondLine, qint64 cents)
 
 } // namespace
 
+QString dayRowText(const TInfo1& r, const TListaDBS& branches)
+{
+    const QString name = branchNameAt(branches, r.DB).value_or(r.Sucursal);
+    return (r.NuAlmacen != 0 && !r.Sucursal.isEmpty()) ? name + QLatin1Char('/') + r.Nombre : name;
+}
+
 StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const QDate& date,
                        const ProductFilter& filter)
 {
@@ -37,9 +43,9 @@ StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const 
     for (int i = 0; i < count; ++i) {
         const TInfo1& r = day.ArrayInfo1[std::size_t(i)];
         const QString name = branchNameAt(branches, r.DB).value_or(r.Sucursal);
-        const QString text = (r.NuAlmacen != 0 && !r.Sucursal.isEmpty()) ? name + QLatin1Char('/') + r.Nombre : name;
+        const QString text = dayRowText(r, branches);
         QString secondLine = QLatin1Char(' ') + moneyText(r.Credito) + QStringLiteral(" | ") + moneyText(r.Contado);
-        if (filter.isSet())
+        if (!filter.isEmpty())
             secondLine += QStringLiteral(" | Cant: ") + quantityText(r.Cant) + QLatin1Char(' ') + filter.unit;
         StatRow row = itemRow(text, secondLine, amountText(r.Total), RowIcon::Branch);
         row.button = QStringLiteral("Mas");
@@ -79,7 +85,7 @@ StatRows dayCategoryRows(const TListaInfo2& categories, const StatRow& dayRow, c
     qint64 sum = 0;
     for (int i = 0; i < count; ++i) {
         const TInfo2& r = categories.ArrayInfo2[std::size_t(i)];
-        StatRow row = itemRow(filter.isSet() ? filter.name : r.Categoria,
+        StatRow row = itemRow(!filter.isEmpty() ? filter.name : r.Categoria,
                               QStringLiteral(" Crédito: ") + amountText(r.Credito) + QStringLiteral(" y Contado ")
                                   + amountText(r.Contado),
                               amountText(r.Total), RowIcon::Category);

@@ -10,6 +10,10 @@
 
 namespace korvel::statistics {
 
+// The text of a day row: the branch name (by position, else the row's own
+// `Sucursal`) and, for a warehouse of a named branch, "/" and its name.
+QString dayRowText(const TInfo1& row, const TListaDBS& branches);
+
 // Header, one row per branch and warehouse with its "Mas" button (values:
 // DB, NuAlmacen, name) and, with more than one row, the day's sum row and
 // the filter footer.

@@ -52,7 +52,7 @@ StatRow filterFooter(const ProductFilter& filter)
 
 void appendFilterFooter(StatRows& rows, const ProductFilter& filter)
 {
-    if (filter.isSet())
+    if (!filter.isEmpty())
         rows.append(filterFooter(filter));
 }
 

@@ -5,6 +5,8 @@
 // stands for ("1" the branch position or period, "2" and "3" what each list
 // says; sum rows carry -1).
 
+#include "shell/Handoffs.h"
+
 #include <QList>
 #include <QString>
 
@@ -42,15 +44,6 @@ StatRow itemRow(const QString& text, const QString& secondLine, const QString& d
 // Sales or purchases, as the type picker of the statistics menu says.
 enum class StatisticsKind : quint8 { Ventas, Compras };
 QString kindName(StatisticsKind kind); // "Ventas" or "Compras"
-
-// The product the lists are restricted to; no filter while the key is empty.
-struct ProductFilter {
-    QString key;  // the product's ID, sent to the service
-    QString unit;
-    QString name; // the text of the product's list row
-
-    bool isSet() const { return !key.isEmpty(); }
-};
 
 // The footer that ends a list with a sum row while a filter is set.
 StatRow filterFooter(const ProductFilter& filter);

@@ -90,7 +90,7 @@ StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& p
     for (const YearCategory& c : table.categories) {
         const qint64 cents = table.amount(c, period);
         sum += cents;
-        StatRow row = itemRow(filter.isSet() ? filter.name : c.categoria, secondLine, centsText(cents),
+        StatRow row = itemRow(!filter.isEmpty() ? filter.name : c.categoria, secondLine, centsText(cents),
                               RowIcon::Category);
         row.values[0] = QString::number(c.db);
         row.values[1] = QString::number(c.almacen);

@@ -79,11 +79,11 @@ ApplicationWindow {
         TabListaCte { controller: Features.clientSearch }
         TabCte { controller: Features.clientFile }
         TabTI { controller: Features.inventoryCount }
-        TabEstadistica {}
-        TabEstadisticaMenu {}
-        TabEjer {}
-        TabCompra {}
-        TabGrafica {}
+        TabEstadistica { controller: Features.dayView }
+        TabEstadisticaMenu { controller: Features.statisticsMenu }
+        TabEjer { controller: Features.yearView }
+        TabCompra { controller: Features.purchaseHistory }
+        TabGrafica { controller: Features.chart }
         TabAuth { controller: Features.priceAuthorization }
         TabEntrega { controller: Features.delivery }
         TabPrinter { controller: Features.printer }
@@ -91,6 +91,8 @@ ApplicationWindow {
         TabRevisa { controller: Features.saleReview }
         TabPDF {}
     }
+
+    ProductHistoryPanel { controller: Features.productHistory }
 
     SideMenu { id: sideMenu }
 

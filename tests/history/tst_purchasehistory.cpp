@@ -142,10 +142,10 @@ void TestPurchaseHistory::blocksStackAndClear()
     QCOMPARE(inserted[1].at(2).toInt(), 10);
     QCOMPARE(model.rowCount(), 11);
     const QHash<int, QByteArray> roles = model.roleNames();
-    QCOMPARE(model.data(model.index(5), roles.key("title")).toString(), "SAUZ");
+    QCOMPARE(model.data(model.index(5), roles.key("text")).toString(), "SAUZ");
     QCOMPARE(model.data(model.index(5), roles.key("kind")).toInt(), int(RowKind::Header));
     QCOMPARE(model.data(model.index(7), roles.key("icon")).toInt(), 5);
-    QCOMPARE(model.data(model.index(10), roles.key("title")).toString(), "Minimo [7.00]    Maximo [9.00]    Promedio [8.00]");
+    QCOMPARE(model.data(model.index(10), roles.key("text")).toString(), "Minimo [7.00]    Maximo [9.00]    Promedio [8.00]");
 
     model.clear(); // "Limpiar"
     QCOMPARE(model.rowCount(), 0);

@@ -156,18 +156,27 @@ void TestCharts::dayCharts()
     list.ArrayDBS = {TDBS{1, QStringLiteral("Bajío"), QString()}};
     list.Count = 1;
     TListaInfo1 day;
-    day.ArrayInfo1.resize(2);
+    day.ArrayInfo1.resize(4);
     day.ArrayInfo1[0].DB = 0;
     day.ArrayInfo1[0].Total = 5; // the day charts keep small amounts
     day.ArrayInfo1[1].DB = 4;
     day.ArrayInfo1[1].Sucursal = QStringLiteral("Norte");
     day.ArrayInfo1[1].Total = 1500;
-    day.Count = 2;
+    // Two warehouses of one branch: each point named as its row.
+    for (int i : {2, 3}) {
+        day.ArrayInfo1[i].DB = 0;
+        day.ArrayInfo1[i].NuAlmacen = i;
+        day.ArrayInfo1[i].Sucursal = QStringLiteral("Bajío");
+        day.ArrayInfo1[i].Nombre = QStringLiteral("Almacén %1").arg(i);
+        day.ArrayInfo1[i].Total = 10 * i;
+    }
+    day.Count = 4;
     const ChartContent branches = dayBranchChart(day, list);
     QCOMPARE(branches.title, "Ventas por Sucursal");
     QCOMPARE(branches.series[0].title, "Sucursal");
     QVERIFY(!branches.series[0].color); // each point its own colour
-    QCOMPARE(points(branches.series[0]), (QStringList{"Bajío=5.00@0", "Norte=1500.00@1"}));
+    QCOMPARE(points(branches.series[0]), (QStringList{"Bajío=5.00@0", "Norte=1500.00@1", "Bajío/Almacén 2=20.00@2",
+                                                      "Bajío/Almacén 3=30.00@3"}));
 
     TListaInfo2 cats;
     cats.ArrayInfo2.resize(1);
@@ -176,7 +185,7 @@ void TestCharts::dayCharts()
     cats.Count = 1;
     const StatRows dayRows = dayBranchRows(day, list, QDate(2021, 1, 4), ProductFilter());
     QCOMPARE(dayCategoryChart(cats, dayRows[1]).subtitle, "Bajío");
-    QCOMPARE(dayCategoryChart(cats, dayRows[3]).subtitle, "Todas las Sucursales");
+    QCOMPARE(dayCategoryChart(cats, dayRows[5]).subtitle, "Todas las Sucursales");
     const ChartContent categories = dayCategoryChart(cats, dayRows[1]);
     QCOMPARE(categories.title, "Ventas por Categoría");
     QCOMPARE(categories.series[0].title, "Categoría");

@@ -20,7 +20,6 @@ Q_DECLARE_METATYPE(korvel::TListaInfo1)
 Q_DECLARE_METATYPE(korvel::TListaInfo2)
 Q_DECLARE_METATYPE(korvel::TEstatusEmpresa)
 Q_DECLARE_METATYPE(korvel::statistics::BranchChooser)
-Q_DECLARE_METATYPE(korvel::statistics::ProductFilter)
 Q_DECLARE_METATYPE(korvel::statistics::StatisticsKind)
 Q_DECLARE_METATYPE(korvel::statistics::StatRow)
 
