@@ -6,7 +6,7 @@
 // received and the last fiscal record fetched (`CFDIActual`).
 
 #include "collections/CollectionRules.h"
-#include "collections/HistoryListModel.h"
+#include "collections/InvoiceHistoryModel.h"
 
 #include "IkorvelRecords.h"
 #include "shell/Handoffs.h"
@@ -24,7 +24,7 @@ class InvoiceHistoryController : public PageController {
     Q_PROPERTY(QString LabelFacNum READ labelFacNum NOTIFY clientChanged)
     Q_PROPERTY(QString LabelFacNombre READ labelFacNombre NOTIFY clientChanged)
     Q_PROPERTY(QString LabelFacRFC READ labelFacRFC NOTIFY clientChanged)
-    Q_PROPERTY(korvel::HistoryListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(korvel::InvoiceHistoryModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool listVisible READ listVisible NOTIFY listVisibleChanged)
     Q_PROPERTY(int mode READ modeNumber NOTIFY clientChanged)
 
@@ -38,7 +38,7 @@ public:
     QString labelFacNum() const { return m_client.NuClienteKorvel ? QString::number(m_client.NuClienteKorvel) : QString(); }
     QString labelFacNombre() const { return m_client.Nombre; }
     QString labelFacRFC() const { return m_client.RFC; }
-    HistoryListModel* rows() { return &m_rows; }
+    InvoiceHistoryModel* rows() { return &m_rows; }
     bool listVisible() const { return m_listVisible; }
     HistoryMode mode() const { return m_mode; }
     int modeNumber() const { return int(m_mode); }
@@ -68,7 +68,7 @@ private:
     PageContext m_ctx;
     TCliente m_client;
     HistoryMode m_mode = HistoryMode::Documents; // the tag of `ListFac`
-    HistoryListModel m_rows; // `DocsCobranza` of the history
+    InvoiceHistoryModel m_rows; // `DocsCobranza` of the history
     bool m_listVisible = true;
     TCFDI m_cfdi; // `CFDIActual`
 };

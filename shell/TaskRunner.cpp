@@ -177,14 +177,6 @@ void TaskRunner::deliver(const TaskPtr& task, const QString& error)
 
 void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
 {
-    if (*m_stop) {
-        // Delivered while the runner is being destroyed: the screens its
-        // steps would touch may be gone already.
-        --m_running;
-        thread->wait();
-        thread->deleteLater();
-        return;
-    }
     // Last user-interface step.
     const TaskPlan& plan = task->plan;
     if (!plan.dialogMessage.isEmpty())

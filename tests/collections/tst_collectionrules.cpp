@@ -5,7 +5,7 @@
 
 #include "collections/CollectionRules.h"
 #include "collections/DebtListModel.h"
-#include "collections/HistoryListModel.h"
+#include "collections/InvoiceHistoryModel.h"
 #include "collections/PaymentSender.h"
 #include "service/ServiceError.h"
 
@@ -359,7 +359,7 @@ private slots:
 
     void historyModel()
     {
-        HistoryListModel model;
+        InvoiceHistoryModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         TListaCobranza rows = debts({1});
         rows.ArrayCobranza[0].SerieFactura = QStringLiteral("P");

@@ -526,10 +526,10 @@ void CollectionsTest::paymentsHistoryPrintsTheReceiptTicket()
     QVERIFY(a.history.listVisible());
     QCOMPARE(a.history.labelFacNum(), QString::number(account.client.NuClienteKorvel));
     QCOMPARE(a.history.labelFacNombre(), account.client.Nombre);
-    HistoryListModel& rows = *a.history.rows();
+    InvoiceHistoryModel& rows = *a.history.rows();
     QCOMPARE(rows.rowCount(), 1);
-    QVERIFY(rows.index(0).data(HistoryListModel::TextRole).toString().startsWith(QStringLiteral("P - %1, ").arg(folio)));
-    QCOMPARE(rows.index(0).data(HistoryListModel::DetailRole).toString(),
+    QVERIFY(rows.index(0).data(InvoiceHistoryModel::TextRole).toString().startsWith(QStringLiteral("P - %1, ").arg(folio)));
+    QCOMPARE(rows.index(0).data(InvoiceHistoryModel::DetailRole).toString(),
              QStringLiteral("$ 1,500.00 - Fecha [%1]").arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 
     a.history.ListFacButtonClick(0);
@@ -560,10 +560,10 @@ void CollectionsTest::documentsHistoryTicketsAndPdfs()
     emit a.handoffs.clientHistoryRequested(account.client, ClientHistory::Documents);
     QCOMPARE(a.nav.title(), QStringLiteral("Historial Facturas"));
     QVERIFY(a.idle());
-    HistoryListModel& rows = *a.history.rows();
+    InvoiceHistoryModel& rows = *a.history.rows();
     int invoiceRow = -1, ticketRow = -1;
     for (int i = 0; i < rows.rowCount(); ++i) {
-        const QString text = rows.index(i).data(HistoryListModel::TextRole).toString();
+        const QString text = rows.index(i).data(InvoiceHistoryModel::TextRole).toString();
         if (text.startsWith(QStringLiteral("A - %1, ").arg(account.invoiceFolio)))
             invoiceRow = i;
         if (text.startsWith(QStringLiteral("T T%1, ").arg(account.invoiceFolio)))

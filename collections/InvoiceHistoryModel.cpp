@@ -1,13 +1,13 @@
-#include "collections/HistoryListModel.h"
+#include "collections/InvoiceHistoryModel.h"
 
 namespace korvel {
 
-int HistoryListModel::rowCount(const QModelIndex& parent) const
+int InvoiceHistoryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.ArrayCobranza.size());
 }
 
-QVariant HistoryListModel::data(const QModelIndex& index, int role) const
+QVariant InvoiceHistoryModel::data(const QModelIndex& index, int role) const
 {
     const TCobranza* r = index.isValid() ? row(index.row()) : nullptr;
     if (!r)
@@ -21,12 +21,12 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> HistoryListModel::roleNames() const
+QHash<int, QByteArray> InvoiceHistoryModel::roleNames() const
 {
     return {{TextRole, "text"}, {DetailRole, "detail"}, {FiscalRole, "fiscal"}};
 }
 
-void HistoryListModel::setRows(const TListaCobranza& rows, HistoryMode mode)
+void InvoiceHistoryModel::setRows(const TListaCobranza& rows, HistoryMode mode)
 {
     beginResetModel();
     m_rows = rows;
@@ -34,7 +34,7 @@ void HistoryListModel::setRows(const TListaCobranza& rows, HistoryMode mode)
     endResetModel();
 }
 
-const TCobranza* HistoryListModel::row(int index) const
+const TCobranza* InvoiceHistoryModel::row(int index) const
 {
     if (index < 0 || index >= int(m_rows.ArrayCobranza.size()))
         return nullptr;

@@ -11,7 +11,7 @@
 
 namespace korvel {
 
-class HistoryListModel : public QAbstractListModel {
+class InvoiceHistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the history screen")
