@@ -421,32 +421,8 @@ void OrderListController::ImprimirPedidoProcesadoBtnClick()
     const TPedido* order = selected();
     if (!order || !facturaEnabled())
         return;
-    struct Cfdi {
-        TCFDI cfdi;
-        QString error;
-    };
-    TaskPlan plan;
-    plan.dialogMessage = QStringLiteral("Recuperando");
-    plan.waitMessage = QStringLiteral("Recuperando Docto");
-    plan.progressMessage = plan.waitMessage;
-    m_ctx.tasks.run(
-        plan,
-        [&service = m_ctx.service, user = m_ctx.session.user(), pass = m_ctx.session.pass(),
-         folio = order->FolioVenta](TaskContext&) {
-            Cfdi out;
-            try {
-                out.cfdi = service.GeneraClass_Factura(user, pass, QStringLiteral("NUPEDIDO"), folio);
-            } catch (const ServiceError& e) {
-                out.error = QStringLiteral("WS ") + e.message();
-            }
-            return out;
-        },
-        [this](const Cfdi& c) {
-            if (!c.error.isEmpty())
-                m_ctx.messages.ShowMsg(QStringLiteral("Error"), c.error, Messages::Error);
-            else
-                emit m_ctx.handoffs.printFiscalTicket(c.cfdi, 1);
-        });
+    // The invoice history fetches the fiscal document and prints it.
+    emit m_ctx.handoffs.invoicedOrderTicketRequested(order->FolioVenta);
 }
 
 void OrderListController::AbrirPedidoRecuperadoBtnClick()

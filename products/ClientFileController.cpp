@@ -86,4 +86,64 @@ void ClientFileController::EstatusCreditoBtnClick()
         });
 }
 
+void ClientFileController::DestinoReporteBtnClick()
+{
+    using D = ClientReportRequest::Destination;
+    m_destination = m_destination == D::Share ? D::Mail : m_destination == D::Mail ? D::Open : D::Share;
+    emit reportChoicesChanged();
+}
+
+void ClientFileController::MonedaReporteBtnClick()
+{
+    m_currency = m_currency == Currency::Pesos ? Currency::Dollars : Currency::Pesos;
+    emit reportChoicesChanged();
+}
+
+void ClientFileController::requestReport(ClientReportRequest::Kind kind)
+{
+    const TCliente* c = m_search.selectedClient();
+    if (!c)
+        return;
+    ClientReportRequest request;
+    request.client = *c;
+    request.kind = kind;
+    request.destination = m_destination;
+    request.currency = m_currency;
+    emit m_ctx.handoffs.clientReportRequested(request);
+}
+
+void ClientFileController::AntiguedadSaldosBtnClick()
+{
+    requestReport(ClientReportRequest::Kind::AgedBalances);
+}
+
+void ClientFileController::EstadoCuentaBtnClick()
+{
+    requestReport(ClientReportRequest::Kind::AccountStatement);
+}
+
+void ClientFileController::MapaBtnClick(bool withRegion)
+{
+    if (const TCliente* c = m_search.selectedClient())
+        emit m_ctx.handoffs.clientMapRequested(*c, withRegion);
+}
+
+void ClientFileController::HablarBtnClick()
+{
+    if (const TCliente* c = m_search.selectedClient())
+        emit m_ctx.handoffs.clientCallRequested(*c);
+}
+
+void ClientFileController::HistoriaFacturasBtnClick()
+{
+    if (const TCliente* c = m_search.selectedClient())
+        emit m_ctx.handoffs.clientHistoryRequested(*c, ClientHistory::Documents);
+}
+
+void ClientFileController::HistoriaPagosBtnClick()
+{
+    if (const TCliente* c = m_search.selectedClient())
+        emit m_ctx.handoffs.clientHistoryRequested(*c, ClientHistory::Payments);
+}
+
 } // namespace korvel

@@ -2,6 +2,7 @@
 // The client file (`TabCte`): the selected client of the last search, every
 // field read-only, with its credit status.
 
+#include "shell/Handoffs.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
 
@@ -50,6 +51,10 @@ class ClientFileController : public PageController {
     QML_ELEMENT
     QML_UNCREATABLE("created by the application")
     Q_PROPERTY(korvel::ClientView view READ view NOTIFY viewChanged)
+    // "Destino del Reporte": 0 share, 1 e-mail, 2 open.
+    Q_PROPERTY(int reportDestination READ reportDestination NOTIFY reportChoicesChanged)
+    // "Moneda del Reporte": 1 pesos, 2 dollars.
+    Q_PROPERTY(int reportCurrency READ reportCurrency NOTIFY reportChoicesChanged)
 
 public:
     ClientFileController(const PageContext& context, ClientSearchController& search, QObject* parent = nullptr);
@@ -65,13 +70,34 @@ public:
     // `SelePuedeCredito`: may the client buy on credit (in pesos)?
     Q_INVOKABLE void EstatusCreditoBtnClick();
 
+    int reportDestination() const { return int(m_destination); }
+    int reportCurrency() const { return int(m_currency); }
+    // The destination cycles share, e-mail, open; the currency switches.
+    Q_INVOKABLE void DestinoReporteBtnClick();
+    Q_INVOKABLE void MonedaReporteBtnClick();
+    // "Antiguedad de Saldos" and "Estado de Cuenta" of the selected client.
+    Q_INVOKABLE void AntiguedadSaldosBtnClick();
+    Q_INVOKABLE void EstadoCuentaBtnClick();
+    // Map "1" (`withRegion`) and the hidden map "2".
+    Q_INVOKABLE void MapaBtnClick(bool withRegion);
+    // "Hablar" and the button beside the telephone.
+    Q_INVOKABLE void HablarBtnClick();
+    // "Doctos" and "Pagos": the client's invoice or payment history.
+    Q_INVOKABLE void HistoriaFacturasBtnClick();
+    Q_INVOKABLE void HistoriaPagosBtnClick();
+
 signals:
     void viewChanged();
+    void reportChoicesChanged();
 
 private:
     PageContext m_ctx;
     ClientSearchController& m_search;
     ClientView m_view;
+    ClientReportRequest::Destination m_destination = ClientReportRequest::Destination::Mail;
+    Currency m_currency = Currency::Pesos;
+
+    void requestReport(ClientReportRequest::Kind kind);
 };
 
 } // namespace korvel

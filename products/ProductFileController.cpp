@@ -81,9 +81,12 @@ void ProductFileController::open()
     m_letterIndex = 0;
     emit lettersChanged();
     fill(QStringLiteral("Default"));
-    const QString photos = m_ctx.session.empresa().URL_PHOTO;
-    if (m_ctx.settings.ImageExp() && !photos.isEmpty())
-        loadPhotoFromWeb(p->ID);
+    if (m_ctx.settings.ImageExp()) {
+        if (!m_ctx.session.empresa().URL_PHOTO.isEmpty())
+            loadPhotoFromWeb(p->ID);
+        else
+            emit m_ctx.handoffs.productPhotoRequested(*p, false);
+    }
     m_ctx.navigator.Validar();
 }
 
@@ -246,6 +249,19 @@ void ProductFileController::ImprimirBtnClick()
 void ProductFileController::ScanBtnClick()
 {
     m_search.ScanPROBtnClick();
+}
+
+void ProductFileController::DesplegarFotoBtnClick()
+{
+    if (const TProducto* p = m_search.selectedProduct())
+        emit m_ctx.handoffs.productPhotoRequested(*p, true);
+}
+
+void ProductFileController::CteHistoriaCompraBtnClick()
+{
+    const TProducto* p = m_search.selectedProduct();
+    if (p && m_view.historyVisible)
+        emit m_ctx.handoffs.clientPurchaseHistoryRequested(*p);
 }
 
 // `LoadImgFromURL`: the company's photo of the product, fetched quietly off

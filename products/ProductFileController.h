@@ -75,6 +75,10 @@ public:
     Q_INVOKABLE void ImprimirBtnClick();
     // "ESCANEAR": the next decoded code searches the product list by key.
     Q_INVOKABLE void ScanBtnClick();
+    // The picture button: the product's photo and technical sheet from the server.
+    Q_INVOKABLE void DesplegarFotoBtnClick();
+    // What the order's client bought of the product.
+    Q_INVOKABLE void CteHistoriaCompraBtnClick();
 
 signals:
     void viewChanged();

@@ -44,7 +44,10 @@ Item {
     }
 
     Flickable {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
         contentHeight: body.implicitHeight + 24
         clip: true
         ColumnLayout {
@@ -77,7 +80,16 @@ Item {
             }
             Panel {
                 objectName: "RectC3"
-                Field { caption: "Telefono"; value: page.v.telefono; valueName: "CteTelefono" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Field { caption: "Telefono"; value: page.v.telefono; valueName: "CteTelefono" }
+                    ToolButton {
+                        objectName: "LlamarBtn"
+                        icon.source: "qrc:/Korvel/Products/icons/phone.svg"
+                        icon.color: "transparent"
+                        onClicked: page.controller.HablarBtnClick()
+                    }
+                }
                 Field { caption: "Correo Electrónico:"; value: page.v.email; valueName: "CteEmail" }
             }
             Panel {
@@ -97,6 +109,90 @@ Item {
                     Field { caption: "Latitud"; value: page.v.latitud; valueName: "CteLatitud" }
                     Field { caption: "Logitud"; value: page.v.longitud; valueName: "CteLongitud" }
                 }
+            }
+            Panel {
+                objectName: "PanelReportes"
+                Label { text: "REPORTES"; color: Theme.secondary; font.pixelSize: 13; font.bold: true }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: 12
+                    Label { text: "Destino del Reporte"; color: Theme.text }
+                    ToolButton {
+                        objectName: "DestinoReporteBtn"
+                        icon.source: "qrc:/Korvel/Products/icons/report-"
+                                     + ["share", "mail", "open"][page.controller.reportDestination] + ".svg"
+                        icon.color: "transparent"
+                        onClicked: page.controller.DestinoReporteBtnClick()
+                    }
+                    Label { text: "Moneda del Reporte"; color: Theme.text }
+                    ToolButton {
+                        objectName: "MonedaReporteBtn"
+                        icon.source: page.controller.reportCurrency === 2
+                                     ? "qrc:/Korvel/Products/icons/currency-dollar.svg"
+                                     : "qrc:/Korvel/Products/icons/currency-peso.svg"
+                        icon.color: "transparent"
+                        onClicked: page.controller.MonedaReporteBtnClick()
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Button {
+                        objectName: "AntiguedadSaldosBtn"
+                        text: "Antiguedad de Saldos"
+                        onClicked: page.controller.AntiguedadSaldosBtnClick()
+                    }
+                    Button {
+                        objectName: "EstadoCuentaBtn"
+                        text: "Estado de Cuenta"
+                        onClicked: page.controller.EstadoCuentaBtnClick()
+                    }
+                }
+            }
+        }
+    }
+
+    Pane {
+        id: bottomBar
+        objectName: "ToolBarCte"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        padding: 4
+        background: Rectangle { color: Theme.panel }
+        Flow {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 4
+            Button {
+                objectName: "Mapa1Btn"
+                text: "1"
+                icon.source: "qrc:/Korvel/Products/icons/map.svg"
+                icon.color: "transparent"
+                flat: true
+                onClicked: page.controller.MapaBtnClick(true)
+            }
+            Button {
+                objectName: "Mapa2Btn"
+                text: "2"
+                visible: false
+                onClicked: page.controller.MapaBtnClick(false)
+            }
+            Button { objectName: "HablarBtn"; text: "Hablar"; flat: true; onClicked: page.controller.HablarBtnClick() }
+            Button {
+                objectName: "HistoriaFacturasBtn"
+                text: "Doctos"
+                flat: true
+                visible: page.screenState.build20170Visible
+                onClicked: page.controller.HistoriaFacturasBtnClick()
+            }
+            Button {
+                objectName: "HistoriaPagosBtn"
+                text: "Pagos"
+                flat: true
+                visible: page.screenState.build20170Visible
+                onClicked: page.controller.HistoriaPagosBtnClick()
             }
         }
     }

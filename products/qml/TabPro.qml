@@ -59,6 +59,13 @@ Item {
                             source: "qrc:/Korvel/Shell/icons/tile-productos.svg"
                             sourceSize: Qt.size(48, 48)
                         }
+                        // The picture button: the photo from the server.
+                        MouseArea {
+                            objectName: "DesplegarFotoBtn"
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: page.controller.DesplegarFotoBtnClick()
+                        }
                     }
                     Image {
                         id: photo
@@ -220,6 +227,14 @@ Item {
                     flat: true
                     visible: page.screenState.scanButtonsVisible
                     onClicked: page.controller.ScanBtnClick()
+                }
+                Button {
+                    objectName: "CteHistoriaCompraBtn"
+                    icon.source: "qrc:/Korvel/Shell/icons/tile-historia.svg"
+                    icon.color: Theme.accent
+                    flat: true
+                    visible: page.v.historyVisible
+                    onClicked: page.controller.CteHistoriaCompraBtnClick()
                 }
                 Button {
                     objectName: "FichaBtn"

@@ -1,10 +1,13 @@
 // Products and clients as a seller meets them, through the real window:
 // a description search, a product file and the next product, a client
-// search and a client file.
+// search and a client file with its report, map and history buttons.
 
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace korvel::testing;
@@ -43,10 +46,20 @@ dump
 tap MasCteBtn0
 wait TabCte
 dump
+tap DestinoReporteBtn
+tap AntiguedadSaldosBtn
+dump
+tap MsgImg2
+tap Mapa1Btn
+dump
+tap MsgImg2
+tap HistoriaFacturasBtn
+wait TabFacturas
+dump
 )");
         const ScriptResult r = run.play(steps, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-        QCOMPARE(r.dumps.size(), 5);
+        QCOMPARE(r.dumps.size(), 8);
 
         const QJsonObject& list = r.dumps[0];
         QCOMPARE(list.value(QStringLiteral("title")).toString(), QStringLiteral("Productos"));
@@ -79,6 +92,21 @@ dump
         QVERIFY(clients.first().startsWith(ScriptResult::text(client, QStringLiteral("CteNombre"))));
         QVERIFY(!ScriptResult::text(client, QStringLiteral("CteRFC")).isEmpty());
         QVERIFY(ScriptResult::text(client, QStringLiteral("CteLatitud")).contains(u'.'));
+
+        // The aged balances were fetched and handed to the viewer (the
+        // destination turned from e-mail to open), the address to the map;
+        // the offscreen window has no desktop to show them, and says so.
+        // "Doctos" listed the client's documents.
+        const QString folio = ScriptResult::text(client, QStringLiteral("CteFolio"));
+        const QString pdf = QDir(run.documents()).filePath(QStringLiteral("AntiguedadSaldos_%1.pdf").arg(folio));
+        QFile report(pdf);
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(pdf));
+        QCOMPARE(report.read(5), QByteArray("%PDF-"));
+        auto message = [&](int dump) { return r.dumps[dump].value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString(); };
+        QCOMPARE(message(5), QStringLiteral("No se pudo abrir ") + QFileInfo(pdf).absoluteFilePath());
+        QCOMPARE(message(6), QStringLiteral("No se pudo abrir el mapa"));
+        const QJsonObject& history = r.dumps[7];
+        QCOMPARE(history.value(QStringLiteral("title")).toString(), QStringLiteral("Historial Facturas"));
     }
 };
 
