@@ -1,7 +1,8 @@
 // The product and client screens' controllers against the sandbox, without a
 // window: searches by key, barcode and description with their prices, a
 // search without results and one that fails, the stock query's refusal,
-// and the hand-offs of a picked product and a picked client.
+// the hand-offs of a picked product and a picked client, and what the file
+// buttons ask of the other screens.
 
 #include "SandboxProcess.h"
 
@@ -213,6 +214,66 @@ private slots:
         QCOMPARE(toCollection.last().at(0).value<TCliente>().NuClienteKorvel,
                  a.clients.ClientesBuscados().ArrayCliente[1].NuClienteKorvel);
         QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
+    }
+
+    void fileButtonsAskForTheSelectedEntry()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        Handoffs* h = a.shell.handoffs();
+        QSignalSpy reports(h, &Handoffs::clientReportRequested);
+        QSignalSpy histories(h, &Handoffs::clientHistoryRequested);
+        QSignalSpy maps(h, &Handoffs::clientMapRequested);
+        a.clients.LCTipoChange(0, false);
+        a.clients.setFilterText(QStringLiteral("castillo"));
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.clients.count() > 1);
+        a.clients.setCurrentIndex(1);
+        const int chosen = a.clients.ClientesBuscados().ArrayCliente[1].NuClienteKorvel;
+        ClientFileController& file = *a.features.clientFile();
+
+        // The destination starts on e-mail and cycles open, share, e-mail.
+        using D = ClientReportRequest::Destination;
+        const QList<D> cycle{D::Mail, D::Open, D::Share, D::Mail};
+        for (D expected : cycle) {
+            QCOMPARE(D(file.reportDestination()), expected);
+            file.AntiguedadSaldosBtnClick();
+            QCOMPARE(reports.last().at(0).value<ClientReportRequest>().destination, expected);
+            file.DestinoReporteBtnClick();
+        }
+        file.MonedaReporteBtnClick();
+        file.EstadoCuentaBtnClick();
+        const auto statement = reports.last().at(0).value<ClientReportRequest>();
+        QCOMPARE(statement.kind, ClientReportRequest::Kind::AccountStatement);
+        QCOMPARE(statement.currency, Currency::Dollars);
+        QCOMPARE(statement.client.NuClienteKorvel, chosen);
+        file.MapaBtnClick(true);
+        QCOMPARE(maps.last().at(0).value<TCliente>().NuClienteKorvel, chosen);
+        file.HistoriaPagosBtnClick();
+        QCOMPARE(histories.last().at(0).value<TCliente>().NuClienteKorvel, chosen);
+        QCOMPARE(histories.last().at(1).value<ClientHistory>(), ClientHistory::Payments);
+
+        QSignalSpy photos(h, &Handoffs::productPhotoRequested);
+        QSignalSpy purchases(h, &Handoffs::clientPurchaseHistoryRequested);
+        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs)); // the report fetched by the orders side
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        a.products.setCurrentIndex(0);
+        ProductFileController& product = *a.features.productFile();
+        a.shell.navigator()->open(Pages::TabPro);
+        product.DesplegarFotoBtnClick();
+        QCOMPARE(photos.count(), 1);
+        QVERIFY(photos.last().at(1).toBool()); // tapped: its messages show
+        // The client's purchases need an order client.
+        product.CteHistoriaCompraBtnClick();
+        QCOMPARE(purchases.count(), 0);
+        OrderPricing order;
+        order.active = order.hasClient = true;
+        a.session.setOrderPricing(order);
+        a.shell.navigator()->open(Pages::TabPro);
+        product.CteHistoriaCompraBtnClick();
+        QCOMPARE(purchases.count(), 1);
+        QCOMPARE(purchases.last().at(0).value<TProducto>().ID, a.products.ProductosBuscados().ArrayProducto.front().ID);
     }
 
     void clientSearchSendsTheUpperCasedPattern()
