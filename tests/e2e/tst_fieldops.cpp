@@ -10,9 +10,11 @@
 #include "ScriptRun.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -180,6 +182,36 @@ private slots:
             QJsonDocument::fromJson(record.value(QStringLiteral("Productos")).toString().toUtf8()).array();
         QCOMPARE(products.size(),
                  store.value(QStringLiteral("SELECT COUNT(*) FROM ventas_mov WHERE FolioVenta = ?"), {folio}).toInt());
+    }
+
+    void deliveryFolioFromAScannedQrLink()
+    {
+        SandboxProcess sandbox;
+        QVERIFY(sandbox.running());
+        Store store(sandbox.databaseFile());
+        const QString folio = store.value(QStringLiteral(
+            "SELECT FolioVenta FROM ventas WHERE NuEmpresa = 0 AND Origen = 'ADM' AND Cancelada = 0"
+            " AND EstatusEntrega = 1 ORDER BY FolioVenta LIMIT 1")).toString();
+        QVERIFY(!folio.isEmpty());
+        // The link printed on the invoice, ending in its folio.
+        QTemporaryDir pictures;
+        const QString picture = pictures.filePath(QStringLiteral("link.png"));
+        QProcess qrencode;
+        qrencode.start(QStringLiteral("qrencode"), {QStringLiteral("-s"), QStringLiteral("6"), QStringLiteral("-o"), picture,
+                                                   QStringLiteral("https://korvel.mx/entrega?ID=%1").arg(folio)});
+        QVERIFY(qrencode.waitForFinished(10000) && qrencode.exitCode() == 0);
+        ScriptRun run;
+        const ScriptResult r = run.play(
+            loginSteps(QStringLiteral("chofer"), QStringLiteral("ruta123"))
+                + QStringLiteral("tap EntregaLayout\nwait TabEntrega\ntap ScanEntregaBtn\nwait LayoutBarCode\n"
+                                 "scan %1\nwait LabelFolioEnt\ndump\n")
+                      .arg(picture),
+            sandbox.hostAndPort());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+        QCOMPARE(r.dumps.size(), 1);
+        QCOMPARE(ScriptResult::text(r.dumps[0], QStringLiteral("LabelFolioEnt")), folio);
+        QVERIFY2(message(r.dumps[0]).isEmpty(), qPrintable(dumpText(r.dumps[0])));
+        QVERIFY(!ScriptResult::names(r.dumps[0]).contains(QStringLiteral("LayoutBarCode")));
     }
 
     void saleReviewedLineByLine()
