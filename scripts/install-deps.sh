@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ninja-build ccache pkg-config git ca-certificates
+  cmake g++ make ninja-build ccache lld pkg-config git ca-certificates
   qt6-base-dev qt6-declarative-dev qt6-tools-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
