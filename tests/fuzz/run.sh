@@ -20,6 +20,6 @@ cmake --build "$build" --target fuzz-decoder
 
 corpus="$build/fuzz-corpus"
 mkdir -p "$corpus"
-cp "$root"/tests/service/data/answers/*.xml "$root"/tests/service/data/requests/*.xml "$root"/tests/fuzz/seeds/*.xml "$corpus"/
+cp "$root"/tests/service/data/answers/*.xml "$root"/tests/service/data/requests/*.xml "$root"/tests/fuzz/starting-inputs/*.xml "$corpus"/
 cd "$build"
 exec "$build/tests/fuzz/fuzz-decoder" -max_total_time="$seconds" -print_final_stats=1 "$@" "$corpus"
