@@ -1,5 +1,7 @@
 #include "collections/CollectionController.h"
 
+#include "collections/FiscalPdf.h"
+
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Handoffs.h"
@@ -10,7 +12,6 @@
 #include "shell/TaskRunner.h"
 #include "util/Formatting.h"
 
-#include <QDir>
 #include <QPointer>
 
 namespace korvel {
@@ -495,42 +496,8 @@ void CollectionController::CompartirPDFFacClick()
 
 void CollectionController::fetchInvoicePdf(int row, bool share)
 {
-    const TCobranza* debt = m_debts.debt(row);
-    if (!debt)
-        return;
-    const QString name = invoicePdfName(*debt);
-    const QString fileName = safeFileName(name);
-    const QString fullPath = QDir(m_ctx.documents.root()).filePath(fileName);
-    TaskPlan plan;
-    plan.dialogMessage = QStringLiteral("Recuperando");
-    plan.waitMessage = QStringLiteral("Recuperando ") + fileName;
-    Ikorvel& service = m_ctx.service;
-    Documents& documents = m_ctx.documents;
-    const QString user = m_ctx.session.user();
-    const QString pass = m_ctx.session.pass();
-    const QString serie = debt->SerieFactura;
-    const int folio = debt->FolioFactura;
-    m_ctx.tasks.run(
-        plan,
-        [&service, &documents, user, pass, serie, folio, name, fullPath](TaskContext& ctx) {
-            QByteArray bytes;
-            try {
-                bytes = service.GeneraPDF_Factura(user, pass, serie, folio);
-            } catch (const ServiceError&) {
-                bytes.clear();
-            }
-            QString why;
-            const QString path = documents.savePdf(name, bytes, &why);
-            if (path.isEmpty())
-                ctx.setError(QStringLiteral("No hay Datos: ") + fullPath);
-            return path;
-        },
-        [&documents, share](const QString& path) {
-            if (share)
-                documents.share(path);
-            else
-                documents.open(path);
-        });
+    if (const TCobranza* debt = m_debts.debt(row))
+        fetchFiscalPdf(m_ctx, {false, debt->SerieFactura, debt->FolioFactura, invoicePdfName(*debt)}, share);
 }
 
 } // namespace korvel

@@ -1,5 +1,7 @@
 #include "collections/InvoiceHistoryController.h"
 
+#include "collections/FiscalPdf.h"
+
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Messages.h"
@@ -7,7 +9,6 @@
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
 
-#include <QDir>
 #include <QPointer>
 
 namespace korvel {
@@ -148,35 +149,7 @@ void InvoiceHistoryController::ListFacDeletingItem(int row)
         return;
     }
     const bool receipt = m_rows.mode() != HistoryMode::Documents;
-    const QString name = historyPdfName(*r, m_rows.mode());
-    const QString fileName = safeFileName(name);
-    const QString fullPath = QDir(m_ctx.documents.root()).filePath(fileName);
-    TaskPlan plan;
-    plan.dialogMessage = QStringLiteral("Recuperando");
-    plan.waitMessage = QStringLiteral("Recuperando ") + fileName;
-    Ikorvel& service = m_ctx.service;
-    Documents& documents = m_ctx.documents;
-    const QString user = m_ctx.session.user();
-    const QString pass = m_ctx.session.pass();
-    const QString serie = r->SerieFactura;
-    const int folio = r->FolioFactura;
-    m_ctx.tasks.run(
-        plan,
-        [&service, &documents, user, pass, serie, folio, receipt, name, fullPath](TaskContext& ctx) {
-            QByteArray bytes;
-            try {
-                bytes = receipt ? service.GeneraPDF_Recibo(user, pass, serie, folio)
-                                : service.GeneraPDF_Factura(user, pass, serie, folio);
-            } catch (const ServiceError&) {
-                bytes.clear();
-            }
-            QString why;
-            const QString path = documents.savePdf(name, bytes, &why);
-            if (path.isEmpty())
-                ctx.setError(QStringLiteral("No hay Datos: ") + fullPath);
-            return path;
-        },
-        [&documents](const QString& path) { documents.open(path); });
+    fetchFiscalPdf(m_ctx, {receipt, r->SerieFactura, r->FolioFactura, historyPdfName(*r, m_rows.mode())}, false);
 }
 
 } // namespace korvel
