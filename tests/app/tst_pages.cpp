@@ -2,39 +2,20 @@
 // move, the add button of the order list, and each page's part of the common
 // refresh.
 
-#include "app/Features.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
+#include "AppParts.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
 using namespace korvel;
+using korvel::testing::AppParts;
 using namespace korvel::Pages;
 
 namespace {
 
-struct App {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    PlatformActions actions;
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Navigator& nav = *shell.navigator();
-    Session& session = *shell.session();
-    App()
-    {
-        UserGrant grant;
-        grant.modulos = QStringLiteral("TTTTTTTTTTTT");
-        session.setGrant(grant);
-        session.setLogged(true);
-    }
+struct App : AppParts {
+    App() { grantAll(); }
 };
 
 using Setup = std::function<void(App&)>;

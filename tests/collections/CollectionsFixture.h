@@ -4,14 +4,8 @@
 // wires them, logged in as the demo user, and fixture accounts written
 // straight to the sandbox's store. The desktop is a fake, so nothing opens.
 
+#include "AppParts.h"
 #include "SandboxCalls.h"
-#include "FakeLauncher.h"
-
-#include "app/Features.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,44 +15,29 @@ namespace korvel::testing {
 
 constexpr double kCollectionRate = 18.2;
 
-struct App {
+struct App : AppParts {
     explicit App(const QString& descriptionUrl)
     {
         service.configure(descriptionUrl);
         session.setCredentials(QStringLiteral("demo"), QStringLiteral("demo"));
         UserGrant grant;
-        grant.modulos = QStringLiteral("TTTTTTTTTTTT");
         grant.nuUser = 1;
         grant.nuAlmacen = 1;
-        session.setGrant(grant);
+        grantAll(grant);
         CompanyInfo company;
         company.empresa.TC_CobranzaCredito = kCollectionRate;
         session.setCompany(company);
-        session.setLogged(true);
     }
 
-    bool idle() { return shell.tasks()->waitIdle(30000); }
+    bool idle() { return AppParts::idle(30000); }
     // The text of a parameter in the last request sent.
     QString sent(const char* parameter) const
     {
         const QRegularExpression re(QStringLiteral("<%1[^>]*>([^<]*)<").arg(QLatin1String(parameter)));
         return re.match(QString::fromUtf8(service.lastRequest())).captured(1);
     }
-    QString message() const { return messages.msgVisible() ? messages.msgCaption() : QString(); }
     void dismiss() { messages.MsgImg1Click(); }
 
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    FakeLauncher launcher;
-    PlatformActions actions{launcher};
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Session& session = *shell.session();
-    Navigator& nav = *shell.navigator();
-    Messages& messages = *shell.messages();
-    Handoffs& handoffs = *shell.handoffs();
     CollectionController& cob = *features.collection();
     InvoiceHistoryController& history = *features.invoiceHistory();
 };

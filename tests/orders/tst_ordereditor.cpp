@@ -3,14 +3,9 @@
 // screens, line removal and quantity change, the redraw, the draft kept while
 // a new order is captured and offered again, and the send panel's own checks.
 
-#include "FakeLauncher.h"
+#include "AppParts.h"
 
-#include "app/Features.h"
 #include "orders/DraftStore.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -20,6 +15,7 @@
 #include <cmath>
 
 using namespace korvel;
+using korvel::testing::AppParts;
 using namespace korvel::Pages;
 
 namespace {
@@ -57,37 +53,22 @@ PickedProduct pick(const QString& id, double quantity, double price, const QStri
     return p;
 }
 
-struct App {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    FakeLauncher launcher;
-    PlatformActions actions{launcher};
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Navigator& nav = *shell.navigator();
-    Session& session = *shell.session();
-    Messages& messages = *shell.messages();
-    Handoffs& handoffs = *shell.handoffs();
+struct App : AppParts {
     OrderEditorController& editor = *features.orderEditor();
     OrderListController& list = *features.orderList();
     DraftStore draft{dir.path()};
 
     App()
     {
-        UserGrant grant;
-        grant.modulos = QStringLiteral("TTTTTTTTTTTT");
-        session.setGrant(grant);
+        grantAll();
         CompanyInfo company;
         company.empresa.OP_IEPS_SOBRE_IVA = 2;
         session.setCompany(company);
-        session.setLogged(true);
         // The list's server load fails at once here (no server): its message is not what is tested.
         service.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:9/soap")));
     }
 
-    bool idle() { return QTest::qWaitFor([&] { return !shell.tasks()->busy(); }, kTaskMs) && shell.tasks()->waitIdle(kTaskMs); }
+    bool idle() { return AppParts::idle(kTaskMs); }
 
     // The order list's new button, then the client picked on the client list.
     void newOrderFor(const TCliente& c, Currency currency = Currency::Pesos)

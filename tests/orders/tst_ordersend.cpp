@@ -4,22 +4,18 @@
 // refused with the server's reason; and a save whose answer is lost never
 // stored twice.
 
+#include "AppParts.h"
 #include "CuttingProxy.h"
-#include "FakeLauncher.h"
 #include "SandboxProcess.h"
 
-#include "app/Features.h"
 #include "orders/DraftStore.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvel;
+using korvel::testing::AppParts;
 using namespace korvel::Pages;
 using korvel::testing::CuttingProxy;
 using korvel::testing::SandboxProcess;
@@ -28,43 +24,20 @@ namespace {
 
 constexpr int kTaskMs = 30000;
 
-struct App {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    FakeLauncher launcher;
-    PlatformActions actions{launcher};
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Navigator& nav = *shell.navigator();
-    Session& session = *shell.session();
-    Messages& messages = *shell.messages();
-    Handoffs& handoffs = *shell.handoffs();
+struct App : AppParts {
     OrderEditorController& editor = *features.orderEditor();
     OrderListController& list = *features.orderList();
     OrderSendPanel& send = *editor.send();
 
-    bool idle()
-    {
-        return QTest::qWaitFor([&] { return !shell.tasks()->busy(); }, kTaskMs) && shell.tasks()->waitIdle(kTaskMs);
-    }
+    bool idle() { return AppParts::idle(kTaskMs); }
 
     // Logs in through the start screen, then talks to the server through the proxy.
     bool logIn(const QString& description, quint16 proxyPort)
     {
-        settings.setURLWSDL(description);
-        shell.login()->IngresarBtnClick();
-        if (!idle())
+        if (!AppParts::logIn(description))
             return false;
-        shell.login()->start()->setUser(QStringLiteral("demo"));
-        shell.login()->start()->setPass(QStringLiteral("demo"));
-        shell.login()->LoginBtnClick();
-        if (!idle())
-            return false;
-        messages.MsgImg1Click();
         service.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:%1/WSKorvel.dll/soap/Ikorvel").arg(proxyPort)));
-        return session.isLogged();
+        return true;
     }
 
     TCliente clientPaying(int tipoPago)

@@ -4,55 +4,23 @@
 // the hand-offs of a picked product and a picked client, and what the file
 // buttons ask of the other screens.
 
+#include "AppParts.h"
 #include "SandboxProcess.h"
 
-#include "app/Features.h"
 #include "products/Pricing.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvel;
+using korvel::testing::AppParts;
 using korvel::testing::SandboxProcess;
 
 namespace {
 
-constexpr int kTaskMs = 20000;
-
-struct App {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    PlatformActions actions;
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Session& session = *shell.session();
-    Messages& messages = *shell.messages();
+struct App : AppParts {
     ProductSearchController& products = *features.productSearch();
     ClientSearchController& clients = *features.clientSearch();
-
-    bool idle() { return !shell.tasks()->busy(); }
-
-    bool logIn(const QString& url, const QString& user, const QString& pass)
-    {
-        settings.setURLWSDL(url);
-        shell.login()->IngresarBtnClick();
-        if (!QTest::qWaitFor([&] { return idle(); }, kTaskMs))
-            return false;
-        shell.login()->start()->setUser(user);
-        shell.login()->start()->setPass(pass);
-        shell.login()->LoginBtnClick();
-        if (!QTest::qWaitFor([&] { return idle(); }, kTaskMs))
-            return false;
-        messages.MsgImg1Click();
-        return session.isLogged();
-    }
 
     bool search(ProductSearchKind kind, const QString& text)
     {
@@ -60,7 +28,7 @@ struct App {
         products.LPTipoChange(int(kind), false);
         products.setFilterText(text);
         products.BuscarBtnClick();
-        return QTest::qWaitFor([&] { return idle(); }, kTaskMs);
+        return idle();
     }
 
     QString detail(int row) const
@@ -156,14 +124,14 @@ private slots:
         ProductFileController& file = *a.features.productFile();
         QCOMPARE(file.view().clave, a.products.ProductosBuscados().ArrayProducto.front().ID);
         file.ExistenciaBtnClick();
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.idle());
         QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Existencia"));
         QVERIFY(a.messages.msgCaption().contains(u"Saldo Existencia: "));
         a.messages.MsgImg1Click();
         // The same query with the credentials of a driver, who has no product module.
         a.session.setCredentials(QStringLiteral("chofer"), QStringLiteral("ruta123"));
         file.ExistenciaBtnClick();
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.idle());
         QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se tiene acceso"));
     }
 
@@ -202,7 +170,7 @@ private slots:
         a.clients.LCTipoChange(0, false);
         a.clients.setFilterText(QStringLiteral("castillo"));
         a.clients.BuscarCteBtnClick();
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.idle());
         QVERIFY(a.clients.count() > 1);
         a.shell.navigator()->showPage(Pages::TabListaCte);
         a.shell.navigator()->OKBtnClick(); // nothing selected
@@ -227,7 +195,7 @@ private slots:
         a.clients.LCTipoChange(0, false);
         a.clients.setFilterText(QStringLiteral("castillo"));
         a.clients.BuscarCteBtnClick();
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.idle());
         QVERIFY(a.clients.count() > 1);
         a.clients.setCurrentIndex(1);
         const int chosen = a.clients.ClientesBuscados().ArrayCliente[1].NuClienteKorvel;
@@ -256,7 +224,7 @@ private slots:
 
         QSignalSpy photos(h, &Handoffs::productPhotoRequested);
         QSignalSpy purchases(h, &Handoffs::clientPurchaseHistoryRequested);
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs)); // the report fetched by the orders side
+        QVERIFY(a.idle()); // the report fetched by the orders side
         QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
         a.products.setCurrentIndex(0);
         ProductFileController& product = *a.features.productFile();
@@ -283,7 +251,7 @@ private slots:
         a.clients.LCTipoChange(0, false);
         a.clients.setFilterText(QStringLiteral("perez"));
         a.clients.BuscarCteBtnClick();
-        QVERIFY(QTest::qWaitFor([&] { return a.idle(); }, kTaskMs));
+        QVERIFY(a.idle());
         const QByteArray request = a.service.lastRequest();
         QVERIFY2(request.contains("%PEREZ%"), request.constData());
         QVERIFY(request.contains(">1</Field>"));

@@ -5,16 +5,12 @@
 // number searches by client number; a scan whose search cannot start leaves
 // no mark that would change a later search.
 
+#include "AppParts.h"
 #include "SandboxProcess.h"
 
 #include "Fixtures.h"
 
-#include "app/Features.h"
 #include "products/Pricing.h"
-#include "service/Ikorvel.h"
-#include "shell/Documents.h"
-#include "shell/Shell.h"
-#include "shell/settings/Settings.h"
 
 #include <QProcess>
 #include <QSemaphore>
@@ -23,45 +19,17 @@
 #include <QTest>
 
 using namespace korvel;
+using korvel::testing::AppParts;
 using korvel::testing::SandboxProcess;
 
 namespace {
 
-constexpr int kTaskMs = 20000;
-
-struct App {
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    Ikorvel service;
-    PlatformActions actions;
-    Documents documents{dir.path(), actions};
-    Shell shell{settings, service, documents};
-    Features features{shell};
-    Session& session = *shell.session();
-    Messages& messages = *shell.messages();
-    Navigator& nav = *shell.navigator();
+struct App : AppParts {
     ProductSearchController& products = *features.productSearch();
     ClientSearchController& clients = *features.clientSearch();
     ScannerController& scanner = *features.scanner();
 
     App() { scanner.setKeyboardHider([] {}); }
-
-    bool idle() { return QTest::qWaitFor([&] { return !shell.tasks()->busy(); }, kTaskMs); }
-
-    bool logIn(const QString& url)
-    {
-        settings.setURLWSDL(url);
-        shell.login()->IngresarBtnClick();
-        if (!idle())
-            return false;
-        shell.login()->start()->setUser(QStringLiteral("demo"));
-        shell.login()->start()->setPass(QStringLiteral("demo"));
-        shell.login()->LoginBtnClick();
-        if (!idle())
-            return false;
-        messages.MsgImg1Click();
-        return session.isLogged();
-    }
 
     bool search(ProductSearchKind kind, const QString& text)
     {
