@@ -1,10 +1,13 @@
 // Collections as a collector meets them, through the real window against the
 // sandbox: the client picked in the client search, its open invoices in
-// pesos, two of three checked, a partial payment registered and the
-// balances lowered on the server; and a payment whose answer is lost on the
-// way back, which a second tap looks up instead of sending again.
+// pesos, two of three checked, a partial payment registered, its receipt
+// printed on a network ticket printer and the balances lowered on the
+// server; the payment then listed under the client's "Pagos" and its fiscal
+// ticket printed; and a payment whose answer is lost on the way back, which a
+// second tap looks up instead of sending again.
 
 #include "CuttingProxy.h"
+#include "EmulatedPrinter.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
@@ -146,8 +149,13 @@ private slots:
         Store store(sandbox.databaseFile());
         QVERIFY(store.open());
         const Debtor d = store.debtor(QStringLiteral("FERRETERIA COBRO PARCIAL"));
+        EmulatedPrinter printer;
         ScriptRun run;
         const QString steps = loginSteps(QStringLiteral("demo"), QStringLiteral("demo"))
+            + QStringLiteral("key Menu\nsleep 600\ntap PrinterSetupBtn\nwait TabPrinter\n"
+                             "type ImpresoraRed %1\ntap AgregarImpresoraRedBtn\n"
+                             "tap btnConectar\nwait \"Conectado\" 20\nkey Back\nwait TabEmpresa\n")
+                  .arg(printer.deviceName())
             + toTheDebts(QStringLiteral("COBRO PARCIAL")) + QStringLiteral(
                 "dump\n"
                 "tap ListCobRow0\ntap ListCobRow1\n"
@@ -160,10 +168,17 @@ private slots:
                 "shot %1/panel.png\n"
                 "tap RegistrarAbonoBtn\n"
                 "wait TabEmpresa\n"
-                "dump\n").arg(run.documents());
+                "dump\n"
+                "sleep 1000\n"
+                "tap MsgImg1\n"
+                "tap ClientesLayout\nwait TabListaCte\ntype Filtro2 COBRO PARCIAL\nkey Enter\nwait ListaCteRow0\n"
+                "tap MasCteBtn0\nwait TabCte\ntap HistoriaPagosBtn\nwait ListFacRow0\n"
+                "dump\n"
+                "tap ListFacImprimir0\n"
+                "sleep 1500\n").arg(run.documents());
         const ScriptResult r = run.play(steps, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-        QCOMPARE(r.dumps.size(), 3);
+        QCOMPARE(r.dumps.size(), 4);
 
         const QJsonObject& listed = r.dumps[0];
         QCOMPARE(listed.value(QStringLiteral("title")).toString(), QStringLiteral("Cobranza"));
@@ -197,6 +212,24 @@ private slots:
                  QStringLiteral("R"));
         QCOMPARE(store.exec(QStringLiteral("SELECT NumOperacion FROM abonos WHERE NuCliente = ?"), {d.client}).toString(),
                  QStringLiteral("SPEI 5521"));
+
+        // The payment under the client's "Pagos", and the printer's bytes: the
+        // receipt (its folio and the operation number), then the fiscal
+        // ticket of the payment (its folio again).
+        const QJsonObject& history = r.dumps[3];
+        QCOMPARE(history.value(QStringLiteral("title")).toString(), QStringLiteral("Historial Pagos"));
+        const QStringList payments = ScriptResult::rows(history, QStringLiteral("ListFac"));
+        QCOMPARE(payments.size(), 1);
+        QVERIFY2(payments[0].contains(QString::number(folio)), qPrintable(payments[0]));
+        const QByteArray printed = printer.received();
+        const QByteArray folioText = QByteArray::number(folio);
+        const qsizetype receipt = printed.indexOf("Num. Operacion SPEI 5521");
+        QVERIFY2(receipt >= 0, printed.constData());
+        QVERIFY(printed.indexOf("Folio Abono " + folioText, receipt) > receipt);
+        const qsizetype fiscal = printed.indexOf("RECIBO ELECTRONICO PAGO", receipt);
+        QVERIFY2(fiscal > receipt, "no fiscal ticket after the receipt");
+        QVERIFY(printed.indexOf("Folio P " + folioText, fiscal) > fiscal);
+        QCOMPARE(printer.connections(), 1);
     }
 
     void aLostAnswerIsLookedUpOnTheSecondTap()

@@ -4,78 +4,18 @@
 // arrive byte for byte, and the template saved with "Guardar" is there again
 // after a restart with the same documents folder.
 
+#include "EmulatedPrinter.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
 #include "printing/commands/LabelTemplate.h"
 #include "printing/layouts/TestPrints.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 using namespace korvel::testing;
 using namespace korvel::printing;
 
 namespace {
-
-// A network ticket printer with an event loop of its own, so it keeps taking
-// bytes while the test waits for the app.
-class PrinterThread : public QThread
-{
-public:
-    PrinterThread()
-    {
-        start();
-        m_ready.acquire();
-    }
-    ~PrinterThread() override
-    {
-        quit();
-        wait();
-    }
-    QString deviceName() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(m_port); }
-    QByteArray received() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_received;
-    }
-    int connections() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_connections;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        m_port = server.serverPort();
-        QObject::connect(&server, &QTcpServer::newConnection, [&server, this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QMutexLocker lock(&m_mutex);
-                ++m_connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, [socket, this] {
-                    QMutexLocker lock(&m_mutex);
-                    m_received += socket->readAll();
-                });
-            }
-        });
-        m_ready.release();
-        exec();
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QSemaphore m_ready;
-    quint16 m_port = 0;
-    QByteArray m_received;
-    int m_connections = 0;
-};
 
 QJsonObject lastDumpOf(const ScriptResult &r, const QString &page)
 {
@@ -96,7 +36,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        PrinterThread printer;
+        EmulatedPrinter printer;
         const QString device = printer.deviceName();
         ScriptRun run;
         const QString docs = run.documents();
