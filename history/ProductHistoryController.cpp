@@ -90,6 +90,7 @@ void ProductHistoryController::CteHistoriaCompraBtnClick(const TProducto& produc
 {
     m_history.clear();
     m_historyShown = false;
+    m_historyCaption = QStringLiteral("Compras de \"") + client.Nombre + QLatin1Char('"');
     setProduct(product);
     emit changed();
     const QString user = m_ctx.session.user();

@@ -24,6 +24,8 @@ class ProductHistoryController : public QObject {
     Q_PROPERTY(QString productText READ productText NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel* historial READ historial CONSTANT)
     Q_PROPERTY(bool historyVisible READ historyVisible NOTIFY changed)
+    // "Compras de " and the order client's name in quotation marks.
+    Q_PROPERTY(QString historyCaption READ historyCaption NOTIFY changed)
     Q_PROPERTY(bool photoVisible READ photoVisible NOTIFY changed)
     Q_PROPERTY(QUrl photoSource READ photoSource NOTIFY changed)
     Q_PROPERTY(int logoHeight READ logoHeight NOTIFY changed)
@@ -40,6 +42,7 @@ public:
     QAbstractItemModel* historial() { return &m_history; }
     const history::HistoryListModel& history() const { return m_history; }
     bool historyVisible() const { return m_historyShown; }
+    QString historyCaption() const { return m_historyCaption; }
     bool photoVisible() const { return !m_photo.isEmpty(); }
     QUrl photoSource() const;
     // `LayoutProLogo`: 230 high once a photo shows.
@@ -73,6 +76,7 @@ private:
     history::HistoryListModel m_history;
     QString m_productText;
     bool m_historyShown = false;
+    QString m_historyCaption;
     QString m_photo; // the picture file shown, empty for none
     int m_photoRevision = 0;
     bool m_sheetShown = false;

@@ -100,11 +100,6 @@ void ProductFileController::fill(const QString& letter)
     emit viewChanged();
 }
 
-QString ProductFileController::historyCaption() const
-{
-    return QStringLiteral("Compras de \"") + m_ctx.session.orderPricing().clientName + QLatin1Char('"');
-}
-
 QStringList ProductFileController::captions() const
 {
     return {m_ctx.session.proTitulo(1), m_ctx.session.proTitulo(2), m_ctx.session.proTitulo(3)};

@@ -30,7 +30,6 @@ class ProductFileController : public PageController {
     Q_PROPERTY(int letterIndex READ letterIndex NOTIFY lettersChanged)
     Q_PROPERTY(QString quantity READ quantity WRITE setQuantity NOTIFY quantityChanged)
     Q_PROPERTY(QString EditPacto READ agreedPrice WRITE setAgreedPrice NOTIFY agreedPriceChanged)
-    Q_PROPERTY(QString historyCaption READ historyCaption NOTIFY viewChanged)
     Q_PROPERTY(QStringList captions READ captions NOTIFY viewChanged)
     Q_PROPERTY(QUrl photo READ photo NOTIFY photoChanged)
 
@@ -54,7 +53,6 @@ public:
     void setQuantity(const QString& text);
     QString agreedPrice() const { return m_agreed; }
     void setAgreedPrice(const QString& text);
-    QString historyCaption() const;
     QStringList captions() const;
     QUrl photo() const { return m_photo; }
 

@@ -35,7 +35,7 @@ Rectangle {
             RowLayout {
                 Label {
                     Layout.fillWidth: true
-                    text: "Historial de compras del cliente"
+                    text: panel.controller.historyCaption
                     font.bold: true
                     color: Theme.secondary
                 }
@@ -66,7 +66,7 @@ Rectangle {
             RowLayout {
                 Label {
                     Layout.fillWidth: true
-                    text: "Foto y ficha técnica"
+                    text: "Ficha de Producto"
                     font.bold: true
                     color: Theme.secondary
                 }

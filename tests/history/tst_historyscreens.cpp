@@ -150,9 +150,11 @@ private slots:
 
         TCliente client;
         client.NuClienteKorvel = m_buyer;
+        client.Nombre = QStringLiteral("FERRETERIA LA UNICA");
         c.CteHistoriaCompraBtnClick(product, client);
         QVERIFY(a.settle());
         QCOMPARE(a.message(), QString());
+        QCOMPARE(c.historyCaption(), QStringLiteral("Compras de \"FERRETERIA LA UNICA\""));
         QVERIFY(c.history().count() > 0);
         QVERIFY(c.history().count() <= ProductHistoryController::kClientHistoryRecords);
         const HistoryRow& first = *c.history().rowAt(0);
