@@ -11,7 +11,9 @@ Bars3D {
     property ChartController controller
     shadowQuality: AbstractGraph3D.ShadowQualityNone
     orthoProjection: controller ? controller.orthographic : false
-    scene.activeCamera.zoomLevel: controller ? controller.cameraZoom : 100
+    // A narrow (phone) window sees the same chart from a little farther, so
+    // the value labels at both ends stay inside it.
+    scene.activeCamera.zoomLevel: (controller ? controller.cameraZoom : 100) * Math.min(1, width / 640)
     scene.activeCamera.xRotation: controller ? controller.cameraXRotation : 0
     scene.activeCamera.yRotation: controller ? controller.cameraYRotation : 30
     theme: Theme3D {
