@@ -15,7 +15,6 @@
 
 #include <cstdio>
 
-
 namespace korvel {
 
 bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o, QString& error)
@@ -146,8 +145,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (messages.modalVisible()) {
             // An overlay shows: keys reach it and nothing behind it. The
             // message box closes with Back, Escape and Return.
-            const bool closing = key == Qt::Key_Back || key == Qt::Key_Escape || key == Qt::Key_Return
-                || key == Qt::Key_Enter;
+            const bool closing =
+                key == Qt::Key_Back || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
             if (messages.msgVisible() && closing) {
                 messages.MsgImg1Click();
                 return true;

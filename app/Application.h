@@ -20,11 +20,11 @@ class QQuickWindow;
 namespace korvel {
 
 struct LaunchOptions {
-    QString documents;      // --documents DIR (else KORVEL_DOCUMENTS, else the standard folder)
-    QString screenshot;     // --screenshot FILE.png
-    QString page;           // --page OBJECTNAME
-    QString script;         // --script FILE
-    QSize size;             // --size WIDTHxHEIGHT of the window (else the phone size)
+    QString documents;  // --documents DIR (else KORVEL_DOCUMENTS, else the standard folder)
+    QString screenshot; // --screenshot FILE.png
+    QString page;       // --page OBJECTNAME
+    QString script;     // --script FILE
+    QSize size;         // --size WIDTHxHEIGHT of the window (else the phone size)
 };
 
 class Application : public QObject {

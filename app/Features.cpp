@@ -13,20 +13,18 @@ constexpr auto kEngineProperty = "korvelFeatures";
 Features::Features(Shell& shell, QObject* parent)
     : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
       m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
-      m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()),
-      m_invoiceHistory(shell.context()), m_inventoryCount(shell.context()),
-      m_delivery(shell.context(), PositionSensor::fromEnvironment(),
-                 [login = shell.login()] { return login->start()->user(); }),
-      m_saleReview(shell.context()), m_priceAuthorization(shell.context()),
-      m_printer(shell.context(), *shell.login()), m_clientReports(shell.context()),
-      m_scanner(shell.context()), m_statistics(shell.context()),
+      m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()), m_invoiceHistory(shell.context()),
+      m_inventoryCount(shell.context()), m_delivery(shell.context(), PositionSensor::fromEnvironment(),
+                                                    [login = shell.login()] { return login->start()->user(); }),
+      m_saleReview(shell.context()), m_priceAuthorization(shell.context()), m_printer(shell.context(), *shell.login()),
+      m_clientReports(shell.context()), m_scanner(shell.context()), m_statistics(shell.context()),
       m_purchaseHistory(shell.context()), m_productHistory(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
-             &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview,
-             &m_priceAuthorization, &m_printer, &m_purchaseHistory})
+             &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview, &m_priceAuthorization,
+             &m_printer, &m_purchaseHistory})
         nav.registerController(c);
     for (PageController* c : m_statistics.controllers())
         nav.registerController(c);

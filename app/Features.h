@@ -6,11 +6,11 @@
 
 #include "authorization/PriceAuthorizationController.h"
 #include "collections/CollectionController.h"
-#include "history/ProductHistoryController.h"
-#include "history/PurchaseHistoryController.h"
 #include "collections/InvoiceHistoryController.h"
 #include "deliveries/DeliveryController.h"
 #include "deliveries/SaleReviewController.h"
+#include "history/ProductHistoryController.h"
+#include "history/PurchaseHistoryController.h"
 #include "inventory/InventoryCountController.h"
 #include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"

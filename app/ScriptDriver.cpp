@@ -155,8 +155,7 @@ bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error
 
 ScriptDriver::ScriptDriver(QQuickWindow& window, Shell& shell, QList<ScriptStep> steps, QObject* parent)
     : QObject(parent), m_window(window), m_shell(shell), m_steps(std::move(steps))
-{
-}
+{}
 
 void ScriptDriver::start()
 {
@@ -267,9 +266,9 @@ QQuickItem* ScriptDriver::find(const QString& name) const
     walk(m_window.contentItem(), [&](QQuickItem* item) {
         if (found || !shown(item))
             return false;
-        const bool match = byText ? (item->property("text").toString() == wanted
-                                     || item->property("placeholderText").toString() == wanted)
-                                  : item->objectName() == wanted;
+        const bool match = byText
+            ? (item->property("text").toString() == wanted || item->property("placeholderText").toString() == wanted)
+            : item->objectName() == wanted;
         if (match) {
             found = item;
             return false;
@@ -345,8 +344,10 @@ QString ScriptDriver::type(const QString& name, const QString& text)
 
 QString ScriptDriver::key(const QString& name)
 {
-    static const QHash<QString, Qt::Key> keys{{"Back", Qt::Key_Back},   {"Escape", Qt::Key_Escape},
-                                              {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},
+    static const QHash<QString, Qt::Key> keys{{"Back", Qt::Key_Back},
+                                              {"Escape", Qt::Key_Escape},
+                                              {"Enter", Qt::Key_Return},
+                                              {"Tab", Qt::Key_Tab},
                                               {"Menu", Qt::Key_Menu}};
     const auto it = keys.find(name);
     if (it == keys.end())

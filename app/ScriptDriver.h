@@ -26,9 +26,9 @@ class Shell;
 
 struct ScriptStep {
     int line = 0;
-    QString text;       // the line as written
+    QString text; // the line as written
     QString verb;
-    QStringList args;   // NAME first, then the rest
+    QStringList args; // NAME first, then the rest
 };
 
 // Reads a script; on a line it cannot read, returns false with the reason.

@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     korvel::LaunchOptions options;
     QString error;
     if (!korvel::Application::parseArguments(app.arguments(), options, error)) {
-        std::fprintf(stderr, "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--size WxH] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]\n",
+        std::fprintf(stderr,
+                     "korvel-movil: %s\nusage: korvel-movil [--documents DIR] [--size WxH] [--screenshot FILE.png "
+                     "[--page OBJECTNAME] | --script FILE]\n",
                      qPrintable(error));
         return 2;
     }

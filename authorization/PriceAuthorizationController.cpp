@@ -122,8 +122,8 @@ void PriceAuthorizationController::CargarListaAuth()
             try {
                 const TListaAutorizaPrecio list = service.Lista_AutorizaPrecioXTipo(user, pass, tipo + 1, fecha);
                 ctx.ui([&] { messages.UpdateEspera(QStringLiteral("Llenando listado")); });
-                const std::size_t n = std::min<std::size_t>(std::size_t(std::max(list.Count, 0)),
-                                                            list.ArrayAutorizaPrecio.size());
+                const std::size_t n =
+                    std::min<std::size_t>(std::size_t(std::max(list.Count, 0)), list.ArrayAutorizaPrecio.size());
                 l.requests.reserve(qsizetype(n));
                 for (std::size_t i = 0; i < n; ++i)
                     l.requests.append(list.ArrayAutorizaPrecio[i]);
@@ -131,8 +131,7 @@ void PriceAuthorizationController::CargarListaAuth()
                 QString last;
                 try {
                     last = service.UltimoError();
-                } catch (const ServiceError&) {
-                }
+                } catch (const ServiceError&) {}
                 l.error = QStringLiteral("Ultimo Error: ") + last + QStringLiteral(", ") + e.message();
             }
             return l;

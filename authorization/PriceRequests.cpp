@@ -32,8 +32,8 @@ QString priceText(double value)
 
 QString priceRequestTitle(const TAutorizaPrecio& r)
 {
-    return QLatin1Char('[') + requestTime(r.Solicitud) + QStringLiteral("] Vendedor: ") + r.Vendedor
-        + QLatin1Char('\n') + r.Cliente + QLatin1Char('\n') + r.Producto;
+    return QLatin1Char('[') + requestTime(r.Solicitud) + QStringLiteral("] Vendedor: ") + r.Vendedor + QLatin1Char('\n')
+        + r.Cliente + QLatin1Char('\n') + r.Producto;
 }
 
 QString priceRequestDetail(const TAutorizaPrecio& r)

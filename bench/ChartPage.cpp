@@ -125,12 +125,14 @@ int main(int argc, char** argv)
     std::vector<double> chartTimes, menuTimes;
     for (int run = 0; run < runs; ++run) {
         nav.showPage(Pages::TabEmpresa);
-        timeToFrame(window, [] {}, [] { return true; });
+        timeToFrame(
+            window, [] {}, [] { return true; });
         menuTimes.push_back(timeToFrame(
             window, [&] { nav.showPage(Pages::TabEstadisticaMenu); }, [] { return true; }));
 
         nav.showPage(Pages::TabEmpresa);
-        timeToFrame(window, [] {}, [] { return true; });
+        timeToFrame(
+            window, [] {}, [] { return true; });
         drawn = false;
         chartTimes.push_back(timeToFrame(
             window, [&] { chart.show(content, ChartController::Origin::YearView); }, [&] { return drawn; }));
@@ -140,7 +142,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const double c = median(chartTimes), m = median(menuTimes);
-    std::printf("Chart page, offscreen, %dx%d (median of %d openings)\n", int(window.width()), int(window.height()), runs);
+    std::printf("Chart page, offscreen, %dx%d (median of %d openings)\n", int(window.width()), int(window.height()),
+                runs);
     std::printf("  all-branches week chart, %d series x 53 bars, to its first frame: %8.1f ms\n", kBranches, c);
     std::printf("  reference: the statistics menu to its first frame                 : %8.1f ms\n", m);
     std::printf("  ratio chart page / menu                                           : %8.1f\n", c / m);

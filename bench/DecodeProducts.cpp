@@ -76,7 +76,7 @@ TProducto product(int i)
     p.NuPrecio4 = QStringLiteral("D");
     p.NuPrecio5 = QStringLiteral("E");
     p.Foto = QByteArray(48, char(i));
-    QString* mods[] = {&p.Mod1, &p.Mod2, &p.Mod3, &p.Mod4, &p.Mod5, &p.Mod6, &p.Mod7,
+    QString* mods[] = {&p.Mod1, &p.Mod2, &p.Mod3,  &p.Mod4,  &p.Mod5,  &p.Mod6,  &p.Mod7,
                        &p.Mod8, &p.Mod9, &p.Mod10, &p.Mod11, &p.Mod12, &p.Mod13, &p.Mod14};
     for (int k = 0; k < 14; ++k)
         *mods[k] = QStringLiteral("M%1-%2").arg(k).arg(i);

@@ -60,7 +60,7 @@ TicketContext context()
     return c;
 }
 
-PrintJob buildTicket(const TPedido &o, const TicketContext &c)
+PrintJob buildTicket(const TPedido& o, const TicketContext& c)
 {
     PrinterModule module;
     TicketJob job(module);
@@ -69,12 +69,12 @@ PrintJob buildTicket(const TPedido &o, const TicketContext &c)
 }
 
 // The same text without any command: each line's texts appended.
-QByteArray plainText(const TPedido &o)
+QByteArray plainText(const TPedido& o)
 {
     QByteArray text;
-    for (const TDetalle &d : o.ArrayDetalle) {
-        text.append(QByteArray::number(d.Cantidad) + ' ' + d.Unidad.toUtf8() + "  X  $ " + QByteArray::number(d.Precio, 'f', 2)
-                    + ' ' + QByteArray::number(d.SubTotal, 'f', 2) + '\n');
+    for (const TDetalle& d : o.ArrayDetalle) {
+        text.append(QByteArray::number(d.Cantidad) + ' ' + d.Unidad.toUtf8() + "  X  $ "
+                    + QByteArray::number(d.Precio, 'f', 2) + ' ' + QByteArray::number(d.SubTotal, 'f', 2) + '\n');
         text.append(d.Producto.toUtf8() + '\n');
     }
     return text;
@@ -88,7 +88,7 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
@@ -119,11 +119,10 @@ int main(int argc, char **argv)
         job = buildTicket(o, c);
         QEventLoop loop;
         bool ok = false;
-        QObject::connect(&connection, &PrinterConnection::jobFinished, &loop,
-                         [&](quint64, const JobOutcome &outcome) {
-                             ok = outcome.ok;
-                             loop.quit();
-                         });
+        QObject::connect(&connection, &PrinterConnection::jobFinished, &loop, [&](quint64, const JobOutcome& outcome) {
+            ok = outcome.ok;
+            loop.quit();
+        });
         connection.print(job, false);
         loop.exec();
         print.push_back(t.nsecsElapsed() / 1e3);

@@ -67,10 +67,10 @@ struct Debt {
 struct DemoIds {
     std::vector<Product> products;
     QStringList words;
-    std::vector<int> clients;                  // with a delivery address
-    std::vector<std::vector<Debt>> debtors;    // open peso documents per client, oldest first
-    QHash<int, int> debtorClient;              // index in debtors -> client
-    QHash<int, double> balanceBefore;          // movement -> ImporteDeuda
+    std::vector<int> clients;               // with a delivery address
+    std::vector<std::vector<Debt>> debtors; // open peso documents per client, oldest first
+    QHash<int, int> debtorClient;           // index in debtors -> client
+    QHash<int, double> balanceBefore;       // movement -> ImporteDeuda
     int lastCarro = 0;
     int lastVenta = 0;
     int lastAbono = 0;
@@ -112,8 +112,8 @@ struct Ledger {
     std::vector<SavedOrder> saved;
     std::vector<ProcessedOrder> processed;
     std::vector<Payment> payments;
-    int twins = 0;                  // Guardar_Carro answered 1 (same order already there)
-    QHash<QString, int> refusals;   // kind + text -> count
+    int twins = 0;                // Guardar_Carro answered 1 (same order already there)
+    QHash<QString, int> refusals; // kind + text -> count
 };
 
 bool openStore(const QString& file, const QString& connection, bool readOnly)
@@ -152,14 +152,17 @@ bool pickIds(const QString& file, DemoIds& ids)
     if (!openStore(file, c, true))
         return false;
     {
-        QSqlQuery u = query(c, QStringLiteral("SELECT NuUser, NuAlmacen FROM usuarios WHERE NuEmpresa = 0 AND Login = ?"), {kUser});
+        QSqlQuery u = query(
+            c, QStringLiteral("SELECT NuUser, NuAlmacen FROM usuarios WHERE NuEmpresa = 0 AND Login = ?"), {kUser});
         if (u.next()) {
             ids.nuUser = u.value(0).toInt();
             ids.nuAlmacen = u.value(1).toInt();
         }
-        QSqlQuery p = query(c, QStringLiteral("SELECT ID, Precio01, TasaIVA, TasaIEPS, Tasa2, NuUnidadMedida, BuscaDescripcion"
-                                              " FROM productos WHERE NuEstado IN (0, 1) AND NuMoneda = 1 AND Precio01 > 0"
-                                              " AND NuUnidadMedida > 0 ORDER BY ID"));
+        QSqlQuery p =
+            query(c,
+                  QStringLiteral("SELECT ID, Precio01, TasaIVA, TasaIEPS, Tasa2, NuUnidadMedida, BuscaDescripcion"
+                                 " FROM productos WHERE NuEstado IN (0, 1) AND NuMoneda = 1 AND Precio01 > 0"
+                                 " AND NuUnidadMedida > 0 ORDER BY ID"));
         QSet<QString> words;
         while (p.next()) {
             ids.products.push_back({p.value(0).toString(), p.value(1).toDouble(), p.value(2).toDouble(),
@@ -170,17 +173,19 @@ bool pickIds(const QString& file, DemoIds& ids)
         }
         ids.words = QStringList(words.begin(), words.end());
         ids.words.sort();
-        QSqlQuery cl = query(c, QStringLiteral("SELECT NuClienteKorvel FROM clientes WHERE NuEmpresa = 0"
-                                               " AND (DomicilioEntrega <> '' OR Calle <> '') ORDER BY NuClienteKorvel"));
+        QSqlQuery cl = query(c,
+                             QStringLiteral("SELECT NuClienteKorvel FROM clientes WHERE NuEmpresa = 0"
+                                            " AND (DomicilioEntrega <> '' OR Calle <> '') ORDER BY NuClienteKorvel"));
         while (cl.next())
             ids.clients.push_back(cl.value(0).toInt());
         // Open peso documents worth paying a little on, in the order the
         // debts list shows them.
-        QSqlQuery d = query(c, QStringLiteral("SELECT m.NuCliente, m.NuCliente_Mov, m.ImporteDeuda FROM cliente_movs m"
-                                              " LEFT JOIN ventas v ON v.FolioVenta = m.FolioVenta AND m.FolioVenta > 0"
-                                              " WHERE m.NuEmpresa = 0 AND m.NuMoneda = 1 AND m.ImporteDeuda >= 1000"
-                                              " AND IFNULL(v.Cancelada, 0) = 0"
-                                              " ORDER BY m.NuCliente, m.FechaVence, m.Fecha, m.NuCliente_Mov"));
+        QSqlQuery d = query(c,
+                            QStringLiteral("SELECT m.NuCliente, m.NuCliente_Mov, m.ImporteDeuda FROM cliente_movs m"
+                                           " LEFT JOIN ventas v ON v.FolioVenta = m.FolioVenta AND m.FolioVenta > 0"
+                                           " WHERE m.NuEmpresa = 0 AND m.NuMoneda = 1 AND m.ImporteDeuda >= 1000"
+                                           " AND IFNULL(v.Cancelada, 0) = 0"
+                                           " ORDER BY m.NuCliente, m.FechaVence, m.Fecha, m.NuCliente_Mov"));
         QHash<int, int> indexOf;
         while (d.next()) {
             const int client = d.value(0).toInt();
@@ -211,8 +216,7 @@ public:
            std::atomic<bool>& go)
         : m_index(index), m_url(descriptionUrl), m_ids(ids), m_calls(calls), m_ledger(ledger), m_go(go),
           m_random(std::mt19937::result_type(1000 + index))
-    {
-    }
+    {}
 
     void run()
     {
@@ -309,7 +313,7 @@ private:
         timed(Save, [&] {
             code = proxy.Guardar_Carro(kUser, kPass, p, nuCarro);
             if (code == 1)
-                return QString();  // the same order is already there (counted apart)
+                return QString(); // the same order is already there (counted apart)
             return code == 2 && nuCarro > 0 ? QString() : QStringLiteral("code %1").arg(code);
         });
         if (code == 2 && nuCarro > 0) {
@@ -364,9 +368,10 @@ private:
         qint32 folioInterno = 0;
         bool ok = false;
         timed(Pay, [&] {
-            ok = proxy.Cliente_AbonoMultiple(kUser, kPass, places.join(QLatin1Char(',')) + QLatin1Char(','), m_ids.nuUser, 0,
-                                             m_ids.nuAlmacen, 1, amount, 0, XsDate{QDate::currentDate(), {}},
-                                             QStringLiteral("F"), QStringLiteral("CARGA-%1-%2").arg(m_index).arg(++m_paid),
+            ok = proxy.Cliente_AbonoMultiple(kUser, kPass, places.join(QLatin1Char(',')) + QLatin1Char(','),
+                                             m_ids.nuUser, 0, m_ids.nuAlmacen, 1, amount, 0,
+                                             XsDate{QDate::currentDate(), {}}, QStringLiteral("F"),
+                                             QStringLiteral("CARGA-%1-%2").arg(m_index).arg(++m_paid),
                                              QStringLiteral("Abono de carga"), folioAbono, folioInterno);
             return ok && folioAbono > 0 ? QString() : QStringLiteral("answered false");
         });
@@ -388,7 +393,7 @@ private:
     std::vector<int> m_pending;
     QHash<QString, int> m_refusals;
     int m_twins = 0;
-    int m_paid = 0;  // payments sent: each has its own operation number, as real ones do
+    int m_paid = 0; // payments sent: each has its own operation number, as real ones do
 };
 
 double percentile(std::vector<qint64> v, double p)
@@ -420,10 +425,12 @@ void report(const char* title, const std::vector<Sample>& samples, qint64 wallNs
 {
     std::printf("\n%s: %d client(s), %zu calls in %.2f s", title, clients, samples.size(), double(wallNs) / 1e9);
     if (serverCpu >= 0)
-        std::printf(", sandbox busy %.0f%% of one core (%.2f ms of its CPU per call)", 100 * serverCpu / (double(wallNs) / 1e9),
+        std::printf(", sandbox busy %.0f%% of one core (%.2f ms of its CPU per call)",
+                    100 * serverCpu / (double(wallNs) / 1e9),
                     samples.empty() ? 0.0 : 1000 * serverCpu / double(samples.size()));
     std::printf("\n");
-    std::printf("  %-24s %7s %7s %9s %9s %9s %9s\n", "kind", "calls", "refused", "calls/s", "p50 ms", "p99 ms", "max ms");
+    std::printf("  %-24s %7s %7s %9s %9s %9s %9s\n", "kind", "calls", "refused", "calls/s", "p50 ms", "p99 ms",
+                "max ms");
     auto line = [&](const char* name, const std::vector<Sample>& of) {
         std::vector<qint64> ns;
         int refused = 0;
@@ -486,20 +493,33 @@ bool checkStore(const QString& file, const DemoIds& ids, const Ledger& ledger)
             if (carros.contains(o.nuCarro))
                 problem(QStringLiteral("order %1 was reported by two saves").arg(o.nuCarro));
             carros.insert(o.nuCarro);
-            QSqlQuery q = query(c, QStringLiteral("SELECT COUNT(*), MAX(NuCliente), MAX(NuEmpresa) FROM carros WHERE NuCarro = ?"), {o.nuCarro});
+            QSqlQuery q = query(
+                c, QStringLiteral("SELECT COUNT(*), MAX(NuCliente), MAX(NuEmpresa) FROM carros WHERE NuCarro = ?"),
+                {o.nuCarro});
             q.next();
             if (q.value(0).toInt() != 1 || q.value(1).toInt() != o.client || q.value(2).toInt() != 0)
-                problem(QStringLiteral("order %1: %2 rows, client %3 (sent %4)").arg(o.nuCarro).arg(q.value(0).toInt())
-                            .arg(q.value(1).toInt()).arg(o.client));
-            QSqlQuery l = query(c, QStringLiteral("SELECT COUNT(*), IFNULL(SUM(Cantidad), 0) FROM carros_mov WHERE NuCarro = ?"), {o.nuCarro});
+                problem(QStringLiteral("order %1: %2 rows, client %3 (sent %4)")
+                            .arg(o.nuCarro)
+                            .arg(q.value(0).toInt())
+                            .arg(q.value(1).toInt())
+                            .arg(o.client));
+            QSqlQuery l =
+                query(c, QStringLiteral("SELECT COUNT(*), IFNULL(SUM(Cantidad), 0) FROM carros_mov WHERE NuCarro = ?"),
+                      {o.nuCarro});
             l.next();
             if (l.value(0).toInt() != o.lines || std::fabs(l.value(1).toDouble() - o.quantity) > 1e-6)
-                problem(QStringLiteral("order %1: %2 lines of %3 pieces stored, %4 of %5 sent").arg(o.nuCarro)
-                            .arg(l.value(0).toInt()).arg(l.value(1).toDouble()).arg(o.lines).arg(o.quantity));
+                problem(QStringLiteral("order %1: %2 lines of %3 pieces stored, %4 of %5 sent")
+                            .arg(o.nuCarro)
+                            .arg(l.value(0).toInt())
+                            .arg(l.value(1).toDouble())
+                            .arg(o.lines)
+                            .arg(o.quantity));
         }
-        const int newCarros = scalar(c, QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro > ?"), {ids.lastCarro}).toInt();
+        const int newCarros =
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro > ?"), {ids.lastCarro}).toInt();
         if (newCarros != int(ledger.saved.size()))
-            problem(QStringLiteral("%1 orders were stored, %2 saves succeeded").arg(newCarros).arg(ledger.saved.size()));
+            problem(
+                QStringLiteral("%1 orders were stored, %2 saves succeeded").arg(newCarros).arg(ledger.saved.size()));
 
         // Sales of the processed orders.
         QSet<int> folios;
@@ -507,16 +527,25 @@ bool checkStore(const QString& file, const DemoIds& ids, const Ledger& ledger)
             if (folios.contains(p.folioVenta))
                 problem(QStringLiteral("sale %1 was reported twice").arg(p.folioVenta));
             folios.insert(p.folioVenta);
-            QSqlQuery q = query(c, QStringLiteral("SELECT COUNT(*), MAX(FolioVenta) FROM ventas WHERE NuCarro = ?"), {p.nuCarro});
+            QSqlQuery q =
+                query(c, QStringLiteral("SELECT COUNT(*), MAX(FolioVenta) FROM ventas WHERE NuCarro = ?"), {p.nuCarro});
             q.next();
-            const int carroFolio = scalar(c, QStringLiteral("SELECT FolioVenta FROM carros WHERE NuCarro = ?"), {p.nuCarro}).toInt();
+            const int carroFolio =
+                scalar(c, QStringLiteral("SELECT FolioVenta FROM carros WHERE NuCarro = ?"), {p.nuCarro}).toInt();
             if (q.value(0).toInt() != 1 || q.value(1).toInt() != p.folioVenta || carroFolio != p.folioVenta)
-                problem(QStringLiteral("order %1: %2 sales, folio %3, order says %4, call said %5").arg(p.nuCarro)
-                            .arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(carroFolio).arg(p.folioVenta));
+                problem(QStringLiteral("order %1: %2 sales, folio %3, order says %4, call said %5")
+                            .arg(p.nuCarro)
+                            .arg(q.value(0).toInt())
+                            .arg(q.value(1).toInt())
+                            .arg(carroFolio)
+                            .arg(p.folioVenta));
         }
-        const int newVentas = scalar(c, QStringLiteral("SELECT COUNT(*) FROM ventas WHERE FolioVenta > ?"), {ids.lastVenta}).toInt();
+        const int newVentas =
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM ventas WHERE FolioVenta > ?"), {ids.lastVenta}).toInt();
         if (newVentas != int(ledger.processed.size()))
-            problem(QStringLiteral("%1 sales were stored, %2 processings succeeded").arg(newVentas).arg(ledger.processed.size()));
+            problem(QStringLiteral("%1 sales were stored, %2 processings succeeded")
+                        .arg(newVentas)
+                        .arg(ledger.processed.size()));
 
         // Payments.
         QSet<int> receipts;
@@ -524,44 +553,58 @@ bool checkStore(const QString& file, const DemoIds& ids, const Ledger& ledger)
             if (receipts.contains(p.folioAbono))
                 problem(QStringLiteral("receipt %1 was reported by two payments").arg(p.folioAbono));
             receipts.insert(p.folioAbono);
-            QSqlQuery q = query(c, QStringLiteral("SELECT COUNT(*), MAX(NuAbono), MAX(Importe), MAX(NuCliente), MAX(FolioInterno)"
-                                                  " FROM abonos WHERE NuEmpresa = 0 AND FolioAbono = ?"),
-                                {p.folioAbono});
+            QSqlQuery q =
+                query(c,
+                      QStringLiteral("SELECT COUNT(*), MAX(NuAbono), MAX(Importe), MAX(NuCliente), MAX(FolioInterno)"
+                                     " FROM abonos WHERE NuEmpresa = 0 AND FolioAbono = ?"),
+                      {p.folioAbono});
             q.next();
-            if (q.value(0).toInt() != 1 || std::fabs(q.value(2).toDouble() - p.amount) > 0.005 || q.value(3).toInt() != p.client
-                || q.value(4).toInt() != p.folioInterno) {
-                problem(QStringLiteral("receipt %1: %2 rows, amount %3 (paid %4)").arg(p.folioAbono).arg(q.value(0).toInt())
-                            .arg(q.value(2).toDouble()).arg(p.amount));
+            if (q.value(0).toInt() != 1 || std::fabs(q.value(2).toDouble() - p.amount) > 0.005
+                || q.value(3).toInt() != p.client || q.value(4).toInt() != p.folioInterno) {
+                problem(QStringLiteral("receipt %1: %2 rows, amount %3 (paid %4)")
+                            .arg(p.folioAbono)
+                            .arg(q.value(0).toInt())
+                            .arg(q.value(2).toDouble())
+                            .arg(p.amount));
                 continue;
             }
-            QSqlQuery m = query(c, QStringLiteral("SELECT NuCliente_Mov, ImporteAbono FROM abonos_mov WHERE NuAbono = ?"), {q.value(1)});
+            QSqlQuery m =
+                query(c, QStringLiteral("SELECT NuCliente_Mov, ImporteAbono FROM abonos_mov WHERE NuAbono = ?"),
+                      {q.value(1)});
             double applied = 0;
             while (m.next()) {
                 applied += m.value(1).toDouble();
                 if (!p.movements.contains(m.value(0).toInt()))
-                    problem(QStringLiteral("receipt %1 paid document %2, which it was not given").arg(p.folioAbono)
+                    problem(QStringLiteral("receipt %1 paid document %2, which it was not given")
+                                .arg(p.folioAbono)
                                 .arg(m.value(0).toInt()));
             }
             if (std::fabs(applied - p.amount) > 0.005)
                 problem(QStringLiteral("receipt %1 applied %2 of %3").arg(p.folioAbono).arg(applied).arg(p.amount));
         }
-        const int newAbonos = scalar(c, QStringLiteral("SELECT COUNT(*) FROM abonos WHERE NuAbono > ?"), {ids.lastAbono}).toInt();
+        const int newAbonos =
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM abonos WHERE NuAbono > ?"), {ids.lastAbono}).toInt();
         if (newAbonos != int(ledger.payments.size()))
-            problem(QStringLiteral("%1 receipts were stored, %2 payments succeeded").arg(newAbonos).arg(ledger.payments.size()));
+            problem(QStringLiteral("%1 receipts were stored, %2 payments succeeded")
+                        .arg(newAbonos)
+                        .arg(ledger.payments.size()));
 
         // Allocations: never more than the balance, each starting from the
         // balance the previous one left, ending at the document's balance.
-        QSqlQuery a = query(c, QStringLiteral("SELECT m.NuCliente_Mov, m.Importe, m.ImpSaldoAnt, m.ImpSaldoInsoluto, d.ImporteDeuda"
-                                              " FROM abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov"
-                                              " WHERE m.NuAbono_Mov > ? ORDER BY m.NuCliente_Mov, m.NuAbono_Mov"),
-                            {ids.lastAbonoMov});
+        QSqlQuery a =
+            query(c,
+                  QStringLiteral("SELECT m.NuCliente_Mov, m.Importe, m.ImpSaldoAnt, m.ImpSaldoInsoluto, d.ImporteDeuda"
+                                 " FROM abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov"
+                                 " WHERE m.NuAbono_Mov > ? ORDER BY m.NuCliente_Mov, m.NuAbono_Mov"),
+                  {ids.lastAbonoMov});
         int document = 0;
         double running = 0;
         double now = 0;
         int allocations = 0;
         auto closeDocument = [&] {
             if (document != 0 && std::fabs(running - now) > 0.005)
-                problem(QStringLiteral("document %1 owes %2, its payments leave %3").arg(document).arg(now).arg(running));
+                problem(
+                    QStringLiteral("document %1 owes %2, its payments leave %3").arg(document).arg(now).arg(running));
         };
         while (a.next()) {
             ++allocations;
@@ -576,16 +619,23 @@ bool checkStore(const QString& file, const DemoIds& ids, const Ledger& ledger)
                 now = a.value(4).toDouble();
             }
             if (importe > before + 0.005 || importe <= 0)
-                problem(QStringLiteral("document %1: %2 applied over a balance of %3").arg(movement).arg(importe).arg(before));
+                problem(QStringLiteral("document %1: %2 applied over a balance of %3")
+                            .arg(movement)
+                            .arg(importe)
+                            .arg(before));
             if (std::fabs(before - running) > 0.005)
-                problem(QStringLiteral("document %1: a payment read %2 while it owed %3 (lost update)").arg(movement)
-                            .arg(before).arg(running));
+                problem(QStringLiteral("document %1: a payment read %2 while it owed %3 (lost update)")
+                            .arg(movement)
+                            .arg(before)
+                            .arg(running));
             if (std::fabs(before - importe - after) > 0.005 || after < -0.005)
-                problem(QStringLiteral("document %1: %2 - %3 left %4").arg(movement).arg(before).arg(importe).arg(after));
+                problem(
+                    QStringLiteral("document %1: %2 - %3 left %4").arg(movement).arg(before).arg(importe).arg(after));
             running = after;
         }
         closeDocument();
-        const int negative = scalar(c, QStringLiteral("SELECT COUNT(*) FROM cliente_movs WHERE ImporteDeuda < -0.005")).toInt();
+        const int negative =
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM cliente_movs WHERE ImporteDeuda < -0.005")).toInt();
         if (negative > 0)
             problem(QStringLiteral("%1 documents owe less than nothing").arg(negative));
         std::printf("\nstore check: %zu orders saved, %zu processed into sales, %zu payments (%d allocations)\n",
@@ -610,7 +660,8 @@ int main(int argc, char** argv)
     const QString store = dir.filePath(QStringLiteral("load.db"));
     QProcess server;
     server.setProgram(QStringLiteral(KORVEL_SANDBOX_PATH));
-    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), store, QStringLiteral("--reset")});
+    server.setArguments(
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), store, QStringLiteral("--reset")});
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start();
     QByteArray first;
@@ -629,8 +680,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the demo store lacks products, clients or open debts\n");
         return 1;
     }
-    std::printf("demo ids: %zu products, %lld search words, %zu clients, %zu clients with open debts\n", ids.products.size(),
-                qlonglong(ids.words.size()), ids.clients.size(), ids.debtors.size());
+    std::printf("demo ids: %zu products, %lld search words, %zu clients, %zu clients with open debts\n",
+                ids.products.size(), qlonglong(ids.words.size()), ids.clients.size(), ids.debtors.size());
     std::printf("mix: 35%% product search, 30%% save an order, 15%% process one (two calls), 20%% payment\n");
 
     const qint64 pid = server.processId();
@@ -650,8 +701,9 @@ int main(int argc, char** argv)
 
     report("reference", reference.samples, referenceNs, 1, cpu0 >= 0 && cpu1 >= 0 ? cpu1 - cpu0 : -1);
     report("load", load.samples, loadNs, clients, cpu1 >= 0 && cpu2 >= 0 ? cpu2 - cpu1 : -1);
-    std::printf("\nGuardar_Carro answered 'already exists' (same client, time and total): %d in the reference, %d under load\n",
-                reference.twins, load.twins);
+    std::printf(
+        "\nGuardar_Carro answered 'already exists' (same client, time and total): %d in the reference, %d under load\n",
+        reference.twins, load.twins);
     QHash<QString, int> refusals = reference.refusals;
     for (auto it = load.refusals.cbegin(); it != load.refusals.cend(); ++it)
         refusals[it.key()] += it.value();
@@ -665,7 +717,7 @@ int main(int argc, char** argv)
         all.payments.insert(all.payments.end(), l->payments.begin(), l->payments.end());
     }
     const bool ok = checkStore(store, ids, all);
-    std::printf("verdict: %s\n", ok ? "every order and payment reported is in the store exactly once; no document overpaid"
-                                     : "FAILED");
+    std::printf("verdict: %s\n",
+                ok ? "every order and payment reported is in the store exactly once; no document overpaid" : "FAILED");
     return ok ? 0 : 1;
 }

@@ -43,7 +43,7 @@ struct Timing {
     double wall; // median wall time, ms
 };
 
-Timing median(int runs, const std::function<void()> &work)
+Timing median(int runs, const std::function<void()>& work)
 {
     std::vector<double> cpu, wall;
     work(); // warm up
@@ -81,7 +81,7 @@ QImage scene()
     return fixtures::place(frame, {.paper = 255, .ink = 0, .noise = 6});
 }
 
-const char *shown(const QString &text)
+const char* shown(const QString& text)
 {
     static QByteArray keep;
     keep = text.isEmpty() ? QByteArray("-") : text.left(24).toUtf8();
@@ -90,44 +90,44 @@ const char *shown(const QString &text)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(5, QByteArray(argv[1]).toInt()) : 40;
 
     struct Case {
-        const char *name;
+        const char* name;
         QImage frame;
     };
     const fixtures::Placement camera{.angle = 4, .paper = 200, .ink = 45, .noise = 6};
     const Case cases[] = {
         {"EAN-13", fixtures::place(fixtures::load(QStringLiteral("ean13")), camera)},
         {"Code 128", fixtures::place(fixtures::load(QStringLiteral("code128")), camera)},
-        {"QR", fixtures::place(fixtures::load(QStringLiteral("qr")),
-                               {.angle = 20, .scale = 1.5, .paper = 200, .ink = 45, .noise = 6})},
+        {"QR",
+         fixtures::place(fixtures::load(QStringLiteral("qr")),
+                         {.angle = 20, .scale = 1.5, .paper = 200, .ink = 45, .noise = 6})},
         {"no code (scene)", scene()},
         {"no code (pure noise)", fixtures::noise({1280, 720}).convertToFormat(QImage::Format_RGB32)},
     };
 
     BarcodeDecoder decoder;
     std::printf("1280x720 frame, median of %d runs, CPU ms of the decoding thread\n"
-                "reference: RGB -> grey conversion of the same frame; ratio = time / reference\n\n", runs);
-    std::printf("%-21s %6s | %-28s | %-20s | %-20s | %s\n", "", "ref", "camera NV12, smoothed pass", "camera NV12, sharp",
-                "picture RGB, both", "read (smoothed / sharp / both)");
-    for (const Case &c : cases) {
+                "reference: RGB -> grey conversion of the same frame; ratio = time / reference\n\n",
+                runs);
+    std::printf("%-21s %6s | %-28s | %-20s | %-20s | %s\n", "", "ref", "camera NV12, smoothed pass",
+                "camera NV12, sharp", "picture RGB, both", "read (smoothed / sharp / both)");
+    for (const Case& c : cases) {
         const QImage grey = c.frame.convertToFormat(QImage::Format_Grayscale8);
         const QVideoFrame nv12 = fixtures::frameFromGrey(grey, QVideoFrameFormat::Format_NV12);
         QString smoothedRead, sharpRead, bothRead;
         const Timing reference = median(runs, [&] { (void)c.frame.convertToFormat(QImage::Format_Grayscale8); });
-        const Timing smoothed = median(runs, [&] {
-            smoothedRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Smoothed).value(0).text;
-        });
-        const Timing sharp = median(runs, [&] {
-            sharpRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Sharp).value(0).text;
-        });
+        const Timing smoothed = median(
+            runs, [&] { smoothedRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Smoothed).value(0).text; });
+        const Timing sharp =
+            median(runs, [&] { sharpRead = decoder.decode(lumaFromFrame(nv12), DecodePasses::Sharp).value(0).text; });
         const Timing both = median(runs, [&] { bothRead = decoder.decode(c.frame).value(0).text; });
-        std::printf("%-21s %6.2f | %6.2f ms %5.1fx wall %6.2f | %6.2f ms %6.1fx | %6.2f ms %6.1fx | %s / ",
-                    c.name, reference.cpu, smoothed.cpu, smoothed.cpu / reference.cpu, smoothed.wall, sharp.cpu,
+        std::printf("%-21s %6.2f | %6.2f ms %5.1fx wall %6.2f | %6.2f ms %6.1fx | %6.2f ms %6.1fx | %s / ", c.name,
+                    reference.cpu, smoothed.cpu, smoothed.cpu / reference.cpu, smoothed.wall, sharp.cpu,
                     sharp.cpu / reference.cpu, both.cpu, both.cpu / reference.cpu, shown(smoothedRead));
         std::printf("%s / ", shown(sharpRead));
         std::printf("%s\n", shown(bothRead));

@@ -46,7 +46,8 @@ int main(int argc, char** argv)
         p.waitForFinished(60000);
         const long long wall = outside.elapsed();
         const long long inside = p.readAllStandardOutput().trimmed().toLongLong();
-        std::printf("run %d: first frame %lld ms after main() (%lld ms including process start)\n", i + 1, inside, wall);
+        std::printf("run %d: first frame %lld ms after main() (%lld ms including process start)\n", i + 1, inside,
+                    wall);
         times.push_back(inside);
     }
     std::sort(times.begin(), times.end());

@@ -45,12 +45,12 @@ TInfo3 branchRow(int branch)
     r.Nombre = QStringLiteral("Todos los almacenes");
     r.Sucursal = QStringLiteral("Sucursal %1").arg(branch);
     r.Categoria = QStringLiteral("HERRAMIENTA %1").arg(branch % 7);
-    double* weeks[kWeeks] = {
-        &r.Sem1, &r.Sem2, &r.Sem3, &r.Sem4, &r.Sem5, &r.Sem6, &r.Sem7, &r.Sem8, &r.Sem9, &r.Sem10, &r.Sem11,
-        &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16, &r.Sem17, &r.Sem18, &r.Sem19, &r.Sem20, &r.Sem21, &r.Sem22,
-        &r.Sem23, &r.Sem24, &r.Sem25, &r.Sem26, &r.Sem27, &r.Sem28, &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32, &r.Sem33,
-        &r.Sem34, &r.Sem35, &r.Sem36, &r.Sem37, &r.Sem38, &r.Sem39, &r.Sem40, &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44,
-        &r.Sem45, &r.Sem46, &r.Sem47, &r.Sem48, &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
+    double* weeks[kWeeks] = {&r.Sem1,  &r.Sem2,  &r.Sem3,  &r.Sem4,  &r.Sem5,  &r.Sem6,  &r.Sem7,  &r.Sem8,  &r.Sem9,
+                             &r.Sem10, &r.Sem11, &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16, &r.Sem17, &r.Sem18,
+                             &r.Sem19, &r.Sem20, &r.Sem21, &r.Sem22, &r.Sem23, &r.Sem24, &r.Sem25, &r.Sem26, &r.Sem27,
+                             &r.Sem28, &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32, &r.Sem33, &r.Sem34, &r.Sem35, &r.Sem36,
+                             &r.Sem37, &r.Sem38, &r.Sem39, &r.Sem40, &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44, &r.Sem45,
+                             &r.Sem46, &r.Sem47, &r.Sem48, &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
     double total = 0;
     for (int w = 0; w < kWeeks; ++w) {
         *weeks[w] = double((branch * 7919 + w * 104729) % 2500000) / 100.0;
@@ -95,7 +95,8 @@ void paintBars(QImage& image, const CategoryPlot& plot)
         const CategoryPlot::Set& set = plot.sets[j];
         for (int k = 0; k < groups; ++k) {
             const double v = set.values[std::size_t(k)].value_or(0.0);
-            p.fillRect(QRectF(k * groupWidth + j * barWidth, image.height() - v * scale, barWidth, v * scale), set.color);
+            p.fillRect(QRectF(k * groupWidth + j * barWidth, image.height() - v * scale, barWidth, v * scale),
+                       set.color);
         }
     }
 }
@@ -125,12 +126,13 @@ int main(int argc, char** argv)
     }
     std::vector<const double*> weekPointers;
     for (const TInfo3& r : answer.ArrayInfo3) {
-        const double* fields[kWeeks] = {
-            &r.Sem1, &r.Sem2, &r.Sem3, &r.Sem4, &r.Sem5, &r.Sem6, &r.Sem7, &r.Sem8, &r.Sem9, &r.Sem10, &r.Sem11,
-            &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16, &r.Sem17, &r.Sem18, &r.Sem19, &r.Sem20, &r.Sem21, &r.Sem22,
-            &r.Sem23, &r.Sem24, &r.Sem25, &r.Sem26, &r.Sem27, &r.Sem28, &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32, &r.Sem33,
-            &r.Sem34, &r.Sem35, &r.Sem36, &r.Sem37, &r.Sem38, &r.Sem39, &r.Sem40, &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44,
-            &r.Sem45, &r.Sem46, &r.Sem47, &r.Sem48, &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
+        const double* fields[kWeeks] = {&r.Sem1,  &r.Sem2,  &r.Sem3,  &r.Sem4,  &r.Sem5,  &r.Sem6,  &r.Sem7,  &r.Sem8,
+                                        &r.Sem9,  &r.Sem10, &r.Sem11, &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16,
+                                        &r.Sem17, &r.Sem18, &r.Sem19, &r.Sem20, &r.Sem21, &r.Sem22, &r.Sem23, &r.Sem24,
+                                        &r.Sem25, &r.Sem26, &r.Sem27, &r.Sem28, &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32,
+                                        &r.Sem33, &r.Sem34, &r.Sem35, &r.Sem36, &r.Sem37, &r.Sem38, &r.Sem39, &r.Sem40,
+                                        &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44, &r.Sem45, &r.Sem46, &r.Sem47, &r.Sem48,
+                                        &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
         weekPointers.insert(weekPointers.end(), std::begin(fields), std::end(fields));
     }
 

@@ -16,7 +16,7 @@ constexpr QStringView kStateTexts[] = {
 
 } // namespace
 
-QString productStateText(int state, const QString &current)
+QString productStateText(int state, const QString& current)
 {
     if (state < 0 || state >= int(std::size(kStateTexts)))
         return current;

@@ -6,6 +6,6 @@
 namespace korvel {
 
 // 0 "Vigente", 1 "Descontinuado", 2 "Bloqueado", 3 "Nuevo"; any other state returns `current`.
-QString productStateText(int state, const QString &current);
+QString productStateText(int state, const QString& current);
 
 } // namespace korvel

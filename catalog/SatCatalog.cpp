@@ -91,9 +91,9 @@ constexpr CatalogEntry kInvoiceUses[] = {
     {u"CN01", u"Nómina"},
 };
 
-const CatalogEntry *findCode(std::span<const CatalogEntry> catalogue, const QString &code)
+const CatalogEntry* findCode(std::span<const CatalogEntry> catalogue, const QString& code)
 {
-    for (const CatalogEntry &entry : catalogue) {
+    for (const CatalogEntry& entry : catalogue) {
         if (entry.code == code) // exact, case-sensitive
             return &entry;
     }
@@ -101,41 +101,62 @@ const CatalogEntry *findCode(std::span<const CatalogEntry> catalogue, const QStr
 }
 
 // Code followed by " - " and its text; an unknown code keeps only the separator.
-QString lookUp(std::span<const CatalogEntry> catalogue, const QString &code)
+QString lookUp(std::span<const CatalogEntry> catalogue, const QString& code)
 {
     if (code.size() >= kDescriptionLength)
         return code;
     QString result = code + QStringLiteral(" - ");
-    if (const CatalogEntry *entry = findCode(catalogue, code))
+    if (const CatalogEntry* entry = findCode(catalogue, code))
         result += entry->text;
     return result;
 }
 
 } // namespace
 
-QString paymentFormText(const QString &code) { return lookUp(kPaymentForms, code); }
-QString taxRegimeText(const QString &code) { return lookUp(kTaxRegimes, code); }
-QString invoiceUseText(const QString &code) { return lookUp(kInvoiceUses, code); }
+QString paymentFormText(const QString& code)
+{
+    return lookUp(kPaymentForms, code);
+}
+QString taxRegimeText(const QString& code)
+{
+    return lookUp(kTaxRegimes, code);
+}
+QString invoiceUseText(const QString& code)
+{
+    return lookUp(kInvoiceUses, code);
+}
 
-QString paymentMethodText(const QString &code)
+QString paymentMethodText(const QString& code)
 {
     if (code.size() >= kDescriptionLength)
         return code;
-    if (const CatalogEntry *entry = findCode(kPaymentMethods, code))
+    if (const CatalogEntry* entry = findCode(kPaymentMethods, code))
         return entry->text.toString();
     return code;
 }
 
-std::span<const CatalogEntry> paymentForms() { return kPaymentForms; }
-std::span<const CatalogEntry> paymentMethods() { return kPaymentMethods; }
-std::span<const CatalogEntry> taxRegimes() { return kTaxRegimes; }
-std::span<const CatalogEntry> invoiceUses() { return kInvoiceUses; }
+std::span<const CatalogEntry> paymentForms()
+{
+    return kPaymentForms;
+}
+std::span<const CatalogEntry> paymentMethods()
+{
+    return kPaymentMethods;
+}
+std::span<const CatalogEntry> taxRegimes()
+{
+    return kTaxRegimes;
+}
+std::span<const CatalogEntry> invoiceUses()
+{
+    return kInvoiceUses;
+}
 
 QStringList catalogCodes(std::span<const CatalogEntry> catalogue)
 {
     QStringList codes;
     codes.reserve(qsizetype(catalogue.size()));
-    for (const CatalogEntry &entry : catalogue)
+    for (const CatalogEntry& entry : catalogue)
         codes << entry.code.toString();
     return codes;
 }

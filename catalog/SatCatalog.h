@@ -16,13 +16,13 @@ struct CatalogEntry {
 };
 
 // Payment form ("forma de pago"): "03" -> "03 - Transferencia electrónica de fondos".
-QString paymentFormText(const QString &code);
+QString paymentFormText(const QString& code);
 // Payment method ("método de pago"): "PUE"/"PPD" -> their texts; anything else unchanged.
-QString paymentMethodText(const QString &code);
+QString paymentMethodText(const QString& code);
 // Issuer's tax regime ("régimen fiscal"): "601" -> "601 - General de Ley Personas Morales".
-QString taxRegimeText(const QString &code);
+QString taxRegimeText(const QString& code);
 // Receiver's invoice use ("uso del CFDI"): "G01" -> "G01 - Adquisición de mercancias".
-QString invoiceUseText(const QString &code);
+QString invoiceUseText(const QString& code);
 
 // The catalogues in table order (codes with their bare texts), for pickers.
 std::span<const CatalogEntry> paymentForms();

@@ -107,8 +107,9 @@ QString CollectionController::pendingNotice() const
 {
     if (!m_lost)
         return {};
-    return QStringLiteral("No llegó la respuesta del servidor: el abono pudo quedar registrado. "
-                          "Toque \"Verificar Abono\" para buscarlo en los Pagos del cliente antes de intentarlo de nuevo.");
+    return QStringLiteral(
+        "No llegó la respuesta del servidor: el abono pudo quedar registrado. "
+        "Toque \"Verificar Abono\" para buscarlo en los Pagos del cliente antes de intentarlo de nuevo.");
 }
 
 void CollectionController::setPanels(bool list, bool panel)
@@ -262,7 +263,8 @@ void CollectionController::GenerarCobranzaBtnClick()
     if (!generarEnabled())
         return;
     if (m_currentRow < 0) {
-        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Documento"), Messages::Error);
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Documento"),
+                               Messages::Error);
         return;
     }
     setPanels(true, true);
@@ -349,8 +351,8 @@ void CollectionController::RegistrarAbonoBtnClick()
             if (outcome.registered)
                 self->paymentRegistered(outcome.folios);
             else
-                self->m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El servidor no registró el abono"),
-                                             Messages::Error);
+                self->m_ctx.messages.ShowMsg(QStringLiteral("Error"),
+                                             QStringLiteral("El servidor no registró el abono"), Messages::Error);
         },
         [self, payment, trace](const QString&) {
             if (!self)
@@ -379,8 +381,7 @@ void CollectionController::verifyLostPayment()
     QPointer<CollectionController> self(this);
     setRegistering(true);
     const bool started = m_ctx.tasks.run(
-        plan,
-        [&service, user, pass, client](TaskContext&) { return readPayments(service, user, pass, client); },
+        plan, [&service, user, pass, client](TaskContext&) { return readPayments(service, user, pass, client); },
         [self](TListaCobranza payments) {
             if (!self || !self->m_lost)
                 return;
@@ -394,7 +395,8 @@ void CollectionController::verifyLostPayment()
             }
             self->m_ctx.messages.ShowMsg(
                 QStringLiteral("Abono"),
-                QStringLiteral("El abono no está en los Pagos del cliente: no quedó registrado y puede registrarlo de nuevo"),
+                QStringLiteral(
+                    "El abono no está en los Pagos del cliente: no quedó registrado y puede registrarlo de nuevo"),
                 Messages::Warning);
         },
         [self](const QString&) {
@@ -426,7 +428,8 @@ void CollectionController::paymentRegistered(const PaymentFolios& folios)
     emit m_ctx.handoffs.printPaymentReceipt(receipt);
 
     m_ctx.messages.ShowMsg(QStringLiteral("Recibo"),
-                           QStringLiteral("Se genero exitosamente el Abono con Folio ") + QString::number(folios.payment),
+                           QStringLiteral("Se genero exitosamente el Abono con Folio ")
+                               + QString::number(folios.payment),
                            Messages::Success);
     CerrarCobro();
     setMxn(true);
@@ -487,7 +490,8 @@ void CollectionController::ListCobDeletingItem(int row)
 void CollectionController::CompartirPDFFacClick()
 {
     if (m_currentRow < 0) {
-        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Seleccione primero una Factura"), Messages::Error);
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Seleccione primero una Factura"),
+                               Messages::Error);
         return;
     }
     if (m_listVisible)

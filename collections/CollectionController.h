@@ -164,7 +164,7 @@ private:
     void setPanels(bool list, bool panel);
 
     PageContext m_ctx;
-    TCliente m_client; // `ClienteCobro`
+    TCliente m_client;     // `ClienteCobro`
     DebtListModel m_debts; // `DocsCobranza`
     DebtSelection m_selection;
     int m_currentRow = -1;

@@ -38,7 +38,7 @@ QString debtTotalText(const TListaCobranza& debts, const QLocale& locale = QLoca
 // The checked documents, recounted in list order (`ListCobClick`).
 struct DebtSelection {
     int count = 0;
-    double sum = 0;                           // `SumaCobro`
+    double sum = 0;                               // `SumaCobro`
     std::array<int, kSelectionSlots> movements{}; // `MovsSeleccionados`, 0 = empty slot
 };
 DebtSelection selectDebts(const TListaCobranza& debts, const QList<bool>& checked);

@@ -145,7 +145,8 @@ void InvoiceHistoryController::ListFacDeletingItem(int row)
     if (!r || !m_listVisible)
         return;
     if (r->UUID.isEmpty()) {
-        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El comprobante no es un CFDI"), Messages::Error);
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El comprobante no es un CFDI"),
+                               Messages::Error);
         return;
     }
     const bool receipt = m_rows.mode() != HistoryMode::Documents;

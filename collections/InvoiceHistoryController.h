@@ -35,7 +35,10 @@ public:
     // Back to the client file.
     bool back(Page) override;
 
-    QString labelFacNum() const { return m_client.NuClienteKorvel ? QString::number(m_client.NuClienteKorvel) : QString(); }
+    QString labelFacNum() const
+    {
+        return m_client.NuClienteKorvel ? QString::number(m_client.NuClienteKorvel) : QString();
+    }
     QString labelFacNombre() const { return m_client.Nombre; }
     QString labelFacRFC() const { return m_client.RFC; }
     InvoiceHistoryModel* rows() { return &m_rows; }
@@ -68,7 +71,7 @@ private:
     PageContext m_ctx;
     TCliente m_client;
     HistoryMode m_mode = HistoryMode::Documents; // the tag of `ListFac`
-    InvoiceHistoryModel m_rows; // `DocsCobranza` of the history
+    InvoiceHistoryModel m_rows;                  // `DocsCobranza` of the history
     bool m_listVisible = true;
     TCFDI m_cfdi; // `CFDIActual`
 };

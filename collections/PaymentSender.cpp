@@ -54,12 +54,10 @@ bool answerMayBeLost(const ServiceError& error)
     switch (error.kind()) {
     case ServiceError::Kind::Transport:
     case ServiceError::Kind::Malformed:
-    case ServiceError::Kind::Cancelled:
-        return true;
+    case ServiceError::Kind::Cancelled: return true;
     case ServiceError::Kind::Description:
     case ServiceError::Kind::Fault:
-    case ServiceError::Kind::Usage:
-        return false;
+    case ServiceError::Kind::Usage: return false;
     }
     return true;
 }
@@ -76,10 +74,10 @@ bool sendPayment(Ikorvel& service, const QString& user, const QString& pass, con
     qint32 folioInterno = 0;
     XsDate date;
     date.date = payment.date;
-    const bool registered = service.Cliente_AbonoMultiple(
-        user, pass, payment.movements, payment.nuUser, 0, payment.nuAlmacen, payment.currency, payment.amount,
-        payment.exchangeRate, date, payment.methodCode, payment.operationNumber, QStringLiteral("Abono"), folioAbono,
-        folioInterno);
+    const bool registered =
+        service.Cliente_AbonoMultiple(user, pass, payment.movements, payment.nuUser, 0, payment.nuAlmacen,
+                                      payment.currency, payment.amount, payment.exchangeRate, date, payment.methodCode,
+                                      payment.operationNumber, QStringLiteral("Abono"), folioAbono, folioInterno);
     folios = {folioAbono, folioInterno};
     return registered;
 }

@@ -19,16 +19,16 @@ class Ikorvel;
 class ServiceError;
 
 struct PaymentRequest {
-    int client = 0;            // whose payments history shows it
-    QString movements;         // NUCLIENTE_MOVS
+    int client = 0;    // whose payments history shows it
+    QString movements; // NUCLIENTE_MOVS
     int nuUser = 0;
     int nuAlmacen = 0;
-    int currency = 1;          // PAGONUMONEDA
-    double amount = 0;         // ABONO
-    double exchangeRate = 0;   // TCCOBRO
-    QDate date;                // FECHAPAGO
-    QString methodCode;        // NUMETODOPAGOCOB
-    QString operationNumber;   // NUMOPERACION
+    int currency = 1;        // PAGONUMONEDA
+    double amount = 0;       // ABONO
+    double exchangeRate = 0; // TCCOBRO
+    QDate date;              // FECHAPAGO
+    QString methodCode;      // NUMETODOPAGOCOB
+    QString operationNumber; // NUMOPERACION
 };
 
 struct PaymentFolios {

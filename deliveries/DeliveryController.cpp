@@ -285,8 +285,7 @@ void DeliveryController::RegistrarEntregaBtnClick(QSizeF pad, qreal scale)
                         r.code = 2;
                         r.message.clear();
                     }
-                } catch (const ServiceError&) {
-                }
+                } catch (const ServiceError&) {}
             }
             return r;
         },

@@ -125,8 +125,8 @@ private:
 
     TCFDI m_cfdiActual;
     int m_folioVentaEntrega = 0;
-    int m_saleStatus = 0;       // the sale's delivery state when it was found
-    QString m_notesPosted;      // the notes of the last delivered registration
+    int m_saleStatus = 0;  // the sale's delivery state when it was found
+    QString m_notesPosted; // the notes of the last delivered registration
 };
 
 } // namespace korvel

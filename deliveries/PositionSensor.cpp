@@ -11,8 +11,7 @@
 namespace korvel {
 
 PositionSensor::PositionSensor(SourceFactory factory, QObject* parent) : QObject(parent), m_factory(std::move(factory))
-{
-}
+{}
 
 PositionSensor::~PositionSensor() = default;
 

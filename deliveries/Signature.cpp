@@ -83,7 +83,8 @@ void Signature::FirmaMouseMove(QPointF at)
         AddPoint(at, TSigCapRec::Start);
         return;
     }
-    if (m_points.isEmpty() || std::hypot(at.x() - m_points.last().CurPos.x(), at.y() - m_points.last().CurPos.y()) > kMinStep)
+    if (m_points.isEmpty()
+        || std::hypot(at.x() - m_points.last().CurPos.x(), at.y() - m_points.last().CurPos.y()) > kMinStep)
         AddPoint(at, TSigCapRec::Continue);
 }
 

@@ -2,10 +2,8 @@
 
 namespace korvel::history {
 
-HistoryListModel::HistoryListModel(QObject* parent)
-    : QAbstractListModel(parent)
-{
-}
+HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent)
+{}
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const
 {
@@ -40,9 +38,9 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> HistoryListModel::roleNames() const
 {
     return {
-        {KindRole, "kind"},     {TitleRole, "text"},   {DetailRole, "detail"},
+        {KindRole, "kind"},     {TitleRole, "text"},          {DetailRole, "detail"},
         {ButtonRole, "button"}, {HasButtonRole, "hasButton"}, {IconRole, "icon"},
-        {Value1Role, "value1"}, {Value2Role, "value2"}, {Value3Role, "value3"},
+        {Value1Role, "value1"}, {Value2Role, "value2"},       {Value3Role, "value3"},
     };
 }
 

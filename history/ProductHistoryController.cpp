@@ -20,9 +20,9 @@ using namespace history;
 namespace {
 
 struct PhotoAnswer {
-    QString photoPath;  // empty: no photo
-    QString sheetHtml;  // empty: no sheet
-    QString message;    // shown after a tap
+    QString photoPath; // empty: no photo
+    QString sheetHtml; // empty: no sheet
+    QString message;   // shown after a tap
 };
 
 constexpr int kMaxPhotoSide = 4096;
@@ -106,9 +106,8 @@ void ProductHistoryController::CteHistoriaCompraBtnClick(const TProducto& produc
     m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando historial")),
         [=](TaskContext& ctx) {
-            TListaCompras sales = connected(ctx, [&] {
-                return service->GM_HistorialVentas(user, pass, key, clientNumber, kClientHistoryRecords);
-            });
+            TListaCompras sales = connected(
+                ctx, [&] { return service->GM_HistorialVentas(user, pass, key, clientNumber, kClientHistoryRecords); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("llenando historial")); });
             return sales;
         },
@@ -145,7 +144,8 @@ void ProductHistoryController::fetchPhoto(const TProducto& product, bool tapped,
         [=](TaskContext& ctx) {
             PhotoAnswer answer;
             QString sheet;
-            const QByteArray photo = connected(ctx, [&] { return service->ObtenerFotoProducto(user, pass, key, sheet); });
+            const QByteArray photo =
+                connected(ctx, [&] { return service->ObtenerFotoProducto(user, pass, key, sheet); });
             if (photoWanted) {
                 if (photo.isEmpty() || !isPicture(photo)) {
                     answer.message = QStringLiteral("No tiene Foto");

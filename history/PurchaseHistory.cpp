@@ -49,7 +49,10 @@ QString historyDate(const std::optional<XsDateTime>& date)
     if (!date || !date->date.isValid())
         return QString();
     const QDate d = date->date;
-    return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(monthName(100 + d.month())).arg(d.year());
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(monthName(100 + d.month()))
+        .arg(d.year());
 }
 
 HistoryRows branchRows(const TListaDBS& branches)

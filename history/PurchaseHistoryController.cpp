@@ -74,9 +74,7 @@ void PurchaseHistoryController::CargarSucursalesCom()
     Ikorvel* service = &m_ctx.service;
     m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando sucursales"), QStringLiteral("Cargando egresos")),
-        [=](TaskContext& ctx) {
-            return connected(ctx, [&] { return service->GM_ListaSucursales(user, pass); });
-        },
+        [=](TaskContext& ctx) { return connected(ctx, [&] { return service->GM_ListaSucursales(user, pass); }); },
         [this](const TListaDBS& branches) {
             m_loaded = true;
             m_branchRows.setRows(history::branchRows(branches));
@@ -138,8 +136,8 @@ void PurchaseHistoryController::HistorialCompraBtnClick()
     const bool started = m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando historial")),
         [=](TaskContext& ctx) {
-            TListaCompras answer = connected(
-                ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
+            TListaCompras answer =
+                connected(ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("llenando historial")); });
             return answer;
         },

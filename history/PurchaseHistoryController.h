@@ -76,7 +76,7 @@ private:
     PageContext m_ctx;
     history::HistoryListModel m_branchRows;
     history::HistoryListModel m_results;
-    TListaCompras m_last; // the last answer, until the next query replaces it
+    TListaCompras m_last;  // the last answer, until the next query replaces it
     bool m_loaded = false; // the tag of `ListaSucC`
     bool m_branchList = false;
     bool m_panel = false;

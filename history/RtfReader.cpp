@@ -67,10 +67,38 @@ struct GroupState {
 
 // What a control word does. Words not listed do nothing.
 enum class Word : quint8 {
-    SkipDestination, ColorTable, Red, Green, Blue,
-    Par, Line, Tab, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Color, Plain, Pard,
-    AlignLeft, AlignCenter, AlignRight, AlignJustify, Unicode, UnicodeSkip, Binary,
-    Bullet, EmDash, EnDash, LeftQuote, RightQuote, LeftDoubleQuote, RightDoubleQuote, Space,
+    SkipDestination,
+    ColorTable,
+    Red,
+    Green,
+    Blue,
+    Par,
+    Line,
+    Tab,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    Color,
+    Plain,
+    Pard,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    Unicode,
+    UnicodeSkip,
+    Binary,
+    Bullet,
+    EmDash,
+    EnDash,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    Space,
 };
 
 struct WordEntry {
@@ -198,10 +226,8 @@ std::optional<Word> lookUp(QStringView word)
 class Reader {
 public:
     Reader(QStringView input, const RtfLimits& limits)
-        : m_in(input.left(std::max<qsizetype>(0, limits.maxInput)))
-        , m_limits(limits)
-    {
-    }
+        : m_in(input.left(std::max<qsizetype>(0, limits.maxInput))), m_limits(limits)
+    {}
 
     QString run();
 
@@ -231,10 +257,10 @@ private:
 
     GroupState m_state;
     std::vector<GroupState> m_stack;
-    int m_overflow = 0;     // groups opened beyond the depth limit
-    bool m_ended = false;   // the document's outer group has closed
-    int m_fallback = 0;     // characters still to skip after \uN
-    char16_t m_high = 0;    // a high surrogate waiting for its pair
+    int m_overflow = 0;   // groups opened beyond the depth limit
+    bool m_ended = false; // the document's outer group has closed
+    int m_fallback = 0;   // characters still to skip after \uN
+    char16_t m_high = 0;  // a high surrogate waiting for its pair
 
     std::vector<std::optional<QRgb>> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -267,10 +293,8 @@ QString Reader::run()
                 controlSymbol(m_in[m_pos++]);
             break;
         case '\r':
-        case '\n':
-            break; // line breaks of the source are not content
-        default:
-            literal(c.unicode());
+        case '\n': break; // line breaks of the source are not content
+        default: literal(c.unicode());
         }
     }
     flushSurrogate();
@@ -357,15 +381,9 @@ void Reader::controlSymbol(QChar symbol)
     }
     case '{':
     case '}':
-    case '\\':
-        literal(symbol.unicode());
-        return;
-    case '~':
-        literal(0x00A0);
-        return;
-    case '_':
-        literal(u'-');
-        return;
+    case '\\': literal(symbol.unicode()); return;
+    case '~': literal(0x00A0); return;
+    case '_': literal(u'-'); return;
     case '*':
         if (m_fallback > 0)
             --m_fallback;
@@ -379,11 +397,8 @@ void Reader::controlSymbol(QChar symbol)
         else if (!skipping())
             paragraphEnd();
         return;
-    case '\t':
-        literal(u'\t');
-        return;
-    default:
-        return; // \- (optional hyphen), \| and the rest show nothing
+    case '\t': literal(u'\t'); return;
+    default: return; // \- (optional hyphen), \| and the rest show nothing
     }
 }
 
@@ -392,16 +407,23 @@ void Reader::apply(Word word, bool hasParam, int param)
     const bool on = !hasParam || param != 0;
     CharFormat& f = m_state.format;
     switch (word) {
-    case Word::SkipDestination:
-        m_state.destination = Destination::Skip;
-        return;
+    case Word::SkipDestination: m_state.destination = Destination::Skip; return;
     case Word::ColorTable:
         if (m_state.destination == Destination::Text)
             m_state.destination = Destination::ColorTable;
         return;
-    case Word::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; return;
-    case Word::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; return;
-    case Word::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; return;
+    case Word::Red:
+        m_red = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        return;
+    case Word::Green:
+        m_green = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        return;
+    case Word::Blue:
+        m_blue = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        return;
     case Word::UnicodeSkip: m_state.ucSkip = std::clamp(param, 0, 16); return;
     case Word::Unicode:
         if (hasParam) {
@@ -411,8 +433,7 @@ void Reader::apply(Word word, bool hasParam, int param)
             m_fallback = m_state.ucSkip;
         }
         return;
-    default:
-        break;
+    default: break;
     }
     if (skipping())
         return;
@@ -574,12 +595,15 @@ void Reader::paragraphEnd()
     flushSurrogate();
     closeRun();
     static constexpr QLatin1StringView kAlign[] = {
-        QLatin1StringView(""), QLatin1StringView(" align=\"center\""), QLatin1StringView(" align=\"right\""),
+        QLatin1StringView(""),
+        QLatin1StringView(" align=\"center\""),
+        QLatin1StringView(" align=\"right\""),
         QLatin1StringView(" align=\"justify\""),
     };
     // An empty paragraph is one blank line, as the rich-text views write it.
-    m_out += m_para.isEmpty() ? QLatin1StringView("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px;\"")
-                              : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\"");
+    m_out += m_para.isEmpty()
+        ? QLatin1StringView("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px;\"")
+        : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\"");
     m_out += kAlign[int(m_state.align)] + QLatin1Char('>');
     m_out += m_para.isEmpty() ? QString(QLatin1StringView("<br/>")) : m_para;
     m_out += QLatin1StringView("</p>");
@@ -621,7 +645,8 @@ QString technicalSheetHtml(const QString& sheet, const RtfLimits& limits)
         const QString escaped = line.trimmed().toString().toHtmlEscaped();
         out += escaped.isEmpty()
             ? QLatin1StringView("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px;\"><br/></p>")
-            : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\">") + escaped + QLatin1StringView("</p>");
+            : QLatin1StringView("<p style=\"margin-top:0px; margin-bottom:0px;\">") + escaped
+                + QLatin1StringView("</p>");
     }
     return out;
 }

@@ -109,7 +109,8 @@ void InventoryCountController::setCurrentRow(int row)
 
 void InventoryCountController::noConnection(const QString& detail)
 {
-    m_ctx.messages.ShowMsg(QStringLiteral("Error"), detail.isNull() ? kNoConnection : kNoConnection + QLatin1Char(' ') + detail,
+    m_ctx.messages.ShowMsg(QStringLiteral("Error"),
+                           detail.isNull() ? kNoConnection : kNoConnection + QLatin1Char(' ') + detail,
                            Messages::Error);
 }
 

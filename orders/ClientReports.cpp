@@ -22,7 +22,8 @@ struct Fetched {
 
 } // namespace
 
-ClientReports::ClientReports(const PageContext& context, QObject* parent) : QObject(parent), m_ctx(context) {}
+ClientReports::ClientReports(const PageContext& context, QObject* parent) : QObject(parent), m_ctx(context)
+{}
 
 void ClientReports::requestReport(const ClientReportRequest& rq)
 {
@@ -46,15 +47,15 @@ void ClientReports::requestReport(const ClientReportRequest& rq)
     m_ctx.tasks.run(
         plan,
         [&service = m_ctx.service, &documents = m_ctx.documents, user = m_ctx.session.user(),
-         pass = m_ctx.session.pass(), aged, nuCliente, currency = int(rq.currency), year, name,
-         pressed](TaskContext&) {
+         pass = m_ctx.session.pass(), aged, nuCliente, currency = int(rq.currency), year, name, pressed](TaskContext&) {
             QByteArray bytes;
             try {
                 bytes = aged ? service.GeneraPDF_AntSaldos(user, pass, nuCliente, currency)
                              : service.GeneraPDF_EstadoCuenta(user, pass, nuCliente, currency, year);
             } catch (const ServiceError&) {
-                return Fetched{{}, aged ? QStringLiteral("Hubo un error")
-                                        : QStringLiteral("%1 seg. Hubo un error").arg(pressed.elapsed() / 1000)};
+                return Fetched{{},
+                               aged ? QStringLiteral("Hubo un error")
+                                    : QStringLiteral("%1 seg. Hubo un error").arg(pressed.elapsed() / 1000)};
             }
             if (bytes.isEmpty())
                 return Fetched{{}, QStringLiteral("No hay Datos")};
@@ -69,9 +70,7 @@ void ClientReports::requestReport(const ClientReportRequest& rq)
             }
             bool done = false;
             switch (rq.destination) {
-            case ClientReportRequest::Destination::Open:
-                done = m_ctx.documents.open(f.path);
-                break;
+            case ClientReportRequest::Destination::Open: done = m_ctx.documents.open(f.path); break;
             case ClientReportRequest::Destination::Mail: {
                 MailMessage m;
                 m.to = QStringList{rq.client.Email};
@@ -81,9 +80,7 @@ void ClientReports::requestReport(const ClientReportRequest& rq)
                 done = m_ctx.documents.actions().sendMail(m);
                 break;
             }
-            case ClientReportRequest::Destination::Share:
-                done = m_ctx.documents.share(f.path);
-                break;
+            case ClientReportRequest::Destination::Share: done = m_ctx.documents.share(f.path); break;
             }
             if (!done)
                 m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No se pudo abrir ") + f.path,
@@ -97,8 +94,8 @@ void ClientReports::showOnMap(const TCliente& client, bool withRegion)
     const bool located = withRegion && std::isfinite(client.Latitud) && std::isfinite(client.Longitud)
         && (client.Latitud != 0 || client.Longitud != 0);
     PlatformActions& actions = m_ctx.documents.actions();
-    const bool shown = located ? actions.openMapCoordinates(client.Latitud, client.Longitud)
-                               : actions.openMapAddress(address);
+    const bool shown =
+        located ? actions.openMapCoordinates(client.Latitud, client.Longitud) : actions.openMapAddress(address);
     if (!shown)
         m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No se pudo abrir el mapa"), Messages::Error);
 }

@@ -69,8 +69,8 @@ QString mailSubject(MailDocument document)
     return {};
 }
 
-QString mailBody(MailDocument document, const QString& clientName, const QString& userName,
-                 const QString& companyName, const QString& tradeName)
+QString mailBody(MailDocument document, const QString& clientName, const QString& userName, const QString& companyName,
+                 const QString& tradeName)
 {
     QString middle;
     switch (document) {
@@ -93,7 +93,8 @@ QString typedUserName(const QString& loginName)
 QString mapAddressText(const TCliente& c, bool withRegion)
 {
     const QString street = replaceAll(c.Calle, {"CALLE ", "No.", "Num.", "#"}, QStringLiteral(" "));
-    const QString colonia = replaceAll(c.Colonia, {"COL. ", "COL ", "FRACC ", "FRACC. ", "FRAC. "}, QStringLiteral(" "));
+    const QString colonia =
+        replaceAll(c.Colonia, {"COL. ", "COL ", "FRACC ", "FRACC. ", "FRAC. "}, QStringLiteral(" "));
     QString city = c.Ciudad;
     city.replace(QStringLiteral(" B C"), QStringLiteral(" BC"), Qt::CaseInsensitive);
     city = replaceAll(city, {" BC", " B.C.N.", " B.C.", " B C S", " BCS", " B.C.S."}, QStringLiteral(" "));

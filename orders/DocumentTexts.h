@@ -13,8 +13,8 @@ QString folioText(qint64 number);
 
 // "Cotizacion_N.pdf" for an order of step 9 (a quotation), else "Pedido_N.pdf".
 QString orderPdfName(int nuPedido, int nuPaso);
-QString invoicePdfName(int folioVenta);                       // "Factura_N.pdf"
-QString agedBalancesPdfName(int nuClienteKorvel);             // "AntiguedadSaldos_N.pdf"
+QString invoicePdfName(int folioVenta);                         // "Factura_N.pdf"
+QString agedBalancesPdfName(int nuClienteKorvel);               // "AntiguedadSaldos_N.pdf"
 QString accountStatementPdfName(int nuClienteKorvel, int year); // "EstadoCuenta_N_YYYY.pdf"
 
 enum class MailDocument { Order, AgedBalances, AccountStatement };
@@ -22,8 +22,8 @@ enum class MailDocument { Order, AgedBalances, AccountStatement };
 QString mailSubject(MailDocument document);
 // "Hola <client>", the document's line, "Atte", the user, the company and its
 // trade name, with carriage returns between them.
-QString mailBody(MailDocument document, const QString& clientName, const QString& userName,
-                 const QString& companyName, const QString& tradeName);
+QString mailBody(MailDocument document, const QString& clientName, const QString& userName, const QString& companyName,
+                 const QString& tradeName);
 
 // The user name as typed at login: the login name without the "<company>@"
 // that a multi-company server needs.

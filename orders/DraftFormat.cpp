@@ -67,8 +67,7 @@ class Reader {
 public:
     Reader(const IniSections& ini, QString section, const QLocale& locale)
         : m_ini(ini), m_section(std::move(section)), m_locale(locale)
-    {
-    }
+    {}
     QString text(const char* key) const { return value(key).value_or(QString()); }
     int integer(const char* key, int fallback = 0) const
     {
@@ -308,8 +307,7 @@ DraftHeader readHeader(const IniSections& ini, const QLocale& locale, const QDat
         h.nuPedido = r.integer("NuPedido");
         h.nuMoneda = r.integer("NuMoneda");
         h.count = r.integer("Cont");
-    } catch (const Unreadable&) {
-    }
+    } catch (const Unreadable&) {}
     h.saveId = r.text(kSaveKey.data());
     return h;
 }

@@ -47,7 +47,8 @@ QString linesIdOf(const QString& path)
 QString headerIdOf(const QString& path)
 {
     const std::optional<QByteArray> data = readDraftFile(path);
-    return data ? draft::IniSections(*data).value(draft::kHeaderSection, draft::kSaveKey).value_or(QString()) : QString();
+    return data ? draft::IniSections(*data).value(draft::kHeaderSection, draft::kSaveKey).value_or(QString())
+                : QString();
 }
 
 bool replaceFile(const QString& from, const QString& to)
@@ -60,7 +61,8 @@ bool replaceFile(const QString& from, const QString& to)
 
 } // namespace
 
-DraftStore::DraftStore(QString folder, const QLocale& locale) : m_folder(std::move(folder)), m_locale(locale) {}
+DraftStore::DraftStore(QString folder, const QLocale& locale) : m_folder(std::move(folder)), m_locale(locale)
+{}
 
 QString DraftStore::path(const QString& name) const
 {
@@ -146,7 +148,8 @@ std::optional<DraftStore::Loaded> DraftStore::load(const QDateTime& now) const
     if (!QFile::exists(markerPath()))
         return std::nullopt;
     Loaded out;
-    out.header = draft::readHeader(draft::IniSections(readDraftFile(headerPath()).value_or(QByteArray())), m_locale, now);
+    out.header =
+        draft::readHeader(draft::IniSections(readDraftFile(headerPath()).value_or(QByteArray())), m_locale, now);
     std::optional<QByteArray> lines = readDraftFile(linesPath());
     if (!out.header.saveId.isEmpty() && linesId(lines.value_or(QByteArray())) != out.header.saveId) {
         std::optional<QByteArray> pending = readDraftFile(pendingLinesPath());

@@ -539,20 +539,15 @@ void OrderEditorController::sendOrder(bool sendAgain)
             for (const SendMessage& m : outcome.messages)
                 m_ctx.messages.ShowMsg(m.title, m.text, m.kind);
             switch (outcome.state) {
-            case SendOutcome::State::Refused:
-                break;
-            case SendOutcome::State::Unconfirmed:
-                m_unconfirmed = outcome.key;
-                break;
+            case SendOutcome::State::Refused: break;
+            case SendOutcome::State::Unconfirmed: m_unconfirmed = outcome.key; break;
             case SendOutcome::State::NotStored:
                 m_unconfirmed = outcome.key;
                 m_question.ask(QStringLiteral("No se recibió la respuesta del servidor y el pedido no quedó "
                                               "registrado. ¿Desea enviarlo de nuevo?"),
                                [this] { sendOrder(true); });
                 break;
-            case SendOutcome::State::Saved:
-                finishSend(outcome, operation, sentOrder);
-                break;
+            case SendOutcome::State::Saved: finishSend(outcome, operation, sentOrder); break;
             }
         },
         [this](const QString&) { m_send.setSaving(false); });

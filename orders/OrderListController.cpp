@@ -40,9 +40,9 @@ struct Fetched {
 
 QString orderStepName(int nuPaso)
 {
-    static const char* const names[] = {"En Captura", "En Proceso", "Facturado", "Denegado", "Con Error",
-                                        "Cancelado X A", "Cancelado X V", "Cancelado X C", "En Cap/Local",
-                                        "Cotización"};
+    static const char* const names[] = {"En Captura",   "En Proceso",    "Facturado",     "Denegado",
+                                        "Con Error",    "Cancelado X A", "Cancelado X V", "Cancelado X C",
+                                        "En Cap/Local", "Cotización"};
     return QString::fromUtf8(nuPaso >= 0 && nuPaso <= 9 ? names[nuPaso] : names[0]);
 }
 
@@ -196,8 +196,7 @@ void OrderListController::CargarListaPedido(bool force)
                 QString last;
                 try {
                     last = service.UltimoError();
-                } catch (const ServiceError&) {
-                }
+                } catch (const ServiceError&) {}
                 ctx.setError(QStringLiteral("Ultimo Error: ") + last + QStringLiteral(", ") + e.message());
                 throw;
             }
@@ -312,9 +311,10 @@ void OrderListController::fetchOrderPdf(bool mail)
             try {
                 bytes = service.GeneraPDF_Carro(user, pass, nuPedido);
             } catch (const ServiceError& e) {
-                return Fetched{{}, mail ? QStringLiteral("Hubo un error")
-                                        : QStringLiteral("Hubo un error. ") + e.message() + QStringLiteral(", FN: ")
-                                            + intended};
+                return Fetched{{},
+                               mail ? QStringLiteral("Hubo un error")
+                                    : QStringLiteral("Hubo un error. ") + e.message() + QStringLiteral(", FN: ")
+                                       + intended};
             }
             if (bytes.isEmpty())
                 return Fetched{{}, mail ? QStringLiteral("No hay Datos") : QStringLiteral("No hay Datos: ") + intended};
@@ -342,7 +342,8 @@ void OrderListController::fetchOrderPdf(bool mail)
             if (!done)
                 m_ctx.messages.ShowMsg(QStringLiteral("Error"),
                                        (mail ? QStringLiteral("No se pudo preparar el correo con ")
-                                             : QStringLiteral("No se pudo compartir ")) + f.path,
+                                             : QStringLiteral("No se pudo compartir "))
+                                           + f.path,
                                        Messages::Error);
         });
 }
@@ -367,7 +368,8 @@ void OrderListController::GenerarFacturaBtnClick()
         plan.waitMessage = QStringLiteral("Procesando Pedido");
         m_ctx.tasks.run(
             plan,
-            [&service = m_ctx.service, user = m_ctx.session.user(), pass = m_ctx.session.pass(), nuPedido](TaskContext&) {
+            [&service = m_ctx.service, user = m_ctx.session.user(), pass = m_ctx.session.pass(),
+             nuPedido](TaskContext&) {
                 return procesarCarro(service, user, pass, nuPedido, procesoFor(SendOperation::EnviarPedido));
             },
             [this](const ProcessResult& r) {

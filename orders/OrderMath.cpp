@@ -40,18 +40,13 @@ void CalcularDetalle(TDetalle& d, const LineTaxOptions& o)
     d.Total_Tasa2 = factor(d.TasaTasa2) * d.SubTotal;
     d.IVA = o.tasa2IncBaseIva ? iva * (d.SubTotal + d.Total_Tasa2) : iva * d.SubTotal;
     switch (o.iepsSobreIva) {
-    case 0:
-        d.IEPS = ieps * d.SubTotal;
-        break;
-    case 1:
-        d.IEPS = ieps * (d.SubTotal + d.IVA);
-        break;
+    case 0: d.IEPS = ieps * d.SubTotal; break;
+    case 1: d.IEPS = ieps * (d.SubTotal + d.IVA); break;
     case 2:
         d.IEPS = ieps * d.SubTotal;
         d.IVA = o.tasa2IncBaseIva ? iva * (d.SubTotal + d.IEPS + d.Total_Tasa2) : iva * (d.SubTotal + d.IEPS);
         break;
-    default:
-        break; // any other option leaves IEPS as it was
+    default: break; // any other option leaves IEPS as it was
     }
     d.Total = d.SubTotal + d.IVA + d.IEPS + d.Total_Tasa2;
 }
@@ -91,8 +86,8 @@ QString lineKey(const TDetalle& line, int folioTruperLinea)
 
 QString lineText(const TDetalle& line, int folioTruperLinea, const QLocale& locale)
 {
-    return line.Producto + QLatin1Char('\n') + generalNumberText(line.Cantidad, locale) + QLatin1Char(' ')
-        + line.Unidad + QStringLiteral("  X  $ ") + amount9Text(line.Precio, locale) + QStringLiteral(" - ")
+    return line.Producto + QLatin1Char('\n') + generalNumberText(line.Cantidad, locale) + QLatin1Char(' ') + line.Unidad
+        + QStringLiteral("  X  $ ") + amount9Text(line.Precio, locale) + QStringLiteral(" - ")
         + lineKey(line, folioTruperLinea);
 }
 

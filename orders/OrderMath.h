@@ -11,8 +11,8 @@ namespace korvel {
 
 // The two company options that decide how the taxes of a line add up.
 struct LineTaxOptions {
-    int iepsSobreIva = 0;          // `OP_IEPS_SOBRE_IVA`: 0, 1 or 2
-    bool tasa2IncBaseIva = false;  // `TASA2_INC_BASEIVA`
+    int iepsSobreIva = 0;         // `OP_IEPS_SOBRE_IVA`: 0, 1 or 2
+    bool tasa2IncBaseIva = false; // `TASA2_INC_BASEIVA`
 };
 
 LineTaxOptions lineTaxOptionsOf(const TEmpresa& empresa);

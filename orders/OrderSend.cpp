@@ -37,9 +37,12 @@ const SendOperationInfo& sendOperationInfo(SendOperation operation)
         {QStringLiteral("Enviar como Pedido"), 1, QStringLiteral("PEDIDO"), 0, {}},
         {QStringLiteral("Generar Cotización"), 9, QStringLiteral("COTIZACION"), 0, {}},
         {QStringLiteral("Dejar En Captura"), 0, QStringLiteral("EN CAPTURA"), 0, {}},
-        {QStringLiteral("Generar Factura"), 1, QStringLiteral("PRE-FACTURA"), 2, QStringLiteral("Se ha Facturado con Exito")},
-        {QStringLiteral("Generar Ticket"), 1, QStringLiteral("TICKET"), 5, QStringLiteral("Se ha generado Ticket con Exito")},
-        {QStringLiteral("Solo Entregar"), 1, QStringLiteral("TICKET"), 6, QStringLiteral("Se ha Entregado Ticket con Exito")},
+        {QStringLiteral("Generar Factura"), 1, QStringLiteral("PRE-FACTURA"), 2,
+         QStringLiteral("Se ha Facturado con Exito")},
+        {QStringLiteral("Generar Ticket"), 1, QStringLiteral("TICKET"), 5,
+         QStringLiteral("Se ha generado Ticket con Exito")},
+        {QStringLiteral("Solo Entregar"), 1, QStringLiteral("TICKET"), 6,
+         QStringLiteral("Se ha Entregado Ticket con Exito")},
     };
     const int i = int(operation);
     return table[i >= 0 && i < 6 ? i : 0];
@@ -273,7 +276,8 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
                           QStringLiteral("No puede generarse Factura o Ticket, ya que requiere aprobacion de precios"));
         // A day before today is reported as such first: it is also before the capture date.
         if (rq.today > rq.fechaEntrega)
-            return refuse(QStringLiteral("Error"), QStringLiteral("La fecha de entrega no puede ser menor a la fecha de hoy"));
+            return refuse(QStringLiteral("Error"),
+                          QStringLiteral("La fecha de entrega no puede ser menor a la fecha de hoy"));
         if (order.Fecha.date > rq.fechaEntrega)
             return refuse(QStringLiteral("Error"),
                           QStringLiteral("La fecha de entrega no puede ser menor a la fecha de captura"));

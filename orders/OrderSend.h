@@ -61,9 +61,9 @@ QString formaPagoCode(const QString& item);  // 2 characters
 QString usoCfdiCode(const QString& item);    // 3 characters
 // The first item whose text contains `code` (the first item for an empty code).
 int itemIndexFor(const QStringList& items, const QString& code);
-inline constexpr int kFormaPorDefinir = 5;  // "99 - Por Definir"
+inline constexpr int kFormaPorDefinir = 5;    // "99 - Por Definir"
 inline constexpr int kUsoGastosGenerales = 2; // "G03 - Gastos en general"
-inline constexpr int kMetodoCredito = 1;    // "PPD - Crédito"
+inline constexpr int kMetodoCredito = 1;      // "PPD - Crédito"
 
 QString guardarCarroMessage(int code);
 QString modificarCarroMessage(int code);
@@ -98,8 +98,8 @@ struct SendMessage {
 };
 
 struct SendRequest {
-    TPedido order;              // with the panel's data, totals and lines
-    bool isNew = true;          // `Guardar_Carro`, else `Modificar_Carro`
+    TPedido order;     // with the panel's data, totals and lines
+    bool isNew = true; // `Guardar_Carro`, else `Modificar_Carro`
     SendOperation operation = SendOperation::EnviarPedido;
     bool needsAuthorization = false; // `Req_Auth` is "R"
     QDate fechaEntrega;
@@ -109,7 +109,7 @@ struct SendRequest {
     int nuUser = 0;
     // A save whose answer was lost: searched for before anything is sent.
     std::optional<SavedOrderKey> unconfirmed;
-    bool sendAgain = false;     // the user chose to send again after "not found"
+    bool sendAgain = false; // the user chose to send again after "not found"
 };
 
 struct SendOutcome {
@@ -123,7 +123,7 @@ struct SendOutcome {
     QList<SendMessage> messages; // in the order they are shown
     int nuPedido = 0;
     int folioVenta = 0;
-    SavedOrderKey key;           // Unconfirmed and NotStored
+    SavedOrderKey key; // Unconfirmed and NotStored
 };
 
 // The whole send, on a worker: the credit check for "PPD", the price

@@ -4,7 +4,8 @@
 
 namespace korvel {
 
-OrderSendPanel::OrderSendPanel(QObject* parent) : QObject(parent), m_operacionItems(sendOperationItems(false)) {}
+OrderSendPanel::OrderSendPanel(QObject* parent) : QObject(parent), m_operacionItems(sendOperationItems(false))
+{}
 
 QString OrderSendPanel::fechaText() const
 {

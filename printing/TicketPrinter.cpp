@@ -11,7 +11,7 @@ QString notConnectedMessage()
     return QStringLiteral("No esta conectada la Impresora");
 }
 
-void tell(QString *message, const QString &text)
+void tell(QString* message, const QString& text)
 {
     if (message)
         *message = text;
@@ -19,14 +19,14 @@ void tell(QString *message, const QString &text)
 
 } // namespace
 
-quint64 TicketPrinter::send(TicketJob &job)
+quint64 TicketPrinter::send(TicketJob& job)
 {
     const PrintJob built = job.take();
     return built.isEmpty() ? 0 : m_printer.print(built);
 }
 
-quint64 TicketPrinter::ImprimirPedido(const TPedido &order, const QString &title, const TicketContext &context,
-                                      QString *message)
+quint64 TicketPrinter::ImprimirPedido(const TPedido& order, const QString& title, const TicketContext& context,
+                                      QString* message)
 {
     tell(message, {});
     if (!m_printer.isConnected())
@@ -37,7 +37,7 @@ quint64 TicketPrinter::ImprimirPedido(const TPedido &order, const QString &title
     return result.printed ? send(job) : 0;
 }
 
-quint64 TicketPrinter::ImprimirReciboAbono(const PaymentReceiptData &data, const TicketContext &context)
+quint64 TicketPrinter::ImprimirReciboAbono(const PaymentReceiptData& data, const TicketContext& context)
 {
     if (!m_printer.isConnected())
         return 0;
@@ -45,7 +45,7 @@ quint64 TicketPrinter::ImprimirReciboAbono(const PaymentReceiptData &data, const
     return printing::ImprimirReciboAbono(job, data, context).printed ? send(job) : 0;
 }
 
-quint64 TicketPrinter::ImprimirCFDI(const TCFDI &document, FiscalDocumentKind kind, const TicketContext &context)
+quint64 TicketPrinter::ImprimirCFDI(const TCFDI& document, FiscalDocumentKind kind, const TicketContext& context)
 {
     if (!m_printer.isConnected())
         return 0;
@@ -53,8 +53,8 @@ quint64 TicketPrinter::ImprimirCFDI(const TCFDI &document, FiscalDocumentKind ki
     return printing::ImprimirCFDI(job, document, kind, context).printed ? send(job) : 0;
 }
 
-quint64 TicketPrinter::ImprimirEtiqueta(const TProducto &product, int unit, const QString &templateText,
-                                        const TicketContext &context, QString *message)
+quint64 TicketPrinter::ImprimirEtiqueta(const TProducto& product, int unit, const QString& templateText,
+                                        const TicketContext& context, QString* message)
 {
     tell(message, {});
     if (!m_printer.isConnected()) {
@@ -65,7 +65,7 @@ quint64 TicketPrinter::ImprimirEtiqueta(const TProducto &product, int unit, cons
     return printing::ImprimirEtiqueta(job, product, unit, templateText, context).printed ? send(job) : 0;
 }
 
-quint64 TicketPrinter::btnImprimirClick(const QString &templateText, const TicketContext &context)
+quint64 TicketPrinter::btnImprimirClick(const QString& templateText, const TicketContext& context)
 {
     if (!m_printer.isConnected())
         return 0;
@@ -73,7 +73,7 @@ quint64 TicketPrinter::btnImprimirClick(const QString &templateText, const Ticke
     return labelTestPrint(job, templateText, context).printed ? send(job) : 0;
 }
 
-quint64 TicketPrinter::btnImprimir2Click(const TicketTestData &data)
+quint64 TicketPrinter::btnImprimir2Click(const TicketTestData& data)
 {
     if (!m_printer.isConnected())
         return 0;

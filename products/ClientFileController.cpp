@@ -34,11 +34,9 @@ ClientView clientView(const TCliente& c)
     return v;
 }
 
-ClientFileController::ClientFileController(const PageContext& context, ClientSearchController& search,
-                                           QObject* parent)
+ClientFileController::ClientFileController(const PageContext& context, ClientSearchController& search, QObject* parent)
     : PageController(parent), m_ctx(context), m_search(search)
-{
-}
+{}
 
 void ClientFileController::prepare(Page)
 {
@@ -79,10 +77,12 @@ void ClientFileController::EstatusCreditoBtnClick()
         },
         [this](Credit credit) {
             if (credit.granted)
-                m_ctx.messages.ShowMsg(QStringLiteral("Cliente"), QStringLiteral("Crédito Disponible"), Messages::Success);
+                m_ctx.messages.ShowMsg(QStringLiteral("Cliente"), QStringLiteral("Crédito Disponible"),
+                                       Messages::Success);
             else
                 m_ctx.messages.ShowMsg(QStringLiteral("Crédito"),
-                                       credit.reason.trimmed() + QStringLiteral("\n\nNo tiene Crédito"), Messages::Error);
+                                       credit.reason.trimmed() + QStringLiteral("\n\nNo tiene Crédito"),
+                                       Messages::Error);
         });
 }
 

@@ -37,8 +37,8 @@ struct ClientView {
     Q_PROPERTY(QString longitud MEMBER longitud)
 
 public:
-    QString folio, rfc, nombre, comercial, saldo, limite, telefono, email, numero, interior, cp, calle, colonia,
-        ciudad, estado, pais, latitud, longitud;
+    QString folio, rfc, nombre, comercial, saldo, limite, telefono, email, numero, interior, cp, calle, colonia, ciudad,
+        estado, pais, latitud, longitud;
     bool operator==(const ClientView&) const = default;
 };
 

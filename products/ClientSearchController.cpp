@@ -32,12 +32,8 @@ void ClientSearchController::prepare(Page)
 bool ClientSearchController::back(Page)
 {
     switch (m_ctx.session.clientPick()) {
-    case ClientPick::Lookup:
-        m_ctx.navigator.EmpresaBtnClick();
-        break;
-    case ClientPick::OrderClient:
-        m_ctx.navigator.returnTo(Pages::TabPedido);
-        break;
+    case ClientPick::Lookup: m_ctx.navigator.EmpresaBtnClick(); break;
+    case ClientPick::OrderClient: m_ctx.navigator.returnTo(Pages::TabPedido); break;
     case ClientPick::CollectionClient:
         m_ctx.navigator.Validar(); // the back button is hidden here
         break;

@@ -16,20 +16,20 @@ namespace korvel {
 
 // The company's tax and price options (from its record, at login).
 struct TaxOptions {
-    bool ivaIncluido = false;        // price columns already hold the taxes
-    int iepsSobreIva = 0;            // `OP_IEPS_SOBRE_IVA`: 0, 1 or 2
-    bool tasa2IncBaseIva = false;    // `TASA2_INC_BASEIVA`
-    double tcVenta = 0;              // `TC_VentaCredito`, pesos per dollar
-    bool editablePrices = false;     // `OP_AUTHPEDIDOPRECIO` is "T"
-    bool agreedPrices = false;       // `OP_AUTOGEN_PRECIOPACTO` is "T"
-    int folioTruperLinea = 0;        // `FOLIOTRUPERLINEA`
+    bool ivaIncluido = false;     // price columns already hold the taxes
+    int iepsSobreIva = 0;         // `OP_IEPS_SOBRE_IVA`: 0, 1 or 2
+    bool tasa2IncBaseIva = false; // `TASA2_INC_BASEIVA`
+    double tcVenta = 0;           // `TC_VentaCredito`, pesos per dollar
+    bool editablePrices = false;  // `OP_AUTHPEDIDOPRECIO` is "T"
+    bool agreedPrices = false;    // `OP_AUTOGEN_PRECIOPACTO` is "T"
+    int folioTruperLinea = 0;     // `FOLIOTRUPERLINEA`
 };
 TaxOptions taxOptions(const TEmpresa& company);
 
 // Everything a price depends on besides the product.
 struct PricingContext {
-    std::array<QString, 4> letters;  // `Npc1`..`Npc4`
-    OrderPricing order;              // the order being captured
+    std::array<QString, 4> letters; // `Npc1`..`Npc4`
+    OrderPricing order;             // the order being captured
     TaxOptions tax;
 };
 PricingContext pricingContext(const Session& session);
@@ -73,16 +73,16 @@ double GetPrecioCteImp(const TProducto& product, int level, const PricingContext
 
 // The unit price of a new order line.
 struct LinePriceInput {
-    int unitLevel = 1;             // 1 to 5
+    int unitLevel = 1; // 1 to 5
     bool fromProductFile = false;
-    QString letter;                // the product file's letter selector ("Default" or a letter)
-    QString typedPrice;            // the product file's price field of the unit
-    QString agreedPrice;           // the agreed-price field
+    QString letter;      // the product file's letter selector ("Default" or a letter)
+    QString typedPrice;  // the product file's price field of the unit
+    QString agreedPrice; // the agreed-price field
 };
 struct LinePrice {
     double precio = 0;
     double precioPacto = 0;
-    QString reqAuth;               // "R" when the price needs authorization
+    QString reqAuth; // "R" when the price needs authorization
 };
 LinePrice newLinePrice(const TProducto& product, const LinePriceInput& input, const PricingContext& context);
 

@@ -192,8 +192,7 @@ void ProductFileController::ExistenciaBtnClick()
                 QString explanation;
                 try {
                     explanation = service.UltimoError();
-                } catch (const ServiceError&) {
-                }
+                } catch (const ServiceError&) {}
                 ctx.setError(QStringLiteral("Ultimo Error: ") + explanation + QStringLiteral(", ") + e.message());
                 throw;
             }
@@ -211,11 +210,12 @@ void ProductFileController::ExistenciaBtnClick()
             }
             m_view.existencia = moneyText(s.saldo) + QLatin1Char(' ') + unit;
             emit viewChanged();
-            m.ShowMsg(QStringLiteral("Existencia"),
-                      QStringLiteral("Expediente %1: %2\nVentas en POS: %3\nPedidos En Proceso: %4\n\nSaldo Existencia: %5")
-                          .arg(almacen)
-                          .arg(moneyText(s.expediente), moneyText(s.pos), moneyText(s.pedidos), moneyText(s.saldo)),
-                      Messages::Success);
+            m.ShowMsg(
+                QStringLiteral("Existencia"),
+                QStringLiteral("Expediente %1: %2\nVentas en POS: %3\nPedidos En Proceso: %4\n\nSaldo Existencia: %5")
+                    .arg(almacen)
+                    .arg(moneyText(s.expediente), moneyText(s.pos), moneyText(s.pedidos), moneyText(s.saldo)),
+                Messages::Success);
         });
 }
 

@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace korvel {
 

@@ -16,9 +16,9 @@
 namespace korvel {
 
 struct UnitRow {
-    QString price;      // two decimals with thousands separators
-    QString label;      // unit name and " (model)" when the unit has one
-    QString addText;    // quantity + " " + label
+    QString price;   // two decimals with thousands separators
+    QString label;   // unit name and " (model)" when the unit has one
+    QString addText; // quantity + " " + label
     bool enabled = true;
     bool shown = true;
     bool operator==(const UnitRow&) const = default;
@@ -48,10 +48,10 @@ struct ProductFileView {
     Q_PROPERTY(bool pricesEditable MEMBER pricesEditable)
 
 public:
-    QString headline;       // ID | Barcode1
+    QString headline; // ID | Barcode1
     QString descripcion, clave, claveRemplazo, categoria, subcategoria;
-    QString existencia;     // stock and unit
-    QString precioVenta;    // "$ " unit-1 price and currency
+    QString existencia;  // stock and unit
+    QString precioVenta; // "$ " unit-1 price and currency
     QString fabricante, modelo, detalle, estado;
     QString info = QStringLiteral("Precios en Pesos con Impuestos");
     QString agreedLabel;

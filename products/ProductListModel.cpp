@@ -33,8 +33,8 @@ void ProductListModel::fill(const TListaProducto& products, ProductSearchKind ki
     std::vector<Row> rows;
     rows.reserve(products.ArrayProducto.size());
     for (const TProducto& p : products.ArrayProducto)
-        rows.push_back({productEntryText(p), productEntryDetail(p, kind, uFiltro, context), productStateIcon(p.NuEstado),
-                        p.ID});
+        rows.push_back(
+            {productEntryText(p), productEntryDetail(p, kind, uFiltro, context), productStateIcon(p.NuEstado), p.ID});
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

@@ -61,21 +61,11 @@ bool ProductSearchController::back(Page)
     const ProductPick mode = session.productPick();
     session.setProductPick(ProductPick::Lookup);
     switch (mode) {
-    case ProductPick::OrderLine:
-        nav.returnTo(Pages::TabPedido);
-        break;
-    case ProductPick::InventoryCount:
-        nav.returnTo(Pages::TabTI, QStringLiteral("Toma Inventario"));
-        break;
-    case ProductPick::StatisticsFilter:
-        nav.MenuEstadistica();
-        break;
-    case ProductPick::PurchaseHistory:
-        nav.MenuCompras();
-        break;
-    case ProductPick::Lookup:
-        nav.EmpresaBtnClick();
-        break;
+    case ProductPick::OrderLine: nav.returnTo(Pages::TabPedido); break;
+    case ProductPick::InventoryCount: nav.returnTo(Pages::TabTI, QStringLiteral("Toma Inventario")); break;
+    case ProductPick::StatisticsFilter: nav.MenuEstadistica(); break;
+    case ProductPick::PurchaseHistory: nav.MenuCompras(); break;
+    case ProductPick::Lookup: nav.EmpresaBtnClick(); break;
     }
     return true;
 }
@@ -210,9 +200,9 @@ bool ProductSearchController::startSearch()
         }
     }
     const bool byKey = isKeySearch(search.kind);
-    const QString filtro = (search.kind == ProductSearchKind::Modelo || search.kind == ProductSearchKind::Truper
-                                ? QStringLiteral("#")
-                                : QStringLiteral("@"))
+    const QString filtro =
+        (search.kind == ProductSearchKind::Modelo || search.kind == ProductSearchKind::Truper ? QStringLiteral("#")
+                                                                                              : QStringLiteral("@"))
         + search.typed;
     const QString user = m_ctx.session.user();
     const QString pass = m_ctx.session.pass();
@@ -318,33 +308,34 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
     }
     const TProducto* p = selectedProduct();
     if (!p) {
-        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Producto"), Messages::Error);
+        m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Producto"),
+                               Messages::Error);
         return;
     }
     if (mode == ProductPick::OrderLine) {
         if (p->NuEstado == 2) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El Producto esta Bloqueado y no puede venderse"),
-                                   Messages::Error);
+            m_ctx.messages.ShowMsg(QStringLiteral("Error"),
+                                   QStringLiteral("El Producto esta Bloqueado y no puede venderse"), Messages::Error);
             return;
         }
         if (p->NuEstado == 3) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("El Producto es Nuevo y aún No esta en Venta"),
-                                   Messages::Error);
+            m_ctx.messages.ShowMsg(QStringLiteral("Error"),
+                                   QStringLiteral("El Producto es Nuevo y aún No esta en Venta"), Messages::Error);
             return;
         }
         const int only = p->OP_UNIDADDEVENTA;
         const bool allowed = requestedUnit >= 2 ? (only == 0 || only == requestedUnit) : (only == 0 || only == 1);
         if (!allowed) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Unidad"), QStringLiteral("No esta permitido la Venta por la Unidad elegida"),
-                                   Messages::Error);
+            m_ctx.messages.ShowMsg(QStringLiteral("Unidad"),
+                                   QStringLiteral("No esta permitido la Venta por la Unidad elegida"), Messages::Error);
             return;
         }
     }
 
     if (fileInput)
-        m_uFiltro = fileInput->unitLevel == 1 ? p->ID
-                                              : QStringList{p->Barcode2, p->Barcode3, p->Barcode4, p->Barcode5}
-                                                    .value(fileInput->unitLevel - 2);
+        m_uFiltro = fileInput->unitLevel == 1
+            ? p->ID
+            : QStringList{p->Barcode2, p->Barcode3, p->Barcode4, p->Barcode5}.value(fileInput->unitLevel - 2);
     m_uFiltro = m_uFiltro.toUpper();
     const QString* barcodes[] = {&p->Barcode2, &p->Barcode3, &p->Barcode4, &p->Barcode5};
     int unit = 1;

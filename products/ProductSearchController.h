@@ -19,10 +19,10 @@ namespace korvel {
 
 // What the product file adds to a line when one of its unit buttons adds it.
 struct FileLineInput {
-    int unitLevel = 1;        // the unit of the button, 1 to 5
-    QString letter;           // the letter selector ("Default" or a letter)
-    QString typedPrice;       // the price field of that unit
-    QString agreedPrice;      // the agreed-price field
+    int unitLevel = 1;   // the unit of the button, 1 to 5
+    QString letter;      // the letter selector ("Default" or a letter)
+    QString typedPrice;  // the price field of that unit
+    QString agreedPrice; // the agreed-price field
 };
 
 class ProductSearchController : public PageController {

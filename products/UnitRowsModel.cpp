@@ -20,7 +20,7 @@ QVariant UnitRowsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> UnitRowsModel::roleNames() const
 {
-    return {{PriceRole, "price"}, {LabelRole, "label"}, {AddTextRole, "addText"},
+    return {{PriceRole, "price"},         {LabelRole, "label"}, {AddTextRole, "addText"},
             {EnabledRole, "unitEnabled"}, {ShownRole, "shown"}, {UnitRole, "unit"}};
 }
 

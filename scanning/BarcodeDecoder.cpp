@@ -14,14 +14,14 @@ namespace {
 constexpr int kScanLineStep = 2;
 
 constexpr zbar::zbar_symbol_type_t kSymbologies[] = {
-    zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_UPCA, zbar::ZBAR_CODE128,
+    zbar::ZBAR_EAN13,  zbar::ZBAR_EAN8,   zbar::ZBAR_UPCA,   zbar::ZBAR_CODE128,
     zbar::ZBAR_CODE39, zbar::ZBAR_CODE93, zbar::ZBAR_QRCODE,
 };
 
 QSize boundedSize(QSize size)
 {
-    const double factor = std::min({1.0, double(kMaxDecodeSide) / size.width(),
-                                    double(kMaxDecodeSide) / size.height()});
+    const double factor =
+        std::min({1.0, double(kMaxDecodeSide) / size.width(), double(kMaxDecodeSide) / size.height()});
     if (factor >= 1.0)
         return size;
     return QSize(std::max(1, int(std::lround(size.width() * factor))),
@@ -30,7 +30,7 @@ QSize boundedSize(QSize size)
 
 } // namespace
 
-QImage greyForDecoding(const QImage &picture)
+QImage greyForDecoding(const QImage& picture)
 {
     if (picture.isNull())
         return {};
@@ -58,7 +58,7 @@ QImage greyForDecoding(const QImage &picture)
     return grey;
 }
 
-QImage smoothedGrey(const QImage &grey)
+QImage smoothedGrey(const QImage& grey)
 {
     const int width = grey.width();
     const int height = grey.height();
@@ -70,8 +70,8 @@ QImage smoothedGrey(const QImage &grey)
     if (across.isNull() || out.isNull())
         return grey;
     for (int y = 0; y < height; ++y) {
-        const uchar *s = grey.constScanLine(y);
-        uchar *d = across.scanLine(y);
+        const uchar* s = grey.constScanLine(y);
+        uchar* d = across.scanLine(y);
         d[0] = s[0];
         d[width - 1] = s[width - 1];
         for (int x = 1; x < width - 1; ++x)
@@ -80,18 +80,17 @@ QImage smoothedGrey(const QImage &grey)
     std::copy_n(across.constScanLine(0), width, out.scanLine(0));
     std::copy_n(across.constScanLine(height - 1), width, out.scanLine(height - 1));
     for (int y = 1; y < height - 1; ++y) {
-        const uchar *above = across.constScanLine(y - 1);
-        const uchar *row = across.constScanLine(y);
-        const uchar *below = across.constScanLine(y + 1);
-        uchar *d = out.scanLine(y);
+        const uchar* above = across.constScanLine(y - 1);
+        const uchar* row = across.constScanLine(y);
+        const uchar* below = across.constScanLine(y + 1);
+        uchar* d = out.scanLine(y);
         for (int x = 0; x < width; ++x)
             d[x] = uchar((above[x] + 2 * row[x] + below[x] + 2) >> 2);
     }
     return out;
 }
 
-BarcodeDecoder::BarcodeDecoder()
-    : m_scanner(zbar::zbar_image_scanner_create())
+BarcodeDecoder::BarcodeDecoder() : m_scanner(zbar::zbar_image_scanner_create())
 {
     // Only the symbologies the business uses: fewer false reads on camera noise,
     // and ZBar's other decoders (DataBar, PDF417...) never see untrusted pictures.
@@ -109,7 +108,7 @@ BarcodeDecoder::~BarcodeDecoder()
     zbar::zbar_image_scanner_destroy(m_scanner);
 }
 
-QList<DecodedCode> BarcodeDecoder::decode(const QImage &picture, DecodePasses passes)
+QList<DecodedCode> BarcodeDecoder::decode(const QImage& picture, DecodePasses passes)
 {
     const QImage grey = greyForDecoding(picture);
     if (grey.isNull())
@@ -122,29 +121,28 @@ QList<DecodedCode> BarcodeDecoder::decode(const QImage &picture, DecodePasses pa
     return codes;
 }
 
-QList<DecodedCode> BarcodeDecoder::scan(const QImage &grey)
+QList<DecodedCode> BarcodeDecoder::scan(const QImage& grey)
 {
     // ZBar wants rows packed without the padding QImage keeps at the end of each line.
     const int width = grey.width();
     const int height = grey.height();
     QByteArray packed;
-    const uchar *pixels = grey.constBits();
+    const uchar* pixels = grey.constBits();
     if (grey.bytesPerLine() != width) {
         packed.resize(qsizetype(width) * height);
         for (int y = 0; y < height; ++y)
             std::copy_n(grey.constScanLine(y), width, packed.data() + qsizetype(y) * width);
-        pixels = reinterpret_cast<const uchar *>(packed.constData());
+        pixels = reinterpret_cast<const uchar*>(packed.constData());
     }
 
-    zbar::zbar_image_t *image = zbar::zbar_image_create();
+    zbar::zbar_image_t* image = zbar::zbar_image_create();
     zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(image, unsigned(width), unsigned(height));
     zbar::zbar_image_set_data(image, pixels, qsizetype(width) * height, nullptr);
 
     QList<DecodedCode> codes;
     if (zbar::zbar_scan_image(m_scanner, image) > 0) {
-        for (auto *symbol = zbar::zbar_image_first_symbol(image); symbol;
-             symbol = zbar::zbar_symbol_next(symbol)) {
+        for (auto* symbol = zbar::zbar_image_first_symbol(image); symbol; symbol = zbar::zbar_symbol_next(symbol)) {
             const unsigned length = zbar::zbar_symbol_get_data_length(symbol);
             if (length == 0 || length > unsigned(kMaxCodeText))
                 continue;

@@ -17,7 +17,7 @@ namespace korvel {
 struct DecodedCode {
     QString symbology;
     QString text;
-    friend bool operator==(const DecodedCode &, const DecodedCode &) = default;
+    friend bool operator==(const DecodedCode&, const DecodedCode&) = default;
 };
 
 // The longest side, in pixels, of what is handed to ZBar; larger pictures are
@@ -36,30 +36,29 @@ enum class DecodePasses {
     Both = 3, // smoothed, then sharp when the smoothed picture held no code
 };
 
-class BarcodeDecoder
-{
+class BarcodeDecoder {
 public:
     BarcodeDecoder();
     ~BarcodeDecoder();
-    BarcodeDecoder(const BarcodeDecoder &) = delete;
-    BarcodeDecoder &operator=(const BarcodeDecoder &) = delete;
+    BarcodeDecoder(const BarcodeDecoder&) = delete;
+    BarcodeDecoder& operator=(const BarcodeDecoder&) = delete;
 
     // Every code found, in ZBar's order; empty for a null picture or one without codes.
     // Any format and size is accepted: colour is turned to grey and a picture
     // larger than kMaxDecodeSide is scaled down.
-    QList<DecodedCode> decode(const QImage &picture, DecodePasses passes = DecodePasses::Both);
+    QList<DecodedCode> decode(const QImage& picture, DecodePasses passes = DecodePasses::Both);
 
 private:
-    QList<DecodedCode> scan(const QImage &grey);
+    QList<DecodedCode> scan(const QImage& grey);
 
-    zbar::zbar_image_scanner_s *m_scanner;
+    zbar::zbar_image_scanner_s* m_scanner;
 };
 
 // The picture as packed 8-bit grey no larger than kMaxDecodeSide on either side
 // (smooth scaling keeps thin bars readable); a null image for a null picture.
-QImage greyForDecoding(const QImage &picture);
+QImage greyForDecoding(const QImage& picture);
 
 // A grey picture blurred with the 3x3 binomial kernel (1 2 1) x (1 2 1) / 16.
-QImage smoothedGrey(const QImage &grey);
+QImage smoothedGrey(const QImage& grey);
 
 } // namespace korvel

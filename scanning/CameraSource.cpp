@@ -19,22 +19,26 @@ bool hasLumaPlane(QVideoFrameFormat::PixelFormat format)
 {
     using F = QVideoFrameFormat;
     switch (format) {
-    case F::Format_NV12: case F::Format_NV21: case F::Format_YUV420P: case F::Format_YV12:
-    case F::Format_YUV422P: case F::Format_YUYV: case F::Format_UYVY: case F::Format_Y8:
-        return true;
-    default:
-        return false;
+    case F::Format_NV12:
+    case F::Format_NV21:
+    case F::Format_YUV420P:
+    case F::Format_YV12:
+    case F::Format_YUV422P:
+    case F::Format_YUYV:
+    case F::Format_UYVY:
+    case F::Format_Y8: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
-int chooseScanMode(const QList<CameraMode> &modes)
+int chooseScanMode(const QList<CameraMode>& modes)
 {
     int best = -1;
     double bestCost = std::numeric_limits<double>::max();
     for (int i = 0; i < modes.size(); ++i) {
-        const CameraMode &m = modes[i];
+        const CameraMode& m = modes[i];
         if (m.resolution.isEmpty())
             continue;
         // Distance from 1280x720 in pixel count, on a log scale so 4K and VGA
@@ -52,10 +56,8 @@ int chooseScanMode(const QList<CameraMode> &modes)
     return best;
 }
 
-CameraSource::CameraSource(FramePipeline &pipeline, QObject *parent)
-    : QObject(parent)
-    , m_pipeline(pipeline)
-    , m_devices(std::make_unique<QMediaDevices>())
+CameraSource::CameraSource(FramePipeline& pipeline, QObject* parent)
+    : QObject(parent), m_pipeline(pipeline), m_devices(std::make_unique<QMediaDevices>())
 {
     m_available = !QMediaDevices::videoInputs().isEmpty();
     connect(m_devices.get(), &QMediaDevices::videoInputsChanged, this, [this] {
@@ -88,7 +90,7 @@ QString CameraSource::errorText() const
     return m_errorText;
 }
 
-void CameraSource::setPreviewSink(QVideoSink *sink)
+void CameraSource::setPreviewSink(QVideoSink* sink)
 {
     if (sink == m_previewSink)
         return;
@@ -99,7 +101,7 @@ void CameraSource::setPreviewSink(QVideoSink *sink)
         startCamera();
 }
 
-QVideoSink *CameraSource::sink()
+QVideoSink* CameraSource::sink()
 {
     return m_previewSink ? m_previewSink.data() : &m_ownSink;
 }
@@ -112,7 +114,7 @@ void CameraSource::follow(bool running)
         stopCamera();
 }
 
-void CameraSource::setErrorText(const QString &text)
+void CameraSource::setErrorText(const QString& text)
 {
     if (text == m_errorText)
         return;
@@ -135,7 +137,7 @@ void CameraSource::startCamera()
     m_camera = std::make_unique<QCamera>(device);
     const QList<QCameraFormat> formats = device.videoFormats();
     QList<CameraMode> modes;
-    for (const QCameraFormat &f : formats)
+    for (const QCameraFormat& f : formats)
         modes.append({f.resolution(), f.pixelFormat(), f.maxFrameRate()});
     if (const int chosen = chooseScanMode(modes); chosen >= 0)
         m_camera->setCameraFormat(formats[chosen]);
@@ -143,16 +145,16 @@ void CameraSource::startCamera()
         m_camera->setFocusMode(QCamera::FocusModeAutoNear);
 
     connect(m_camera.get(), &QCamera::activeChanged, this, &CameraSource::activeChanged);
-    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &text) {
+    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
         setErrorText(text);
         emit unavailable(text);
     });
 
     // Frames arrive on whichever thread the camera backend uses; the pipeline takes them from any.
-    FramePipeline *pipeline = &m_pipeline;
-    m_frames = connect(sink(), &QVideoSink::videoFrameChanged, this,
-                       [pipeline](const QVideoFrame &frame) { pipeline->submitFrame(frame); },
-                       Qt::DirectConnection);
+    FramePipeline* pipeline = &m_pipeline;
+    m_frames = connect(
+        sink(), &QVideoSink::videoFrameChanged, this,
+        [pipeline](const QVideoFrame& frame) { pipeline->submitFrame(frame); }, Qt::DirectConnection);
     if (!m_session)
         m_session = std::make_unique<QMediaCaptureSession>();
     m_session->setVideoSink(sink());

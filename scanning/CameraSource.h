@@ -35,10 +35,9 @@ struct CameraMode {
 // The mode best for reading codes: about 1280x720 (enough detail for a
 // barcode at arm's length, cheap to decode), at least 15 frames a second, a
 // luma plane the decoder reads without conversion. -1 for an empty list.
-int chooseScanMode(const QList<CameraMode> &modes);
+int chooseScanMode(const QList<CameraMode>& modes);
 
-class CameraSource : public QObject
-{
+class CameraSource : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool available READ isAvailable NOTIFY availableChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
@@ -46,7 +45,7 @@ class CameraSource : public QObject
 
 public:
     // Follows `pipeline` (which must outlive this object): camera on while it runs.
-    explicit CameraSource(FramePipeline &pipeline, QObject *parent = nullptr);
+    explicit CameraSource(FramePipeline& pipeline, QObject* parent = nullptr);
     ~CameraSource() override;
 
     // A camera is attached.
@@ -57,23 +56,23 @@ public:
     QString errorText() const;
 
     // The preview's sink (a VideoOutput's videoSink); null for a sink of its own.
-    void setPreviewSink(QVideoSink *sink);
+    void setPreviewSink(QVideoSink* sink);
 
 signals:
     void availableChanged();
     void activeChanged();
     void errorTextChanged();
     // The scanner started but no camera can stream; the text says why.
-    void unavailable(const QString &message);
+    void unavailable(const QString& message);
 
 private:
     void follow(bool running);
     void startCamera();
     void stopCamera();
-    void setErrorText(const QString &text);
-    QVideoSink *sink();
+    void setErrorText(const QString& text);
+    QVideoSink* sink();
 
-    FramePipeline &m_pipeline;
+    FramePipeline& m_pipeline;
     std::unique_ptr<QMediaDevices> m_devices;
     std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QCamera> m_camera;

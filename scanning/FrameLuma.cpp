@@ -8,15 +8,15 @@ namespace {
 
 // Where the luma of one pixel sits in plane 0.
 enum class LumaLayout {
-    Bytes,          // one byte per pixel: planar and semi-planar YUV, Y8
-    HighByte16,     // 16-bit little-endian samples, most significant bits used
-    TenBitLow16,    // 16-bit little-endian samples holding 10 bits
-    EveryOther0,    // YUYV: Y U Y V
-    EveryOther1,    // UYVY: U Y V Y
-    Fourth1,        // AYUV: A Y U V
-    Rgb32,          // four bytes per pixel, red, green and blue at the offsets of RgbOffsets
-    Encoded,        // JPEG
-    Converted,      // GPU textures: only QVideoFrame::toImage() reads them
+    Bytes,       // one byte per pixel: planar and semi-planar YUV, Y8
+    HighByte16,  // 16-bit little-endian samples, most significant bits used
+    TenBitLow16, // 16-bit little-endian samples holding 10 bits
+    EveryOther0, // YUYV: Y U Y V
+    EveryOther1, // UYVY: U Y V Y
+    Fourth1,     // AYUV: A Y U V
+    Rgb32,       // four bytes per pixel, red, green and blue at the offsets of RgbOffsets
+    Encoded,     // JPEG
+    Converted,   // GPU textures: only QVideoFrame::toImage() reads them
     Unreadable,
 };
 
@@ -28,32 +28,38 @@ LumaLayout layoutOf(QVideoFrameFormat::PixelFormat format)
 {
     using F = QVideoFrameFormat;
     switch (format) {
-    case F::Format_YUV420P: case F::Format_YUV422P: case F::Format_YV12:
-    case F::Format_NV12: case F::Format_NV21:
-    case F::Format_IMC1: case F::Format_IMC2: case F::Format_IMC3: case F::Format_IMC4:
-    case F::Format_Y8:
-        return LumaLayout::Bytes;
-    case F::Format_Y16: case F::Format_P010: case F::Format_P016:
-        return LumaLayout::HighByte16;
-    case F::Format_YUV420P10:
-        return LumaLayout::TenBitLow16;
-    case F::Format_YUYV:
-        return LumaLayout::EveryOther0;
-    case F::Format_UYVY:
-        return LumaLayout::EveryOther1;
-    case F::Format_AYUV: case F::Format_AYUV_Premultiplied:
-        return LumaLayout::Fourth1;
-    case F::Format_ARGB8888: case F::Format_ARGB8888_Premultiplied: case F::Format_XRGB8888:
-    case F::Format_BGRA8888: case F::Format_BGRA8888_Premultiplied: case F::Format_BGRX8888:
-    case F::Format_ABGR8888: case F::Format_XBGR8888:
-    case F::Format_RGBA8888: case F::Format_RGBX8888:
-        return LumaLayout::Rgb32;
-    case F::Format_Jpeg:
-        return LumaLayout::Encoded;
-    case F::Format_SamplerExternalOES: case F::Format_SamplerRect:
-        return LumaLayout::Converted;
-    default:
-        return LumaLayout::Unreadable;
+    case F::Format_YUV420P:
+    case F::Format_YUV422P:
+    case F::Format_YV12:
+    case F::Format_NV12:
+    case F::Format_NV21:
+    case F::Format_IMC1:
+    case F::Format_IMC2:
+    case F::Format_IMC3:
+    case F::Format_IMC4:
+    case F::Format_Y8: return LumaLayout::Bytes;
+    case F::Format_Y16:
+    case F::Format_P010:
+    case F::Format_P016: return LumaLayout::HighByte16;
+    case F::Format_YUV420P10: return LumaLayout::TenBitLow16;
+    case F::Format_YUYV: return LumaLayout::EveryOther0;
+    case F::Format_UYVY: return LumaLayout::EveryOther1;
+    case F::Format_AYUV:
+    case F::Format_AYUV_Premultiplied: return LumaLayout::Fourth1;
+    case F::Format_ARGB8888:
+    case F::Format_ARGB8888_Premultiplied:
+    case F::Format_XRGB8888:
+    case F::Format_BGRA8888:
+    case F::Format_BGRA8888_Premultiplied:
+    case F::Format_BGRX8888:
+    case F::Format_ABGR8888:
+    case F::Format_XBGR8888:
+    case F::Format_RGBA8888:
+    case F::Format_RGBX8888: return LumaLayout::Rgb32;
+    case F::Format_Jpeg: return LumaLayout::Encoded;
+    case F::Format_SamplerExternalOES:
+    case F::Format_SamplerRect: return LumaLayout::Converted;
+    default: return LumaLayout::Unreadable;
     }
 }
 
@@ -63,12 +69,14 @@ RgbOffsets rgbOffsets(QVideoFrameFormat::PixelFormat format)
 {
     using F = QVideoFrameFormat;
     switch (format) {
-    case F::Format_ARGB8888: case F::Format_ARGB8888_Premultiplied: case F::Format_XRGB8888:
-        return {1, 2, 3};
-    case F::Format_BGRA8888: case F::Format_BGRA8888_Premultiplied: case F::Format_BGRX8888:
-        return {2, 1, 0};
-    case F::Format_ABGR8888: case F::Format_XBGR8888:
-        return {3, 2, 1};
+    case F::Format_ARGB8888:
+    case F::Format_ARGB8888_Premultiplied:
+    case F::Format_XRGB8888: return {1, 2, 3};
+    case F::Format_BGRA8888:
+    case F::Format_BGRA8888_Premultiplied:
+    case F::Format_BGRX8888: return {2, 1, 0};
+    case F::Format_ABGR8888:
+    case F::Format_XBGR8888: return {3, 2, 1};
     default: // RGBA, RGBX
         return {0, 1, 2};
     }
@@ -78,18 +86,18 @@ int bytesPerPixel(LumaLayout layout)
 {
     switch (layout) {
     case LumaLayout::Bytes: return 1;
-    case LumaLayout::HighByte16: case LumaLayout::TenBitLow16:
-    case LumaLayout::EveryOther0: case LumaLayout::EveryOther1: return 2;
+    case LumaLayout::HighByte16:
+    case LumaLayout::TenBitLow16:
+    case LumaLayout::EveryOther0:
+    case LumaLayout::EveryOther1: return 2;
     default: return 4;
     }
 }
 
-void copyRow(LumaLayout layout, RgbOffsets rgb, const uchar *src, uchar *dst, int width)
+void copyRow(LumaLayout layout, RgbOffsets rgb, const uchar* src, uchar* dst, int width)
 {
     switch (layout) {
-    case LumaLayout::Bytes:
-        std::copy_n(src, width, dst);
-        break;
+    case LumaLayout::Bytes: std::copy_n(src, width, dst); break;
     case LumaLayout::HighByte16:
         for (int x = 0; x < width; ++x)
             dst[x] = src[2 * x + 1];
@@ -113,12 +121,11 @@ void copyRow(LumaLayout layout, RgbOffsets rgb, const uchar *src, uchar *dst, in
     case LumaLayout::Rgb32:
         // BT.601 weights in 8-bit fixed point (they sum to 256).
         for (int x = 0; x < width; ++x) {
-            const uchar *p = src + 4 * x;
+            const uchar* p = src + 4 * x;
             dst[x] = uchar((77 * p[rgb.r] + 150 * p[rgb.g] + 29 * p[rgb.b]) >> 8);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -144,11 +151,10 @@ QImage lumaFromFrame(QVideoFrame frame)
     const int width = frame.width();
     const int height = frame.height();
     const int stride = frame.bytesPerLine(0);
-    const uchar *bits = frame.bits(0);
+    const uchar* bits = frame.bits(0);
     const qint64 rowBytes = qint64(width) * bytesPerPixel(layout);
     // A frame whose plane is shorter than its size says is dropped, not over-read.
-    const bool fits = bits && stride >= rowBytes
-        && qint64(stride) * (height - 1) + rowBytes <= frame.mappedBytes(0);
+    const bool fits = bits && stride >= rowBytes && qint64(stride) * (height - 1) + rowBytes <= frame.mappedBytes(0);
     QImage grey;
     if (fits) {
         const RgbOffsets rgb = rgbOffsets(frame.pixelFormat());

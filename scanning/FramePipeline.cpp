@@ -9,15 +9,13 @@
 
 namespace korvel {
 
-FramePipeline::FramePipeline(QObject *parent)
-    : QObject(parent)
-    , m_decoder(std::make_unique<BarcodeDecoder>())
-    , m_thread(new QThread)
-    , m_threadContext(new QObject)
-    , m_clock([] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch()).count());
-    })
+FramePipeline::FramePipeline(QObject* parent)
+    : QObject(parent), m_decoder(std::make_unique<BarcodeDecoder>()), m_thread(new QThread),
+      m_threadContext(new QObject), m_clock([] {
+          return qint64(
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count());
+      })
 {
     m_thread->setObjectName(QStringLiteral("barcode decoder"));
     m_threadContext->moveToThread(m_thread);
@@ -80,17 +78,17 @@ FramePipeline::Counters FramePipeline::counters() const
     return m_counters;
 }
 
-void FramePipeline::submitFrame(const QVideoFrame &frame)
+void FramePipeline::submitFrame(const QVideoFrame& frame)
 {
     submit({frame, {}, false});
 }
 
-void FramePipeline::submitFrame(const QImage &frame)
+void FramePipeline::submitFrame(const QImage& frame)
 {
     submit({{}, frame, false});
 }
 
-void FramePipeline::submitStill(const QImage &picture)
+void FramePipeline::submitStill(const QImage& picture)
 {
     submit({{}, picture, true});
 }
@@ -107,7 +105,8 @@ void FramePipeline::submit(Frame frame)
     if (m_decoding)
         return;
     m_decoding = true;
-    QMetaObject::invokeMethod(m_threadContext, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_threadContext, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 // Decoder thread: decodes the waiting frame until none is left.
@@ -144,14 +143,13 @@ void FramePipeline::drain()
         }
         if (!codes.isEmpty() || still) {
             QMetaObject::invokeMethod(
-                this, [this, generation, codes, still] { deliver(generation, codes, still); },
-                Qt::QueuedConnection);
+                this, [this, generation, codes, still] { deliver(generation, codes, still); }, Qt::QueuedConnection);
         }
     }
 }
 
 // Owner's thread.
-void FramePipeline::deliver(quint64 generation, const QList<DecodedCode> &codes, bool still)
+void FramePipeline::deliver(quint64 generation, const QList<DecodedCode>& codes, bool still)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -159,7 +157,7 @@ void FramePipeline::deliver(quint64 generation, const QList<DecodedCode> &codes,
             return;
     }
     const qint64 now = m_clock();
-    for (const DecodedCode &code : codes) {
+    for (const DecodedCode& code : codes) {
         if (!still && m_hasLast && code.text == m_lastText && now - m_lastTime < kDuplicateWindowMs)
             continue;
         m_lastText = code.text;

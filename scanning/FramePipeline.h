@@ -22,8 +22,7 @@ namespace korvel {
 class BarcodeDecoder;
 struct DecodedCode;
 
-class FramePipeline : public QObject
-{
+class FramePipeline : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
 
@@ -33,7 +32,7 @@ public:
     // The same text is not delivered again within this time unless the last-code memory was cleared.
     static constexpr int kDuplicateWindowMs = 2000;
 
-    explicit FramePipeline(QObject *parent = nullptr);
+    explicit FramePipeline(QObject* parent = nullptr);
     ~FramePipeline() override;
 
     bool isRunning() const;
@@ -45,12 +44,12 @@ public:
     Q_INVOKABLE void clearLastCode();
 
     // Camera frames, from any thread. Ignored while stopped.
-    void submitFrame(const QVideoFrame &frame);
-    void submitFrame(const QImage &frame);
+    void submitFrame(const QVideoFrame& frame);
+    void submitFrame(const QImage& frame);
     // A picture the user chose (a file, the clipboard): decoded like a frame, but
     // a picture without a code is reported (stillWithoutCode), and the
     // duplicate window does not apply to it. Any thread; ignored while stopped.
-    void submitStill(const QImage &picture);
+    void submitStill(const QImage& picture);
 
     // For unit testing: the clock of the duplicate window.
     void setClock(Clock clock);
@@ -64,7 +63,7 @@ public:
 
 signals:
     // A code was found: its text and ZBar's type name. The pipeline has stopped.
-    void decoded(const QString &text, const QString &symbology);
+    void decoded(const QString& text, const QString& symbology);
     // A chosen picture held no code; the pipeline keeps running.
     void stillWithoutCode();
     void runningChanged(bool running);
@@ -78,7 +77,7 @@ private:
 
     void submit(Frame frame);
     void drain();
-    void deliver(quint64 generation, const QList<DecodedCode> &codes, bool still);
+    void deliver(quint64 generation, const QList<DecodedCode>& codes, bool still);
     void setRunning(bool running);
 
     mutable QMutex m_mutex;
@@ -92,8 +91,8 @@ private:
     // Used only on the decoder thread.
     std::unique_ptr<BarcodeDecoder> m_decoder;
     bool m_sharpNext = false; // camera frames take turns with the smoothed and the sharp pass
-    QThread *m_thread;
-    QObject *m_threadContext;
+    QThread* m_thread;
+    QObject* m_threadContext;
 
     // Used only on the owner's thread.
     Clock m_clock;

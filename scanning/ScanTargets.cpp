@@ -41,17 +41,13 @@ ScanPreparation scanPreparation(ScanButton button)
         p.productSearchKind = kLPTipoClaveAlpha;
         p.runSearchKindChange = false;
         break;
-    case ScanButton::ScanRevisaBtn:
-        p.target = ScanTarget::SaleFolio;
-        break;
-    case ScanButton::ScanRevisa2Btn:
-        p.target = ScanTarget::SaleProduct;
-        break;
+    case ScanButton::ScanRevisaBtn: p.target = ScanTarget::SaleFolio; break;
+    case ScanButton::ScanRevisa2Btn: p.target = ScanTarget::SaleProduct; break;
     }
     return p;
 }
 
-ScanAction scanAction(ScanTarget target, const QString &text)
+ScanAction scanAction(ScanTarget target, const QString& text)
 {
     ScanAction a;
     if (text.isEmpty())
@@ -94,7 +90,7 @@ ScanAction scanAction(ScanTarget target, const QString &text)
     return a;
 }
 
-QString scanFolio(const QString &text)
+QString scanFolio(const QString& text)
 {
     // The "=" of the ID parameter itself, not the first "=" of the text: in
     // "...?emp=2&ID=5501" the folio is 5501, not "2&ID=5501".

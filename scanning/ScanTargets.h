@@ -36,11 +36,11 @@ inline constexpr std::chrono::milliseconds kHideKeyboardDelay{300};
 // then the target is set, the scanner's last-code memory cleared and the scanner started).
 struct ScanPreparation {
     ScanTarget target = ScanTarget::None;
-    int productSearchKind = -1;          // `LPTipo` position to select; -1 leaves it
-    bool runSearchKindChange = true;     // false: select it without running its change handler
-    int clientSearchKind = -1;           // `LCTipo` position to select; -1 leaves it
+    int productSearchKind = -1;              // `LPTipo` position to select; -1 leaves it
+    bool runSearchKindChange = true;         // false: select it without running its change handler
+    int clientSearchKind = -1;               // `LCTipo` position to select; -1 leaves it
     bool openInventoryProductSearch = false; // open the product search with `ModoSelProducto` = 2
-    friend bool operator==(const ScanPreparation &, const ScanPreparation &) = default;
+    friend bool operator==(const ScanPreparation&, const ScanPreparation&) = default;
 };
 
 ScanPreparation scanPreparation(ScanButton button);
@@ -72,16 +72,16 @@ struct ScanAction {
     bool hideKeyboard = false;
 
     bool isNone() const { return field == ScanField::None; }
-    friend bool operator==(const ScanAction &, const ScanAction &) = default;
+    friend bool operator==(const ScanAction&, const ScanAction&) = default;
 };
 
 // The action for a text decoded while `target` is set. Target None, an unknown
 // target or an empty text: nothing at all.
-ScanAction scanAction(ScanTarget target, const QString &text);
+ScanAction scanAction(ScanTarget target, const QString& text);
 
 // The folio a delivery or sale code designates: in a link with an ID parameter
 // ("?ID=" or "&ID="), everything after that parameter's "=", further
 // parameters included ("ABC&ID=7&X=1" gives "7&X=1"); any other text as it is.
-QString scanFolio(const QString &text);
+QString scanFolio(const QString& text);
 
 } // namespace korvel

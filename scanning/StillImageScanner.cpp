@@ -18,7 +18,7 @@ namespace korvel {
 
 namespace {
 
-QString localPath(const QString &pathOrUrl)
+QString localPath(const QString& pathOrUrl)
 {
     const QUrl url(pathOrUrl);
     if (url.isLocalFile())
@@ -31,7 +31,7 @@ QString localPath(const QString &pathOrUrl)
 
 } // namespace
 
-QImage readPictureForDecoding(const QString &pathOrUrl)
+QImage readPictureForDecoding(const QString& pathOrUrl)
 {
     const QString path = localPath(pathOrUrl);
     const QFileInfo info(path);
@@ -49,9 +49,7 @@ QImage readPictureForDecoding(const QString &pathOrUrl)
     return greyForDecoding(reader.read());
 }
 
-StillImageScanner::StillImageScanner(FramePipeline &pipeline, QObject *parent)
-    : QObject(parent)
-    , m_pipeline(pipeline)
+StillImageScanner::StillImageScanner(FramePipeline& pipeline, QObject* parent) : QObject(parent), m_pipeline(pipeline)
 {
     connect(&m_pipeline, &FramePipeline::stillWithoutCode, this, [this] {
         if (m_awaitingCode) {
@@ -62,13 +60,13 @@ StillImageScanner::StillImageScanner(FramePipeline &pipeline, QObject *parent)
     connect(&m_pipeline, &FramePipeline::runningChanged, this, [this] { m_awaitingCode = false; });
 }
 
-void StillImageScanner::submit(const QImage &picture)
+void StillImageScanner::submit(const QImage& picture)
 {
     m_awaitingCode = true;
     m_pipeline.submitStill(picture);
 }
 
-void StillImageScanner::decodeFile(const QString &pathOrUrl)
+void StillImageScanner::decodeFile(const QString& pathOrUrl)
 {
     if (!m_pipeline.isRunning())
         return;
@@ -76,7 +74,7 @@ void StillImageScanner::decodeFile(const QString &pathOrUrl)
     ++m_pending;
     if (m_pending == 1)
         emit busyChanged();
-    auto *watcher = new QFutureWatcher<QImage>(this);
+    auto* watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, request] {
         const QImage picture = watcher->result();
         watcher->deleteLater();
@@ -96,9 +94,9 @@ void StillImageScanner::decodeClipboard()
 {
     if (!m_pipeline.isRunning())
         return;
-    const QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::clipboard() : nullptr;
-    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    const QClipboard* clipboard =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
     if (data && data->hasImage()) {
         const QImage picture = qvariant_cast<QImage>(data->imageData());
         if (!picture.isNull()) {

@@ -31,7 +31,10 @@ bool companyOffered(Sandbox& sandbox, int company)
 {
     if (company < 0 || (sandbox.options().singleCompany && company != 0))
         return false;
-    return sandbox.store().scalar(QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NuEmpresa = ?"), {company}).toInt() > 0;
+    return sandbox.store()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NuEmpresa = ?"), {company})
+               .toInt()
+        > 0;
 }
 
 namespace {
@@ -128,7 +131,8 @@ std::optional<Denial> admitCall(Sandbox& sandbox, const char* operation, const Q
     sandbox.noteCredentials(loginName, pass);
     const OperationGrant* grant = grantOf(operation);
     if (!grant)
-        throw SandboxFault(QStringLiteral("La operación %1 no tiene permisos definidos en el sandbox").arg(QLatin1String(operation)));
+        throw SandboxFault(
+            QStringLiteral("La operación %1 no tiene permisos definidos en el sandbox").arg(QLatin1String(operation)));
     if (grant->kind != OperationGrant::Kind::Modules)
         return std::nullopt;
     const SessionUser user = requireUser(sandbox, loginName, pass);

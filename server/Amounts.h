@@ -10,14 +10,14 @@ namespace korvel::sandbox {
 
 // Money (pesos or dollars) the sandbox accepts at most, and its smallest positive amount.
 inline constexpr double kMaxAmount = 1e12;
-inline constexpr double kMinAmount = 0.005;  // rounds to one cent
+inline constexpr double kMinAmount = 0.005; // rounds to one cent
 // The smallest positive quantity of goods (four decimals).
 inline constexpr double kMinQuantity = 0.0001;
 
 struct AmountRule {
     enum class Sign { Positive, NotNegative };
     Sign sign = Sign::Positive;
-    double minimum = kMinAmount;  // for Positive: the smallest value taken
+    double minimum = kMinAmount; // for Positive: the smallest value taken
     double maximum = kMaxAmount;
 };
 

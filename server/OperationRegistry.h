@@ -42,7 +42,10 @@ public:
         m_handlers.insert(QString::fromLatin1(Op::info().name), [this, handler](const void* rq, void* rs) {
             const auto& request = *static_cast<const typename Op::Request*>(rq);
             auto& response = *static_cast<typename Op::Response*>(rs);
-            if constexpr (requires { request.User; request.Pass; }) {
+            if constexpr (requires {
+                              request.User;
+                              request.Pass;
+                          }) {
                 if (m_guard) {
                     if (const std::optional<Denial> d = m_guard(Op::info().name, request.User, request.Pass)) {
                         deny(response, *d);

@@ -8,43 +8,44 @@
 namespace korvel::sandbox {
 namespace {
 
-constexpr double kPageWidth = 612;   // Letter, points
+constexpr double kPageWidth = 612; // Letter, points
 constexpr double kPageHeight = 792;
 constexpr double kMargin = 40;
-constexpr double kBottom = 56;       // lowest baseline of the body; the foot goes below
+constexpr double kBottom = 56; // lowest baseline of the body; the foot goes below
 constexpr double kTextWidth = kPageWidth - 2 * kMargin;
 constexpr double kCellSize = 8.5;
 constexpr double kCellLeading = 10.5;
 constexpr double kCellPad = 3;
 
 // Helvetica and Helvetica-Bold advance widths (1/1000 em) of ASCII 32..126.
-constexpr short kRegular[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778,
-    722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278,
-    278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
-constexpr short kBold[95] = {
-    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778,
-    722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333,
-    278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
-    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+constexpr short kRegular[95] = {278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
+                                556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
+                                1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+                                667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
+                                333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+                                556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+constexpr short kBold[95] = {278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,
+                             556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,
+                             975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
+                             667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,
+                             333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+                             611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
 
 // WinAnsi 0x80..0x9F: the Unicode code point of each byte (0 = unused).
-constexpr char16_t kHighCodes[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-constexpr short kHighWidths[32] = {556, 0, 222, 556, 333, 1000, 556, 556, 333, 1000, 667, 333, 1000, 0, 611, 0,
-                                   0, 222, 222, 333, 333, 350, 556, 1000, 333, 1000, 500, 333, 944, 0, 500, 667};
+constexpr char16_t kHighCodes[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr short kHighWidths[32] = {556, 0,   222, 556, 333, 1000, 556, 556,  333, 1000, 667, 333, 1000, 0, 611, 0,
+                                   0,   222, 222, 333, 333, 350,  556, 1000, 333, 1000, 500, 333, 944,  0, 500, 667};
 // 0xA0..0xBF.
 constexpr short kLatinSymbols[32] = {278, 333, 556, 556, 556, 556, 260, 556, 333, 737, 370, 556, 584, 333, 737, 333,
                                      400, 584, 333, 333, 333, 556, 537, 278, 333, 333, 365, 556, 834, 834, 834, 611};
 // 0xC0..0xFF by the ASCII letter whose width they share (0 = own width below).
-constexpr char kLatinBase[64] = {'A', 'A', 'A', 'A', 'A', 'A', 0, 'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
-                                 'D', 'N', 'O', 'O', 'O', 'O', 'O', 0, 'O', 'U', 'U', 'U', 'U', 'Y', 'P', 0,
-                                 'a', 'a', 'a', 'a', 'a', 'a', 0, 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
-                                 'o', 'n', 'o', 'o', 'o', 'o', 'o', 0, 'o', 'u', 'u', 'u', 'u', 'y', 'p', 'y'};
+constexpr char kLatinBase[64] = {'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
+                                 'D', 'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 'P', 0,
+                                 'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+                                 'o', 'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 'p', 'y'};
 
 double byteWidth(unsigned char b, bool bold)
 {
@@ -61,7 +62,8 @@ double byteWidth(unsigned char b, bool bold)
             return ascii[base - 32];
         switch (b) {
         case 0xC6: return 1000;
-        case 0xD7: case 0xF7: return 584;
+        case 0xD7:
+        case 0xF7: return 584;
         case 0xDF: return 611;
         case 0xE6: return 889;
         default: return 556;
@@ -96,7 +98,7 @@ struct PageOut {
         if (s.isEmpty())
             return;
         ops += "BT /" + QByteArray(bold ? "F2 " : "F1 ") + num(size) + " Tf " + num(x) + ' ' + num(y) + " Td ("
-               + escapeString(PdfDocument::toWinAnsi(s)) + ") Tj ET\n";
+            + escapeString(PdfDocument::toWinAnsi(s)) + ") Tj ET\n";
     }
     void aligned(double left, double width, double y, double size, bool bold, const QString& s, PdfDocument::Align a)
     {
@@ -150,7 +152,8 @@ QStringList wrap(const QString& text, double width, double size, bool bold)
 
 } // namespace
 
-PdfDocument::PdfDocument(QString title) : m_title(std::move(title)) {}
+PdfDocument::PdfDocument(QString title) : m_title(std::move(title))
+{}
 
 void PdfDocument::addHeaderLine(const QString& text, bool bold)
 {
@@ -201,7 +204,7 @@ QByteArray PdfDocument::toWinAnsi(const QString& text)
                 }
             }
             if (c < 0x20)
-                continue;  // control characters print nothing
+                continue; // control characters print nothing
             out.append(mapped);
         }
     }
@@ -235,7 +238,8 @@ QByteArray PdfDocument::toPdf() const
         p.fill(kMargin, y - 4, kTextWidth, kCellLeading + 4, 0.85);
         double x = kMargin;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
-            p.aligned(x + kCellPad, widths[i] - 2 * kCellPad, y, kCellSize, true, m_columns[i].title, m_columns[i].align);
+            p.aligned(x + kCellPad, widths[i] - 2 * kCellPad, y, kCellSize, true, m_columns[i].title,
+                      m_columns[i].align);
             x += widths[i];
         }
         y -= kCellLeading + 6;
@@ -295,13 +299,15 @@ QByteArray PdfDocument::toPdf() const
         }
         ensure(height * kCellLeading + 2, true);
         if (shaded)
-            pages.last().fill(kMargin, y - 3 - (height - 1) * kCellLeading, kTextWidth, height * kCellLeading + 1, 0.96);
+            pages.last().fill(kMargin, y - 3 - (height - 1) * kCellLeading, kTextWidth, height * kCellLeading + 1,
+                              0.96);
         shaded = !shaded;
         double x = kMargin;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             double ly = y;
             for (const QString& l : cellLines[i]) {
-                pages.last().aligned(x + kCellPad, widths[i] - 2 * kCellPad, ly, kCellSize, false, l, m_columns[i].align);
+                pages.last().aligned(x + kCellPad, widths[i] - 2 * kCellPad, ly, kCellSize, false, l,
+                                     m_columns[i].align);
                 ly -= kCellLeading;
             }
             x += widths[i];
@@ -353,8 +359,10 @@ QByteArray PdfDocument::toPdf() const
     objects.append("<< /Title (" + escapeString(toWinAnsi(m_title)) + ") /Producer (korvel-sandbox) /CreationDate (D:"
                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>");
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>"
-                       " /Contents " + QByteArray::number(7 + 2 * i) + " 0 R >>");
+        objects.append(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>"
+            " /Contents "
+            + QByteArray::number(7 + 2 * i) + " 0 R >>");
         const QByteArray& ops = pages[i].ops;
         objects.append("<< /Length " + QByteArray::number(ops.size()) + " >>\nstream\n" + ops + "endstream");
     }
@@ -370,7 +378,7 @@ QByteArray PdfDocument::toPdf() const
     for (const qsizetype off : offsets)
         out += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 5 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
+        + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 

@@ -24,7 +24,7 @@ public:
     enum class Align { Left, Center, Right };
     struct Column {
         QString title;
-        double width = 100;  // points; all widths are scaled to fill the text width
+        double width = 100; // points; all widths are scaled to fill the text width
         Align align = Align::Left;
     };
 

@@ -26,13 +26,13 @@ struct SandboxOptions {
     bool reset = false;
     int build = 20192;
     bool singleCompany = false;
-    int idleTimeoutSeconds = 30;   // an HTTP connection without traffic is closed after it
-    int loginLockSeconds = 30;     // the wait after too many wrong passwords
+    int idleTimeoutSeconds = 30; // an HTTP connection without traffic is closed after it
+    int loginLockSeconds = 30;   // the wait after too many wrong passwords
 };
 
 // Who sends the call being handled.
 struct Caller {
-    quint64 connection = 0;  // 0: calls made in the same process (tests, tools)
+    quint64 connection = 0; // 0: calls made in the same process (tests, tools)
     QString address = QStringLiteral("127.0.0.1");
 };
 
@@ -94,7 +94,7 @@ private:
 
     struct Call {
         Caller caller;
-        LastErrors::Key key;  // of the credentials it sent; empty when none
+        LastErrors::Key key; // of the credentials it sent; empty when none
         std::optional<Authentication> authentication;
     };
 

@@ -37,8 +37,8 @@ HttpResponse notAllowed(const char* allowed)
 
 // The handler of an extra resource for `path`: its prefix is followed by one
 // non-empty segment, handed over as sent (percent-encoded).
-const Sandbox::HttpHandler* extraResource(const QList<QPair<QString, Sandbox::HttpHandler>>& table, const QByteArray& path,
-                                          QString* rest)
+const Sandbox::HttpHandler* extraResource(const QList<QPair<QString, Sandbox::HttpHandler>>& table,
+                                          const QByteArray& path, QString* rest)
 {
     for (const auto& [prefix, handler] : table) {
         const QByteArray p = prefix.toUtf8();
@@ -78,17 +78,19 @@ bool SandboxServer::start(QString* error)
         return false;
     m_sandbox = std::make_unique<Sandbox>(m_options, m_store);
     m_sandbox->operations().on<ops::UltimoError>(
-        [this](const ops::UltimoError::Request&, ops::UltimoError::Response& rs) { rs.result = m_sandbox->lastError(); });
+        [this](const ops::UltimoError::Request&, ops::UltimoError::Response& rs) {
+            rs.result = m_sandbox->lastError();
+        });
     registerAllOperations(*m_sandbox);
 
-    m_http = std::make_unique<HttpFront>(m_limits, [this](const HttpRequest& request, const HttpPeer& peer) {
-        return handleHttp(request, peer);
-    });
+    m_http = std::make_unique<HttpFront>(
+        m_limits, [this](const HttpRequest& request, const HttpPeer& peer) { return handleHttp(request, peer); });
     m_http->setClosedHandler([this](quint64 connection) { m_sandbox->forgetConnection(connection); });
     m_port = m_http->listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         if (error)
-            *error = QStringLiteral("no se puede escuchar en 127.0.0.1:%1 (¿el puerto está ocupado?)").arg(m_options.port);
+            *error =
+                QStringLiteral("no se puede escuchar en 127.0.0.1:%1 (¿el puerto está ocupado?)").arg(m_options.port);
         return false;
     }
     m_sandbox->setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
@@ -117,7 +119,8 @@ HttpResponse SandboxServer::handleHttp(const HttpRequest& request, const HttpPee
         return answer(status, "text/xml; charset=utf-8", body);
     }
     QString rest;
-    if (const Sandbox::HttpHandler* h = extraResource(get ? m_sandbox->gets() : m_sandbox->posts(), request.path, &rest)) {
+    if (const Sandbox::HttpHandler* h =
+            extraResource(get ? m_sandbox->gets() : m_sandbox->posts(), request.path, &rest)) {
         const Sandbox::HttpAnswer a = (*h)(rest, request.body);
         return answer(a.status, a.contentType, a.body);
     }

@@ -27,7 +27,7 @@ public:
     // One SOAP exchange: the envelope in, the answer (and its HTTP status) out.
     struct SoapCall {
         QByteArray body;
-        QByteArray soapAction;  // null: no SOAPAction header
+        QByteArray soapAction; // null: no SOAPAction header
         Caller caller;
     };
     QByteArray handleSoap(const SoapCall& call, int* status);

@@ -20,7 +20,8 @@
 namespace korvel::sandbox {
 namespace {
 
-const QString kDatabaseError = QStringLiteral("Error en la base de datos del sandbox (el detalle quedó en su registro)");
+const QString kDatabaseError =
+    QStringLiteral("Error en la base de datos del sandbox (el detalle quedó en su registro)");
 
 void removeWithSidecars(const QString& file)
 {
@@ -58,7 +59,8 @@ QString resetHint(const QString& file)
 
 } // namespace
 
-Store::Store() : m_connection(QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+Store::Store() : m_connection(QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{}
 
 Store::~Store()
 {
@@ -142,7 +144,8 @@ bool Store::check(const QString& file, QString* error)
         QSqlQuery t(m_db);
         const bool there = t.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) && t.next();
         if (!there || t.value(0).toInt() == 0)
-            return refuse(QStringLiteral("no tiene los datos de demostración (tabla %1 vacía o ausente)").arg(QLatin1String(table)));
+            return refuse(QStringLiteral("no tiene los datos de demostración (tabla %1 vacía o ausente)")
+                              .arg(QLatin1String(table)));
     }
     return true;
 }
@@ -165,7 +168,8 @@ bool Store::open(const QString& file, bool reset, QString* error)
         transaction([&] { createSchema(*this); });
     } catch (const SandboxFault&) {
         if (error)
-            *error = QStringLiteral("no se pudo preparar la base de datos %1 (el detalle está arriba); %2").arg(file, resetHint(file));
+            *error = QStringLiteral("no se pudo preparar la base de datos %1 (el detalle está arriba); %2")
+                         .arg(file, resetHint(file));
         return false;
     }
     return true;

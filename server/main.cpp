@@ -16,8 +16,11 @@ namespace {
 
 int usage(const char* why)
 {
-    std::fprintf(stderr, "korvel-sandbox: %s\nusage: korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]\n"
-                         "                      [--idle-timeout SECONDS] [--login-lock SECONDS]\n", why);
+    std::fprintf(
+        stderr,
+        "korvel-sandbox: %s\nusage: korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]\n"
+        "                      [--idle-timeout SECONDS] [--login-lock SECONDS]\n",
+        why);
     return 2;
 }
 

@@ -125,9 +125,7 @@ void appendString(QByteArray& out, QStringView text)
 void appendField(QByteArray& out, const FieldInfo& f, const void* member)
 {
     switch (f.kind) {
-    case FieldKind::Int:
-        out.append(QByteArray::number(*static_cast<const qint32*>(member)));
-        break;
+    case FieldKind::Int: out.append(QByteArray::number(*static_cast<const qint32*>(member))); break;
     case FieldKind::Double: {
         const double d = *static_cast<const double*>(member);
         if (std::isfinite(d))
@@ -136,26 +134,16 @@ void appendField(QByteArray& out, const FieldInfo& f, const void* member)
             out.append('"').append(soap::doubleText(d)).append('"');
         break;
     }
-    case FieldKind::Boolean:
-        out.append(*static_cast<const bool*>(member) ? "true" : "false");
-        break;
-    case FieldKind::String:
-        appendString(out, *static_cast<const QString*>(member));
-        break;
+    case FieldKind::Boolean: out.append(*static_cast<const bool*>(member) ? "true" : "false"); break;
+    case FieldKind::String: appendString(out, *static_cast<const QString*>(member)); break;
     case FieldKind::Char: {
         const QChar c = *static_cast<const QChar*>(member);
         appendString(out, c.isNull() ? QString() : QString(c));
         break;
     }
-    case FieldKind::DateTime:
-        appendString(out, static_cast<const XsDateTime*>(member)->toString());
-        break;
-    case FieldKind::Date:
-        appendString(out, static_cast<const XsDate*>(member)->toString());
-        break;
-    case FieldKind::Time:
-        appendString(out, static_cast<const XsTime*>(member)->toString());
-        break;
+    case FieldKind::DateTime: appendString(out, static_cast<const XsDateTime*>(member)->toString()); break;
+    case FieldKind::Date: appendString(out, static_cast<const XsDate*>(member)->toString()); break;
+    case FieldKind::Time: appendString(out, static_cast<const XsTime*>(member)->toString()); break;
     case FieldKind::DateTimeObject: {
         const auto& v = *static_cast<const std::optional<XsDateTime>*>(member);
         if (v)
@@ -167,9 +155,7 @@ void appendField(QByteArray& out, const FieldInfo& f, const void* member)
     case FieldKind::Bytes:
         out.append('"').append(static_cast<const QByteArray*>(member)->toBase64()).append('"');
         break;
-    case FieldKind::Record:
-        appendRecord(out, *f.element, member);
-        break;
+    case FieldKind::Record: appendRecord(out, *f.element, member); break;
     case FieldKind::Array: {
         const RecordInfo& e = *f.element;
         const std::size_t n = e.vectorSize(member);
@@ -236,9 +222,7 @@ void fieldFromJson(const FieldInfo& f, void* member, const QJsonValue& v)
         *static_cast<QByteArray*>(member) = std::move(decoded.decoded);
         break;
     }
-    case FieldKind::Record:
-        recordFromJson(*f.element, member, v);
-        break;
+    case FieldKind::Record: recordFromJson(*f.element, member, v); break;
     case FieldKind::Array: {
         const RecordInfo& e = *f.element;
         if (v.isNull()) {

@@ -45,10 +45,10 @@ void resetPedido(TPedido& p)
     p.SubTotal = p.IVA = p.IEPS = p.Total = 0;
     p.TipoFolioCliente = p.NuUser = p.NuPaso = p.Count = p.NuChofer = p.FolioVenta = 0;
     p.NuMoneda = 1;
-    for (QString* s : {&p.ReferenciaPago, &p.Notas, &p.Horario, &p.UsoCFDI, &p.MetodoPago, &p.FormaPago,
-                       &p.Facilidad271, &p.TokenPago, &p.URLPago, &p.CteNombre, &p.CteTelefono, &p.CteCorreo,
-                       &p.CteCalle, &p.CteNumero, &p.CteNumeroint, &p.CteCP, &p.CteColonia, &p.CteCiudad,
-                       &p.CteEstado, &p.CteCalles, &p.CteReferencia, &p.CteRFC, &p.CtePais, &p.REQ_AUTH})
+    for (QString* s : {&p.ReferenciaPago, &p.Notas,     &p.Horario,       &p.UsoCFDI,   &p.MetodoPago,  &p.FormaPago,
+                       &p.Facilidad271,   &p.TokenPago, &p.URLPago,       &p.CteNombre, &p.CteTelefono, &p.CteCorreo,
+                       &p.CteCalle,       &p.CteNumero, &p.CteNumeroint,  &p.CteCP,     &p.CteColonia,  &p.CteCiudad,
+                       &p.CteEstado,      &p.CteCalles, &p.CteReferencia, &p.CteRFC,    &p.CtePais,     &p.REQ_AUTH})
         s->clear();
     TCliente& c = p.Cliente;
     c.NuClienteKorvel = c.NuCliente = 0;

@@ -33,7 +33,7 @@ const char* xsdTypeName(FieldKind kind); // "int", "double"...; nullptr for Reco
 struct RecordInfo;
 
 struct FieldInfo {
-    const char* name;          // element name on the wire
+    const char* name; // element name on the wire
     quint16 nameLength;
     FieldKind kind;
     const RecordInfo* element; // Record: the nested type; Array: the element type
@@ -46,13 +46,13 @@ struct FieldInfo {
 };
 
 struct RecordInfo {
-    const char* name;          // C++ and contract name
-    const char* xmlName;       // XML type name (differs for a few types)
+    const char* name;    // C++ and contract name
+    const char* xmlName; // XML type name (differs for a few types)
     const FieldInfo* fields;
     int fieldCount;
     const quint16* fieldsByName; // field indices sorted by wire name
-    int countField;            // list records: index of `Count`, else -1
-    int arrayField;            // list records: index of their array, else -1
+    int countField;              // list records: index of `Count`, else -1
+    int arrayField;              // list records: index of their array, else -1
 
     void* (*create)();
     void (*destroy)(void*);
@@ -61,7 +61,7 @@ struct RecordInfo {
     std::size_t (*vectorSize)(const void* vector);
     void* (*vectorAt)(void* vector, std::size_t index);
     void (*vectorResize)(void* vector, std::size_t size);
-    std::size_t byteSize;      // sizeof the record (and of one array slot)
+    std::size_t byteSize; // sizeof the record (and of one array slot)
 
     std::span<const FieldInfo> fieldList() const { return {fields, std::size_t(fieldCount)}; }
     // Index of the field with this wire name, or -1. `hint` is tried first,
@@ -79,10 +79,10 @@ struct ParamInfo {
 
 struct OperationInfo {
     const char* name;
-    int number;                // position in the interface, from 1
-    const RecordInfo* request; // the sent parameters (in and in-out), in order
-    const RecordInfo* response;// "return" first when there is a result, then out and in-out
-    const ParamInfo* params;   // every parameter in interface order
+    int number;                 // position in the interface, from 1
+    const RecordInfo* request;  // the sent parameters (in and in-out), in order
+    const RecordInfo* response; // "return" first when there is a result, then out and in-out
+    const ParamInfo* params;    // every parameter in interface order
     int paramCount;
     bool hasResult;
 

@@ -40,8 +40,7 @@ ServiceClient::CancelScope::~CancelScope()
 ServiceClient::ServiceClient(std::unique_ptr<Transport> transport)
     : m_transport(transport ? std::move(transport) : std::make_unique<HttpTransport>()),
       m_service(QLatin1String(kServiceName)), m_port(QLatin1String(kPortName))
-{
-}
+{}
 
 ServiceClient::~ServiceClient()
 {
@@ -255,7 +254,8 @@ void ServiceClient::invoke(const OperationInfo& op, const void* request, void* r
     }
     // Servers answer a Fault with status 500; any other error status, or a
     // 500 without a readable Fault, is reported as the HTTP error it is.
-    const QString httpText = QStringLiteral("HTTP %1 %2").arg(reply.status).arg(QString::fromLatin1(reply.reason)).trimmed();
+    const QString httpText =
+        QStringLiteral("HTTP %1 %2").arg(reply.status).arg(QString::fromLatin1(reply.reason)).trimmed();
     try {
         soap::decodeResponse(reply.body, op, response);
     } catch (const ServiceError& e) {

@@ -23,8 +23,7 @@ public:
 
     ServiceError(Kind kind, QString message, QString faultCode = {})
         : m_kind(kind), m_message(std::move(message)), m_faultCode(std::move(faultCode)), m_utf8(m_message.toUtf8())
-    {
-    }
+    {}
 
     Kind kind() const { return m_kind; }
     const QString& message() const { return m_message; }

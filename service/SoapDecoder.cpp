@@ -58,8 +58,7 @@ public:
         : m_tree(tree), m_context(context), m_request(std::string_view(context) == "request"),
           m_budget(kBudgetFactor * tree.documentSize() + kBudgetAllowance),
           m_hopLimit(kHopFactor * tree.hrefCount() + kHopAllowance)
-    {
-    }
+    {}
 
     [[noreturn]] void fail(const QString& what) const
     {
@@ -259,7 +258,8 @@ public:
             return;
         }
         case FieldKind::DateTime:
-            *static_cast<XsDateTime*>(member) = calendar<XsDateTime>(owner, f, node, nil, "dateTime").value_or(XsDateTime{});
+            *static_cast<XsDateTime*>(member) =
+                calendar<XsDateTime>(owner, f, node, nil, "dateTime").value_or(XsDateTime{});
             return;
         case FieldKind::Date:
             *static_cast<XsDate*>(member) = calendar<XsDate>(owner, f, node, nil, "date").value_or(XsDate{});
@@ -401,8 +401,7 @@ void message(const XmlTree& tree, Reader& r, const Node& element, const RecordIn
         const std::string_view name = tree.name(*child);
         int index = info.fieldIndex(name, hint);
         if (index < 0 && resultFirst && !resultSeen
-            && (name == "result" || name == "Result"
-                || (name.size() > 6 && name.substr(name.size() - 6) == "Result")))
+            && (name == "result" || name == "Result" || (name.size() > 6 && name.substr(name.size() - 6) == "Result")))
             index = 0;
         if (index < 0)
             continue;

@@ -98,10 +98,7 @@ private:
     {
         m_out.append('<').append(name.data(), qsizetype(name.size())).append(" xsi:type=\"").append(type).append("\">");
     }
-    void close(std::string_view name)
-    {
-        m_out.append("</").append(name.data(), qsizetype(name.size())).append('>');
-    }
+    void close(std::string_view name) { m_out.append("</").append(name.data(), qsizetype(name.size())).append('>'); }
     void nil(std::string_view name, const char* type)
     {
         m_out.append('<').append(name.data(), qsizetype(name.size())).append(" xsi:type=\"").append(type);
@@ -162,9 +159,7 @@ private:
         case FieldKind::Boolean:
             scalar(name, "xsd:boolean", *static_cast<const bool*>(member) ? "true" : "false", false);
             break;
-        case FieldKind::String:
-            scalar(name, "xsd:string", static_cast<const QString*>(member)->toUtf8(), true);
-            break;
+        case FieldKind::String: scalar(name, "xsd:string", static_cast<const QString*>(member)->toUtf8(), true); break;
         case FieldKind::Char: {
             const QChar c = *static_cast<const QChar*>(member);
             scalar(name, "xsd:string", c.isNull() ? QByteArray() : QString(c).toUtf8(), true);
@@ -205,12 +200,8 @@ private:
         case FieldKind::Bytes:
             scalar(name, "xsd:base64Binary", static_cast<const QByteArray*>(member)->toBase64(), false);
             break;
-        case FieldKind::Record:
-            record(name, *f.element, member);
-            break;
-        case FieldKind::Array:
-            array(name, f, member);
-            break;
+        case FieldKind::Record: record(name, *f.element, member); break;
+        case FieldKind::Array: array(name, f, member); break;
         }
     }
 

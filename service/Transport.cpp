@@ -9,8 +9,7 @@ namespace korvel {
 HttpTransport::HttpTransport() = default;
 
 HttpTransport::HttpTransport(QList<QSslCertificate> extraAuthorities) : m_extraAuthorities(std::move(extraAuthorities))
-{
-}
+{}
 
 HttpTransport::~HttpTransport() = default;
 
@@ -26,7 +25,8 @@ HttpReply HttpTransport::send(const HttpRequest& request, const CancelToken& can
 {
     const QUrl& url = request.url;
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
-        throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("Dirección no válida: %1").arg(url.toString()));
+        throw ServiceError(ServiceError::Kind::Transport,
+                           QStringLiteral("Dirección no válida: %1").arg(url.toString()));
     if (cancel.isCancelled())
         throw cancelledError();
 

@@ -28,7 +28,7 @@ struct CallLimits {
 
 struct HttpRequest {
     QUrl url;
-    bool post = false;      // POST `body` with `soapAction`, or GET
+    bool post = false; // POST `body` with `soapAction`, or GET
     QByteArray soapAction;
     QByteArray body;
     CallLimits limits;

@@ -177,14 +177,9 @@ XsDateTime XsDateTime::fromQDateTime(const QDateTime& value)
         return {};
     XsDateTime out{value.date(), value.time(), {}};
     switch (value.timeSpec()) {
-    case Qt::LocalTime:
-        break;
-    case Qt::UTC:
-        out.zone = XsZone::utc();
-        break;
-    default:
-        out.zone = XsZone::offset(value.offsetFromUtc());
-        break;
+    case Qt::LocalTime: break;
+    case Qt::UTC: out.zone = XsZone::utc(); break;
+    default: out.zone = XsZone::offset(value.offsetFromUtc()); break;
     }
     return out;
 }

@@ -16,8 +16,8 @@ namespace korvel {
 // Zone of a value: none sent, "Z", or an offset "+hh:mm" / "-hh:mm".
 struct XsZone {
     bool present = false;
-    bool utcDesignator = false;   // written as "Z"
-    qint32 offsetSeconds = 0;     // east of UTC
+    bool utcDesignator = false; // written as "Z"
+    qint32 offsetSeconds = 0;   // east of UTC
 
     static XsZone none() { return {}; }
     static XsZone utc() { return {true, true, 0}; }
@@ -31,8 +31,8 @@ struct XsDateTime {
     XsZone zone;
 
     bool isNull() const { return !date.isValid(); }
-    QString toString() const;                        // xsd:dateTime lexical form
-    QDateTime toQDateTime() const;                   // local time when no zone was sent
+    QString toString() const;      // xsd:dateTime lexical form
+    QDateTime toQDateTime() const; // local time when no zone was sent
     static XsDateTime fromQDateTime(const QDateTime& value);
     static std::optional<XsDateTime> parse(std::string_view text);
     bool operator==(const XsDateTime&) const = default;
@@ -43,7 +43,7 @@ struct XsDate {
     XsZone zone;
 
     bool isNull() const { return !date.isValid(); }
-    QString toString() const;                        // xsd:date lexical form
+    QString toString() const; // xsd:date lexical form
     static std::optional<XsDate> parse(std::string_view text);
     bool operator==(const XsDate&) const = default;
 };
@@ -53,7 +53,7 @@ struct XsTime {
     XsZone zone;
 
     bool isNull() const { return !time.isValid(); }
-    QString toString() const;                        // xsd:time lexical form
+    QString toString() const; // xsd:time lexical form
     static std::optional<XsTime> parse(std::string_view text);
     bool operator==(const XsTime&) const = default;
 };

@@ -74,12 +74,12 @@ Q_ENUM_NS(Module)
 // the scanner); 0 means none.
 enum class ScanTarget {
     None = 0,
-    ProductSearch = 1,   // product list and product file
+    ProductSearch = 1, // product list and product file
     ClientSearch = 2,
-    CountProduct = 3,    // product search for the inventory count
+    CountProduct = 3, // product search for the inventory count
     DeliveryFolio = 10,
-    SaleFolio = 11,      // sale review: the sale
-    SaleProduct = 12,    // sale review: a product of the sale
+    SaleFolio = 11,   // sale review: the sale
+    SaleProduct = 12, // sale review: a product of the sale
 };
 Q_ENUM_NS(ScanTarget)
 

@@ -26,7 +26,8 @@ bool looksLikePdf(const QByteArray& bytes)
     return at >= 0;
 }
 
-Documents::Documents(QString root, PlatformActions& actions) : m_root(std::move(root)), m_actions(actions) {}
+Documents::Documents(QString root, PlatformActions& actions) : m_root(std::move(root)), m_actions(actions)
+{}
 
 QString Documents::savePdf(const QString& fileName, const QByteArray& bytes, QString* errorText)
 {

@@ -18,20 +18,20 @@ namespace korvel {
 // resolved and, for an order, the price worked out by the product side.
 struct PickedProduct {
     TProducto product;
-    int unitLevel = 1;          // 1 to 5
-    double quantity = 1;        // in that unit
-    double price = 0;           // order lines: unit price without taxes (`Precio`)
-    double agreedPrice = 0;     // order lines: `PrecioPacto`, 0 when none
-    QString reqAuth;            // order lines: "R" when the price needs authorization
+    int unitLevel = 1;      // 1 to 5
+    double quantity = 1;    // in that unit
+    double price = 0;       // order lines: unit price without taxes (`Precio`)
+    double agreedPrice = 0; // order lines: `PrecioPacto`, 0 when none
+    QString reqAuth;        // order lines: "R" when the price needs authorization
     bool fromProductFile = false;
-    QString uFiltro;            // the search text or unit barcode that chose the unit
+    QString uFiltro; // the search text or unit barcode that chose the unit
 };
 
 // The product chosen as the statistics or purchase-history filter.
 struct ProductFilter {
-    QString id;     // `FiltroXN123`
-    QString unit;   // `FiltroXN123_Unidad`
-    QString name;   // `FiltroXN123_Nombre`
+    QString id;   // `FiltroXN123`
+    QString unit; // `FiltroXN123_Unidad`
+    QString name; // `FiltroXN123_Nombre`
     bool isEmpty() const { return id.isEmpty(); }
     bool operator==(const ProductFilter&) const = default;
 };

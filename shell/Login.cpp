@@ -16,8 +16,7 @@ Login::Login(Session& session, Navigator& navigator, Messages& messages, TaskRun
              Ikorvel& service, QObject* parent)
     : PageController(parent), m_session(session), m_navigator(navigator), m_messages(messages), m_tasks(tasks),
       m_settings(settings), m_service(service)
-{
-}
+{}
 
 bool Login::ok(Page)
 {
@@ -94,7 +93,8 @@ void Login::IngresarBtnClick()
             if (r.error.contains(QLatin1String("unable to load wsdl"), Qt::CaseInsensitive)) {
                 m_messages.ShowMsg(
                     QStringLiteral("Conexión"),
-                    QStringLiteral("No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto"),
+                    QStringLiteral(
+                        "No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto"),
                     Messages::Error);
                 return;
             }
@@ -169,7 +169,8 @@ void Login::LoginBtnClick()
                     m_start.setLabelVer(QStringLiteral("App Build 2.0.192 - Web Service ") + QString::number(build));
             });
             if (build < kMinimumBuild) {
-                ctx.setError(QStringLiteral("WebService incompatible - Server: %1  App: %2").arg(build).arg(kMinimumBuild));
+                ctx.setError(
+                    QStringLiteral("WebService incompatible - Server: %1  App: %2").arg(build).arg(kMinimumBuild));
                 return;
             }
 
@@ -186,8 +187,7 @@ void Login::LoginBtnClick()
                 QString explanation;
                 try {
                     explanation = m_service.UltimoError();
-                } catch (const ServiceError&) {
-                }
+                } catch (const ServiceError&) {}
                 ctx.setError(QStringLiteral("Ultimo Error: ") + explanation + QLatin1Char(' ') + e.message());
                 return;
             }
@@ -247,13 +247,11 @@ void Login::applyLogin(const QString& error)
         try {
             m_settings.writeUser(m_start.user());
             m_settings.writePass(m_start.pass());
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     try {
         m_settings.writeSucursal(m_start.company());
-    } catch (...) {
-    }
+    } catch (...) {}
     m_settings.setSwitchB(m_settings.readAuto());
     m_settings.setSwitchR(m_settings.readRecon());
     m_navigator.EmpresaBtnClick();
@@ -291,7 +289,8 @@ void Login::CerrarSessionBtnClick()
 
 void Login::CreateAccountTextClick()
 {
-    m_messages.ShowMsg(QStringLiteral("Contactar"), QStringLiteral("Debe contactar con el administrador del Sistema de la Empresa"),
+    m_messages.ShowMsg(QStringLiteral("Contactar"),
+                       QStringLiteral("Debe contactar con el administrador del Sistema de la Empresa"),
                        Messages::Warning);
 }
 

@@ -8,16 +8,11 @@
 namespace korvel {
 
 const MainMenu::Tile MainMenu::kTiles[10] = {
-    {"CobranzaLayout", "COBRANZA", 3},
-    {"PedidoLayout", "PEDIDO EN LINEA", 4},
-    {"ProductosLayout", "PRODUCTOS", 1},
-    {"ClientesLayout", "CLIENTES", 2},
-    {"InventarioLayout", "TOMA INVENTARIO", 5},
-    {"EstadisticaLayout", "ESTADISTICA", 7},
-    {"HistoriaLayout", "HISTORIA COSTOS", 8},
-    {"EntregaLayout", "ENTREGA PEDIDOS", 10},
-    {"RevisionLayout", "REVISION VENTAS", 12},
-    {"AutorizaLayout", "AUTORIZA PRECIO", 11},
+    {"CobranzaLayout", "COBRANZA", 3},          {"PedidoLayout", "PEDIDO EN LINEA", 4},
+    {"ProductosLayout", "PRODUCTOS", 1},        {"ClientesLayout", "CLIENTES", 2},
+    {"InventarioLayout", "TOMA INVENTARIO", 5}, {"EstadisticaLayout", "ESTADISTICA", 7},
+    {"HistoriaLayout", "HISTORIA COSTOS", 8},   {"EntregaLayout", "ENTREGA PEDIDOS", 10},
+    {"RevisionLayout", "REVISION VENTAS", 12},  {"AutorizaLayout", "AUTORIZA PRECIO", 11},
 };
 
 MainMenu::MainMenu(QObject* parent) : QObject(parent)

@@ -20,9 +20,9 @@ class MainMenu : public QObject {
 
 public:
     struct Tile {
-        const char* layout;  // objectName of the tile
+        const char* layout; // objectName of the tile
         const char* caption;
-        int module;          // grant position that shows it
+        int module; // grant position that shows it
     };
     static const Tile kTiles[10];
 

@@ -4,8 +4,8 @@ namespace korvel {
 
 Messages::Messages(QObject* parent) : QObject(parent)
 {
-    for (auto changed : {&Messages::msgChanged, &Messages::esperaChanged, &Messages::activityChanged,
-                         &Messages::monedaChanged})
+    for (auto changed :
+         {&Messages::msgChanged, &Messages::esperaChanged, &Messages::activityChanged, &Messages::monedaChanged})
         connect(this, changed, this, &Messages::updateModal);
 }
 

@@ -118,8 +118,8 @@ bool Navigator::openModule(Page page)
             QString text = QStringLiteral("Usted no tiene acceso a este módulo");
             if (page == TabCompra) {
                 const QString grants = m_session.modulos();
-                text += QLatin1Char('>') + (grants.size() >= 8 ? QString(grants.at(7)) : QString())
-                    + QStringLiteral("-8");
+                text +=
+                    QLatin1Char('>') + (grants.size() >= 8 ? QString(grants.at(7)) : QString()) + QStringLiteral("-8");
             }
             m_messages.ShowMsg(QString::fromLatin1(gate.refusalTitle), text, Messages::Error);
             return false;
@@ -288,8 +288,8 @@ void Navigator::CerrarBtnClick()
 
 void Navigator::MenuTileClick(int tile)
 {
-    static constexpr Page kTilePages[10] = {TabCobranza, TabListaPedido, TabListaPro, TabListaCte, TabTI,
-                                           TabEstadisticaMenu, TabCompra, TabEntrega, TabRevisa, TabAuth};
+    static constexpr Page kTilePages[10] = {TabCobranza,        TabListaPedido, TabListaPro, TabListaCte, TabTI,
+                                            TabEstadisticaMenu, TabCompra,      TabEntrega,  TabRevisa,   TabAuth};
     if (tile >= 0 && tile < 10)
         openModule(kTilePages[tile]);
 }

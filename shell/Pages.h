@@ -13,13 +13,13 @@ Q_NAMESPACE
 QML_ELEMENT
 
 enum Page {
-    TabItem1,           // start screen
-    TabEmpresa,         // main menu
+    TabItem1,   // start screen
+    TabEmpresa, // main menu
     TabCobranza,
     TabListaPedido,
     TabPedido,
     TabListaPro,
-    TabURL,             // settings
+    TabURL, // settings
     TabPro,
     TabListaCte,
     TabCte,

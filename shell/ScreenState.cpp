@@ -38,9 +38,7 @@ ScreenState computeScreenState(Page page, const Session& s, bool readBC)
     // have a way back too.
     case TabURL:
     case TabGrafica:
-    case TabRevisa:
-        st.backVisible = true;
-        break;
+    case TabRevisa: st.backVisible = true; break;
     default: // start screen, main menu, TabPDF
         st.backVisible = false;
         break;

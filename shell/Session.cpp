@@ -2,7 +2,8 @@
 
 namespace korvel {
 
-Session::Session(QObject* parent) : QObject(parent) {}
+Session::Session(QObject* parent) : QObject(parent)
+{}
 
 void Session::setLogged(bool logged)
 {

@@ -21,7 +21,7 @@ namespace korvel {
 // The answer of the credential check.
 struct UserGrant {
     int nuUser = 0;
-    int nuAlmacen = 0;         // never negative
+    int nuAlmacen = 0; // never negative
     QString almacen;
     QString modulos;           // one character per module position
     std::array<QString, 4> np; // Np1..Np4: the letters the user may sell at
@@ -31,8 +31,8 @@ struct UserGrant {
 // The company record and the copies the screens read.
 struct CompanyInfo {
     TEmpresa empresa;
-    QString tradeNameShown;    // `LabelComercial`: trade name, "/" and the warehouse
-    QString ticketHeading;     // company name, CR, the shown trade name
+    QString tradeNameShown; // `LabelComercial`: trade name, "/" and the warehouse
+    QString ticketHeading;  // company name, CR, the shown trade name
     // Captions of the product's three extra texts (`ProTitulo1`..`ProTitulo3`).
     std::array<QString, 3> proTitulo{QStringLiteral("Fabricante"), QStringLiteral("Modelo"),
                                      QStringLiteral("Detalles")};
@@ -40,11 +40,11 @@ struct CompanyInfo {
 
 // What the order being captured tells the pricing of the product screens.
 struct OrderPricing {
-    bool active = false;           // the order has a client and is new or being modified
+    bool active = false; // the order has a client and is new or being modified
     bool hasClient = false;
     Currency currency = Currency::Pesos;
-    QString clientLetter;          // the client's `NuPrecio` (`NuPrecioCte`); empty without client
-    QString clientName;            // as the order screen shows it
+    QString clientLetter; // the client's `NuPrecio` (`NuPrecioCte`); empty without client
+    QString clientName;   // as the order screen shows it
     bool operator==(const OrderPricing&) const = default;
 };
 

@@ -7,8 +7,7 @@
 
 namespace korvel {
 
-SettingsScreen::SettingsScreen(Settings& settings, Session& session, Messages& messages, Login& login,
-                               QObject* parent)
+SettingsScreen::SettingsScreen(Settings& settings, Session& session, Messages& messages, Login& login, QObject* parent)
     : PageController(parent), m_settings(settings), m_session(session), m_messages(messages), m_login(login)
 {
     connect(&m_session, &Session::loginChanged, this, &SettingsScreen::rowsVisibleChanged);

@@ -15,8 +15,9 @@ Shell::Shell(Settings& settings, Ikorvel& service, Documents& documents, Clock c
     : QObject(parent), m_settings(settings), m_service(service), m_tasks(m_messages),
       m_navigator(m_session, m_messages, m_settings, m_handoffs),
       m_login(m_session, m_navigator, m_messages, m_tasks, m_settings, m_service),
-      m_settingsScreen(m_settings, m_session, m_messages, m_login),
-      m_context{m_session, m_navigator, m_messages, m_tasks, m_handoffs, m_settings, m_service, documents, std::move(clock)}
+      m_settingsScreen(m_settings, m_session, m_messages, m_login), m_context{m_session, m_navigator, m_messages,
+                                                                              m_tasks,   m_handoffs,  m_settings,
+                                                                              m_service, documents,   std::move(clock)}
 {
     m_navigator.registerController(&m_login);
     m_navigator.registerController(&m_settingsScreen);

@@ -195,8 +195,7 @@ void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
     if (task->done) {
         try {
             task->done(error);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 

@@ -35,12 +35,12 @@ enum class TaskKind {
 
 struct TaskPlan {
     QString title = QStringLiteral("Error"); // title of the error message
-    TaskKind kind = TaskKind::Write; // a task that is not known to only read is never cancelled
-    QString dialogMessage;   // activity dialog text of the first step (empty: no dialog)
-    QString waitMessage;     // busy overlay (CargarEspera) of the first step (empty: no overlay)
-    QString progressMessage; // UpdateEspera of the second step (empty: none)
-    bool exclusive = true;   // counts as the running task; false for silent helpers (photos)
-    bool showsError = true;  // the last step shows the error text as a kind-0 message
+    TaskKind kind = TaskKind::Write;         // a task that is not known to only read is never cancelled
+    QString dialogMessage;                   // activity dialog text of the first step (empty: no dialog)
+    QString waitMessage;                     // busy overlay (CargarEspera) of the first step (empty: no overlay)
+    QString progressMessage;                 // UpdateEspera of the second step (empty: none)
+    bool exclusive = true;                   // counts as the running task; false for silent helpers (photos)
+    bool showsError = true;                  // the last step shows the error text as a kind-0 message
 };
 
 class TaskContext {
@@ -61,8 +61,7 @@ private:
     friend class TaskRunner;
     TaskContext(std::shared_ptr<Link> link, std::shared_ptr<Task> task)
         : m_link(std::move(link)), m_task(std::move(task))
-    {
-    }
+    {}
     std::shared_ptr<Link> m_link;
     std::shared_ptr<Task> m_task;
     QString m_error;

@@ -45,8 +45,8 @@ StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, con
         rows.append(row);
     }
     if (chooser != BranchChooser::Status && count > 1) {
-        StatRow sum = itemRow(QStringLiteral("SUMA GLOBAL"), QStringLiteral("Suma Total de Sucursales"), detail,
-                              RowIcon::Sum);
+        StatRow sum =
+            itemRow(QStringLiteral("SUMA GLOBAL"), QStringLiteral("Suma Total de Sucursales"), detail, RowIcon::Sum);
         sum.button = QStringLiteral("Mas");
         sum.values[0] = sum.values[1] = QStringLiteral("-1");
         rows.append(sum);

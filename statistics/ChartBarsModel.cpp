@@ -4,10 +4,8 @@
 
 namespace korvel::statistics {
 
-ChartBarsModel::ChartBarsModel(QObject* parent)
-    : QAbstractListModel(parent)
-{
-}
+ChartBarsModel::ChartBarsModel(QObject* parent) : QAbstractListModel(parent)
+{}
 
 int ChartBarsModel::rowCount(const QModelIndex& parent) const
 {

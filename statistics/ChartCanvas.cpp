@@ -12,8 +12,7 @@ namespace korvel {
 
 using namespace statistics;
 
-ChartCanvas::ChartCanvas(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_chart(new QChart)
+ChartCanvas::ChartCanvas(QQuickItem* parent) : QQuickPaintedItem(parent), m_chart(new QChart)
 {
     setFillColor(chartBackground());
     m_scene.addItem(m_chart);

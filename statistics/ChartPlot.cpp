@@ -4,7 +4,6 @@
 
 #include "util/Formatting.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <map>

@@ -24,9 +24,9 @@ QColor pointColor(int x);
 struct CategoryPlot {
     struct Set {
         QString title;
-        QColor color;                             // the series colour, or the first point's
+        QColor color;                              // the series colour, or the first point's
         std::vector<std::optional<double>> values; // one per category; none: not plotted
-        std::vector<QColor> colors;               // one per category
+        std::vector<QColor> colors;                // one per category
     };
     QStringList categories;
     QList<Set> sets;
@@ -52,7 +52,16 @@ QList<PieRing> pieRings(const ChartContent& chart);
 
 // The mark styles of the picker, in its order.
 enum class MarkStyle : quint8 {
-    Value, Percent, Label, LabelPercent, LabelValue, Legend, PercentTotal, LabelPercentTotal, XValue, XY
+    Value,
+    Percent,
+    Label,
+    LabelPercent,
+    LabelValue,
+    Legend,
+    PercentTotal,
+    LabelPercentTotal,
+    XValue,
+    XY
 };
 QStringList markStyleNames();
 // The mark of `point` of a series whose positive points add up to `seriesTotal`.

@@ -107,7 +107,8 @@ ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches)
 
 ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow)
 {
-    ChartContent chart = titled(QStringLiteral("Ventas por Categoría"), dayRow.isSum() ? allBranchesText() : dayRow.text);
+    ChartContent chart =
+        titled(QStringLiteral("Ventas por Categoría"), dayRow.isSum() ? allBranchesText() : dayRow.text);
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
     const int count = rowCount(categories);
     for (int i = 0; i < count; ++i) {
@@ -139,7 +140,7 @@ ChartContent periodChart(const YearTable& table, int period, const StatRow& bran
 {
     ChartContent chart = periodTitles(table, period, branchRow);
     chart.series.append({weekly(table.span) ? QStringLiteral("Semana") : QStringLiteral("Mes"), std::nullopt,
-                        periodPoints(table, [&](int p) { return table.periodSum(p); })});
+                         periodPoints(table, [&](int p) { return table.periodSum(p); })});
     return chart;
 }
 

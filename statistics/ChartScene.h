@@ -24,8 +24,8 @@ struct ChartDisplay {
     bool legendVisible = true;
     bool marksVisible = true;
     MarkStyle markStyle = MarkStyle::Value;
-    int zoom = 100;    // percent, 20 to 200
-    int rotation = 0;  // pie start angle, degrees
+    int zoom = 100;   // percent, 20 to 200
+    int rotation = 0; // pie start angle, degrees
 
     bool operator==(const ChartDisplay&) const = default;
 };

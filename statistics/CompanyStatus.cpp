@@ -137,8 +137,8 @@ void purchaseSections(StatusList& list, const TEstatusEmpresa& s)
 
 } // namespace
 
-StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes,
-                           const StatRow& branchRow, const QDate& date)
+StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const StatRow& branchRow,
+                           const QDate& date)
 {
     StatusList list;
     StatRows head{headerRow(branchRow.text, branchRow.secondLine)};

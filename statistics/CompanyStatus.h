@@ -12,7 +12,7 @@
 namespace korvel::statistics {
 
 // `branchRow` is the chosen row of the branch chooser; its text heads the list.
-StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes,
-                           const StatRow& branchRow, const QDate& date);
+StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const StatRow& branchRow,
+                           const QDate& date);
 
 } // namespace korvel::statistics

@@ -24,8 +24,8 @@ QString dayTitle(const QDate& date)
     static constexpr QStringView kDays[] = {u"Lun", u"Mar", u"Mié", u"Jue", u"Vie", u"Sáb", u"Dom"};
     if (!date.isValid())
         return QString();
-    return kDays[date.dayOfWeek() - 1].toString() + QLatin1Char(' ') + QString::number(date.day()) + QStringLiteral(", ")
-        + shortMonth(date) + QLatin1Char(' ') + QString::number(date.year());
+    return kDays[date.dayOfWeek() - 1].toString() + QLatin1Char(' ') + QString::number(date.day())
+        + QStringLiteral(", ") + shortMonth(date) + QLatin1Char(' ') + QString::number(date.year());
 }
 
 QString dayAndMonth(const QDate& date)

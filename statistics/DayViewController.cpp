@@ -81,15 +81,9 @@ void DayViewController::contribute(Page, ScreenState& state) const
 bool DayViewController::back(Page)
 {
     switch (m_shown) {
-    case Estatus:
-        emit statusChooserRequested();
-        break;
-    case Categorias:
-        CargarSucursales(false);
-        break;
-    default:
-        m_ctx.navigator.MenuEstadistica();
-        break;
+    case Estatus: emit statusChooserRequested(); break;
+    case Categorias: CargarSucursales(false); break;
+    default: m_ctx.navigator.MenuEstadistica(); break;
     }
     return true;
 }

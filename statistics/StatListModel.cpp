@@ -2,10 +2,8 @@
 
 namespace korvel::statistics {
 
-StatListModel::StatListModel(QObject* parent)
-    : QAbstractListModel(parent)
-{
-}
+StatListModel::StatListModel(QObject* parent) : QAbstractListModel(parent)
+{}
 
 int StatListModel::rowCount(const QModelIndex& parent) const
 {
@@ -41,9 +39,9 @@ QVariant StatListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> StatListModel::roleNames() const
 {
     return {
-        {KindRole, "kind"},       {TextRole, "text"},     {SecondLineRole, "secondLine"},
-        {DetailRole, "detail"},   {ButtonRole, "button"}, {HasButtonRole, "hasButton"},
-        {IconRole, "icon"},       {Value1Role, "value1"}, {Value2Role, "value2"},
+        {KindRole, "kind"},     {TextRole, "text"},     {SecondLineRole, "secondLine"},
+        {DetailRole, "detail"}, {ButtonRole, "button"}, {HasButtonRole, "hasButton"},
+        {IconRole, "icon"},     {Value1Role, "value1"}, {Value2Role, "value2"},
         {Value3Role, "value3"},
     };
 }

@@ -29,8 +29,8 @@ TListaInfo2 fetchDayCategories(Ikorvel& service, const StatQuery& q, const QDate
     if (sales(q))
         return service.GM_IngresoXDiaXCategoria2(q.user, q.pass, day.year(), day.month(), day.day(), db, almacen,
                                                  q.filterId, q.withTaxes);
-    return service.GM_CompraXDiaXCategoria2(q.user, q.pass, day.year(), day.month(), day.day(), db, almacen,
-                                            q.filterId, q.withTaxes);
+    return service.GM_CompraXDiaXCategoria2(q.user, q.pass, day.year(), day.month(), day.day(), db, almacen, q.filterId,
+                                            q.withTaxes);
 }
 
 TEstatusEmpresa fetchCompanyStatus(Ikorvel& service, const StatQuery& q, const QDate& day, int position)

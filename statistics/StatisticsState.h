@@ -19,7 +19,7 @@ struct StatisticsState {
     StatisticsKind kind = StatisticsKind::Ventas; // the type picker `TipoEsta`
     int tipoEstadistica = 0;                      // 1 the day by branch, 2 the company status
     TListaDBS branches;
-    bool branchesLoaded = false;                  // `DesgargadoSuc`
+    bool branchesLoaded = false; // `DesgargadoSuc`
 
     // At start-up and at every login: today, this year, week and month 1, no
     // branch list.

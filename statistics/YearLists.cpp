@@ -37,7 +37,8 @@ StatRows periodRows(const YearTable& table, int branchCount, const ProductFilter
     const int periods = table.periodCount();
     StatRows rows;
     rows.reserve(periods + 3);
-    rows.append(headerRow((weekly ? QStringLiteral("SEMANAS ") : QStringLiteral("MESES ")) + QString::number(table.year)));
+    rows.append(
+        headerRow((weekly ? QStringLiteral("SEMANAS ") : QStringLiteral("MESES ")) + QString::number(table.year)));
 
     qint64 sum = 0;
     for (int p = 1; p <= periods; ++p) {
@@ -52,15 +53,15 @@ StatRows periodRows(const YearTable& table, int branchCount, const ProductFilter
         } else {
             const QString month = monthName(p);
             const int days = QDate(table.year, p, 1).daysInMonth();
-            rows.append(periodRow(p, month,
-                                  QStringLiteral("Periodo del 1 al ") + QString::number(days) + QStringLiteral(" de ")
-                                      + month,
-                                  cents));
+            rows.append(periodRow(
+                p, month, QStringLiteral("Periodo del 1 al ") + QString::number(days) + QStringLiteral(" de ") + month,
+                cents));
         }
     }
 
     if (branchCount > 1) {
-        StatRow row = sumRow(weekly ? QStringLiteral("Suma Total de Semanas") : QStringLiteral("Suma Total de Meses"), sum);
+        StatRow row =
+            sumRow(weekly ? QStringLiteral("Suma Total de Semanas") : QStringLiteral("Suma Total de Meses"), sum);
         row.button = QStringLiteral("Mas");
         rows.append(row);
         appendFilterFooter(rows, filter);
@@ -81,7 +82,8 @@ StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& p
     rows.reserve(int(table.categories.size()) + 3);
     const QString prefix = branchName + QStringLiteral(" > ") + QString::number(table.year) + QStringLiteral(" > ");
     if (period == -1)
-        rows.append(headerRow(prefix + (weekly ? QStringLiteral("Todas las Semanas") : QStringLiteral("Todas los Meses"))));
+        rows.append(
+            headerRow(prefix + (weekly ? QStringLiteral("Todas las Semanas") : QStringLiteral("Todas los Meses"))));
     else
         rows.append(headerRow(prefix + periodRow.text, periodRow.secondLine));
 
@@ -90,8 +92,8 @@ StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& p
     for (const YearCategory& c : table.categories) {
         const qint64 cents = table.amount(c, period);
         sum += cents;
-        StatRow row = itemRow(!filter.isEmpty() ? filter.name : c.categoria, secondLine, centsText(cents),
-                              RowIcon::Category);
+        StatRow row =
+            itemRow(!filter.isEmpty() ? filter.name : c.categoria, secondLine, centsText(cents), RowIcon::Category);
         row.values[0] = QString::number(c.db);
         row.values[1] = QString::number(c.almacen);
         rows.append(row);

@@ -16,19 +16,20 @@ template <>
 struct PeriodFields<TInfo3> {
     using T = TInfo3;
     static constexpr double T::*kFields[] = {
-        &T::Sem1, &T::Sem2, &T::Sem3, &T::Sem4, &T::Sem5, &T::Sem6, &T::Sem7, &T::Sem8, &T::Sem9, &T::Sem10,
-        &T::Sem11, &T::Sem12, &T::Sem13, &T::Sem14, &T::Sem15, &T::Sem16, &T::Sem17, &T::Sem18, &T::Sem19, &T::Sem20,
-        &T::Sem21, &T::Sem22, &T::Sem23, &T::Sem24, &T::Sem25, &T::Sem26, &T::Sem27, &T::Sem28, &T::Sem29, &T::Sem30,
-        &T::Sem31, &T::Sem32, &T::Sem33, &T::Sem34, &T::Sem35, &T::Sem36, &T::Sem37, &T::Sem38, &T::Sem39, &T::Sem40,
-        &T::Sem41, &T::Sem42, &T::Sem43, &T::Sem44, &T::Sem45, &T::Sem46, &T::Sem47, &T::Sem48, &T::Sem49, &T::Sem50,
-        &T::Sem51, &T::Sem52, &T::Sem53,
+        &T::Sem1,  &T::Sem2,  &T::Sem3,  &T::Sem4,  &T::Sem5,  &T::Sem6,  &T::Sem7,  &T::Sem8,  &T::Sem9,
+        &T::Sem10, &T::Sem11, &T::Sem12, &T::Sem13, &T::Sem14, &T::Sem15, &T::Sem16, &T::Sem17, &T::Sem18,
+        &T::Sem19, &T::Sem20, &T::Sem21, &T::Sem22, &T::Sem23, &T::Sem24, &T::Sem25, &T::Sem26, &T::Sem27,
+        &T::Sem28, &T::Sem29, &T::Sem30, &T::Sem31, &T::Sem32, &T::Sem33, &T::Sem34, &T::Sem35, &T::Sem36,
+        &T::Sem37, &T::Sem38, &T::Sem39, &T::Sem40, &T::Sem41, &T::Sem42, &T::Sem43, &T::Sem44, &T::Sem45,
+        &T::Sem46, &T::Sem47, &T::Sem48, &T::Sem49, &T::Sem50, &T::Sem51, &T::Sem52, &T::Sem53,
     };
 };
 
 template <>
 struct PeriodFields<TInfo4> {
     using T = TInfo4;
-    static constexpr double T::*kFields[] = {&T::Sem1, &T::Sem2, &T::Sem3, &T::Sem4, &T::Sem5, &T::Sem6, &T::Sem7, &T::Sem8, &T::Sem9, &T::Sem10, &T::Sem11, &T::Sem12};
+    static constexpr double T::*kFields[] = {&T::Sem1, &T::Sem2, &T::Sem3, &T::Sem4,  &T::Sem5,  &T::Sem6,
+                                             &T::Sem7, &T::Sem8, &T::Sem9, &T::Sem10, &T::Sem11, &T::Sem12};
 };
 
 template <class Row, class List>

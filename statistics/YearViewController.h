@@ -125,8 +125,8 @@ private:
     ProductFilter m_tableFilter;
     YearList m_shown = NoList;
     int m_tag = 0;
-    int m_branchRow = -1;   // the row of `ListaSucE` chosen
-    int m_period = 1;       // the period whose categories show, -1 the whole year
+    int m_branchRow = -1; // the row of `ListaSucE` chosen
+    int m_period = 1;     // the period whose categories show, -1 the whole year
     QString m_label;
     bool m_periodBar = false;
     QString m_periodBarLabel;

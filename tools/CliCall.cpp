@@ -50,8 +50,12 @@ QByteArray operationList()
     for (const OperationInfo* op : allOperations()) {
         out.append(op->name);
         for (const ParamInfo& p : op->paramList())
-            out.append(' ').append(directionText(p.direction)).append(':').append(p.name).append(':').append(
-                parameterType(*op, p).toLatin1());
+            out.append(' ')
+                .append(directionText(p.direction))
+                .append(':')
+                .append(p.name)
+                .append(':')
+                .append(parameterType(*op, p).toLatin1());
         if (op->hasResult)
             out.append(" -> ").append(typeOf(op->response->fields[0]).toLatin1());
         out.append('\n');

@@ -16,13 +16,13 @@
 namespace korvel::cli {
 namespace {
 
-void write(FILE *f, const QByteArray &bytes)
+void write(FILE* f, const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f);
     std::fflush(f);
 }
 
-int usage(const QString &why)
+int usage(const QString& why)
 {
     if (!why.isEmpty())
         write(stderr, "korvel-cli ticket: " + why.toUtf8() + "\n");
@@ -35,11 +35,11 @@ struct Options {
     int paperMm = 80;
 };
 
-bool parse(int argc, char **argv, Options &o, QString &error)
+bool parse(int argc, char** argv, Options& o, QString& error)
 {
     for (int i = 2; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        auto value = [&](QString &target) {
+        auto value = [&](QString& target) {
             if (i + 1 >= argc) {
                 error = a + QStringLiteral(" needs a value");
                 return false;
@@ -79,7 +79,7 @@ bool parse(int argc, char **argv, Options &o, QString &error)
 
 } // namespace
 
-int ticket(int argc, char **argv)
+int ticket(int argc, char** argv)
 {
     Options o;
     QString error;
@@ -104,14 +104,14 @@ int ticket(int argc, char **argv)
     if (!result)
         return usage(error);
     if (!result->printed) {
-        write(stderr, (result->message.isEmpty() ? QStringLiteral("nothing to print") : result->message).toUtf8()
-                          + "\n");
+        write(stderr,
+              (result->message.isEmpty() ? QStringLiteral("nothing to print") : result->message).toUtf8() + "\n");
         return 1;
     }
     if (!o.png.isEmpty() && result->commandSet != printing::CommandSet::EscPos)
         return usage(QStringLiteral("the preview is drawn for ESC/POS jobs only"));
 
-    const QByteArray &bytes = result->job.bytes;
+    const QByteArray& bytes = result->job.bytes;
     if (o.out.isEmpty()) {
         write(stdout, bytes);
     } else if (!writeBytes(o.out, bytes, &error)) {

@@ -10,6 +10,6 @@
 namespace korvel::cli {
 
 // Runs before any application object exists: it creates the one it needs.
-int ticket(int argc, char **argv);
+int ticket(int argc, char** argv);
 
 } // namespace korvel::cli

@@ -8,7 +8,7 @@ namespace {
 
 constexpr qint64 kBlockSize = 1024;
 
-bool fail(QString *errorText, const QString &path, const QString &reason)
+bool fail(QString* errorText, const QString& path, const QString& reason)
 {
     if (errorText)
         *errorText = path + QStringLiteral(": ") + reason;
@@ -17,7 +17,7 @@ bool fail(QString *errorText, const QString &path, const QString &reason)
 
 } // namespace
 
-bool writeBytes(const QString &path, const QByteArray &data, QString *errorText)
+bool writeBytes(const QString& path, const QByteArray& data, QString* errorText)
 {
     if (path.isEmpty())
         return fail(errorText, path, QStringLiteral("No file name"));
@@ -34,7 +34,7 @@ bool writeBytes(const QString &path, const QByteArray &data, QString *errorText)
     return true;
 }
 
-std::optional<QByteArray> readBytes(const QString &path, QString *errorText)
+std::optional<QByteArray> readBytes(const QString& path, QString* errorText)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {

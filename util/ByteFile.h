@@ -9,8 +9,8 @@
 namespace korvel {
 
 // Creates or replaces the file atomically; false (and the reason in *errorText) on failure.
-bool writeBytes(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+bool writeBytes(const QString& path, const QByteArray& data, QString* errorText = nullptr);
 // The whole file; nullopt (and the reason in *errorText) when it is missing or unreadable.
-std::optional<QByteArray> readBytes(const QString &path, QString *errorText = nullptr);
+std::optional<QByteArray> readBytes(const QString& path, QString* errorText = nullptr);
 
 } // namespace korvel

@@ -8,21 +8,21 @@
 
 namespace korvel {
 
-bool SystemLauncher::openUrl(const QUrl &url)
+bool SystemLauncher::openUrl(const QUrl& url)
 {
-    if (!url.isValid() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!url.isValid() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
     return QDesktopServices::openUrl(url);
 }
 
-bool SystemLauncher::startDetached(const QString &program, const QStringList &arguments)
+bool SystemLauncher::startDetached(const QString& program, const QStringList& arguments)
 {
     if (program.isEmpty())
         return false;
     return QProcess::startDetached(program, arguments);
 }
 
-bool SystemLauncher::hasProgram(const QString &program) const
+bool SystemLauncher::hasProgram(const QString& program) const
 {
     return !program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty();
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr int kSignificantDigits = 14;
 
 // Adds one to an unsigned decimal digit string ("0999" -> "1000").
-void incrementDigits(QByteArray &digits)
+void incrementDigits(QByteArray& digits)
 {
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
         if (digits[i] != '9') {
@@ -66,7 +66,7 @@ struct NumberSymbols {
     bool valid = false;
 };
 
-const NumberSymbols &symbolsOf(const QLocale &locale)
+const NumberSymbols& symbolsOf(const QLocale& locale)
 {
     thread_local NumberSymbols cache;
     if (!cache.valid || !(cache.locale == locale)) {
@@ -82,7 +82,7 @@ const NumberSymbols &symbolsOf(const QLocale &locale)
     return cache;
 }
 
-QString fixedText(double value, int decimals, const QLocale &locale)
+QString fixedText(double value, int decimals, const QLocale& locale)
 {
     // Beyond what the integer part can hold there is nothing sensible to group.
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18)
@@ -96,7 +96,7 @@ QString fixedText(double value, int decimals, const QLocale &locale)
     while (firstDigit < integerCount - 1 && digits[firstDigit] == '0')
         ++firstDigit;
 
-    const NumberSymbols &sym = symbolsOf(locale);
+    const NumberSymbols& sym = symbolsOf(locale);
     QString text;
     text.reserve(int(digits.size()) + 8);
     const bool isZero = digits.count('0') == digits.size();
@@ -118,11 +118,17 @@ QString fixedText(double value, int decimals, const QLocale &locale)
 
 } // namespace
 
-QString moneyText(double value, const QLocale &locale) { return fixedText(value, 2, locale); }
+QString moneyText(double value, const QLocale& locale)
+{
+    return fixedText(value, 2, locale);
+}
 
-QString decimal8Text(double value, const QLocale &locale) { return fixedText(value, 8, locale); }
+QString decimal8Text(double value, const QLocale& locale)
+{
+    return fixedText(value, 8, locale);
+}
 
-QString integerText(qint64 value, const QLocale &locale)
+QString integerText(qint64 value, const QLocale& locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
@@ -139,12 +145,11 @@ QString currencyCode(int currency)
 QString monthName(int month)
 {
     static constexpr QStringView kLong[] = {
-        u"Enero", u"Febrero", u"Marzo", u"Abril", u"Mayo", u"Junio",
-        u"Julio", u"Agosto", u"Septiembre", u"Octubre", u"Noviembre", u"Diciembre",
+        u"Enero", u"Febrero", u"Marzo",      u"Abril",   u"Mayo",      u"Junio",
+        u"Julio", u"Agosto",  u"Septiembre", u"Octubre", u"Noviembre", u"Diciembre",
     };
     static constexpr QStringView kShort[] = {
-        u"Ene", u"Feb", u"Mar", u"Abr", u"May", u"Jun",
-        u"Jul", u"Ago", u"Sep", u"Oct", u"Nov", u"Dic",
+        u"Ene", u"Feb", u"Mar", u"Abr", u"May", u"Jun", u"Jul", u"Ago", u"Sep", u"Oct", u"Nov", u"Dic",
     };
     if (month >= 1 && month <= 12)
         return kLong[month - 1].toString();
@@ -153,7 +158,7 @@ QString monthName(int month)
     return QStringLiteral("Fuera");
 }
 
-QString bracketedSuffix(const QString &text)
+QString bracketedSuffix(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -161,19 +166,19 @@ QString bracketedSuffix(const QString &text)
     return QStringLiteral(" (") + trimmed + QLatin1Char(')');
 }
 
-QString seriesPrefix(const QString &text)
+QString seriesPrefix(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("0"))
         return QString();
     return text + QLatin1Char(' ');
 }
 
-QString dayFirstDate(const QDate &date)
+QString dayFirstDate(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString monthFirstDate(const QDate &date)
+QString monthFirstDate(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }

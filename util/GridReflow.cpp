@@ -2,7 +2,7 @@
 
 namespace korvel {
 
-QList<std::optional<GridCell>> reflowGrid(const QList<bool> &visible)
+QList<std::optional<GridCell>> reflowGrid(const QList<bool>& visible)
 {
     QList<std::optional<GridCell>> cells;
     cells.reserve(visible.size());

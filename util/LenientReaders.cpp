@@ -7,7 +7,7 @@
 namespace korvel {
 namespace {
 
-QString withoutSpaces(const QString &text)
+QString withoutSpaces(const QString& text)
 {
     QString result;
     result.reserve(text.size());
@@ -18,7 +18,7 @@ QString withoutSpaces(const QString &text)
     return result;
 }
 
-void removeAll(QString &text, const QString &what)
+void removeAll(QString& text, const QString& what)
 {
     if (!what.isEmpty())
         text.remove(what);
@@ -26,7 +26,7 @@ void removeAll(QString &text, const QString &what)
 
 } // namespace
 
-double readAmount(const QString &text, const QLocale &locale)
+double readAmount(const QString& text, const QLocale& locale)
 {
     QString cleaned = withoutSpaces(text);
     cleaned.remove(QLatin1Char('('));
@@ -48,7 +48,7 @@ double readAmount(const QString &text, const QLocale &locale)
     return (ok && std::isfinite(value)) ? value : 0.0;
 }
 
-int readInteger(const QString &text)
+int readInteger(const QString& text)
 {
     QString cleaned = withoutSpaces(text);
     cleaned.remove(QLatin1Char(','));
@@ -60,7 +60,7 @@ int readInteger(const QString &text)
     return ok ? value : 0;
 }
 
-QString folioFromScan(const QString &text)
+QString folioFromScan(const QString& text)
 {
     static const QString marker = QStringLiteral("?ID=");
     const qsizetype at = text.indexOf(marker);

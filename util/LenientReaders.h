@@ -7,10 +7,10 @@
 namespace korvel {
 
 // Amount from text such as "$ 1,234.50" or "(12)"; unreadable text gives 0.
-double readAmount(const QString &text, const QLocale &locale = QLocale());
+double readAmount(const QString& text, const QLocale& locale = QLocale());
 // Integer from text such as "1,200"; unreadable text (e.g. "12a") gives 0.
-int readInteger(const QString &text);
+int readInteger(const QString& text);
 // The up to 20 characters after "?ID=" of a scanned address; any other text unchanged.
-QString folioFromScan(const QString &text);
+QString folioFromScan(const QString& text);
 
 } // namespace korvel

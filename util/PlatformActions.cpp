@@ -1,27 +1,27 @@
 #include "util/PlatformActions.h"
 
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QMetaObject>
 #include <QMetaMethod>
+#include <QMetaObject>
 
 #include <cmath>
 
 namespace korvel {
 namespace {
 
-QGuiApplication *guiApplication()
+QGuiApplication* guiApplication()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
 }
 
-QStringList cleanAddresses(const QStringList &addresses)
+QStringList cleanAddresses(const QStringList& addresses)
 {
     QStringList result;
-    for (const QString &address : addresses) {
+    for (const QString& address : addresses) {
         const QString trimmed = address.trimmed();
         if (!trimmed.isEmpty())
             result << trimmed;
@@ -31,7 +31,7 @@ QStringList cleanAddresses(const QStringList &addresses)
 
 // A text with a scheme of two or more letters ("https:", "mailto:", "file:") is an
 // address; anything else is a file path, relative ones taken from the working folder.
-QUrl urlForTarget(const QString &target)
+QUrl urlForTarget(const QString& target)
 {
     if (target.trimmed().isEmpty())
         return QUrl();
@@ -50,18 +50,17 @@ QString coordinateText(double value)
 
 } // namespace
 
-QString joinAddresses(const QStringList &addresses)
+QString joinAddresses(const QStringList& addresses)
 {
     return cleanAddresses(addresses).join(QLatin1Char(';'));
 }
 
-QUrl mapUrlForAddress(const QString &address)
+QUrl mapUrlForAddress(const QString& address)
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
         return QUrl();
-    return QUrl::fromEncoded("https://www.openstreetmap.org/search?query="
-                                 + QUrl::toPercentEncoding(trimmed),
+    return QUrl::fromEncoded("https://www.openstreetmap.org/search?query=" + QUrl::toPercentEncoding(trimmed),
                              QUrl::StrictMode);
 }
 
@@ -76,42 +75,36 @@ QUrl mapUrlForCoordinates(double latitude, double longitude)
                 QUrl::StrictMode);
 }
 
-QUrl mailtoUrl(const MailMessage &mail)
+QUrl mailtoUrl(const MailMessage& mail)
 {
     QByteArray encoded = "mailto:";
     encoded += QUrl::toPercentEncoding(joinAddresses(mail.to), "@;");
     encoded += "?Subject=" + QUrl::toPercentEncoding(mail.subject);
     encoded += "&Body=" + QUrl::toPercentEncoding(mail.body);
-    encoded += "&Attachment="
-               + QUrl::toPercentEncoding(QLatin1Char('"') + mail.attachmentPath + QLatin1Char('"'), "/");
+    encoded += "&Attachment=" + QUrl::toPercentEncoding(QLatin1Char('"') + mail.attachmentPath + QLatin1Char('"'), "/");
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
-PlatformActions::PlatformActions()
-    : m_ownLauncher(std::make_unique<SystemLauncher>())
-    , m_launcher(*m_ownLauncher)
-{
-}
+PlatformActions::PlatformActions() : m_ownLauncher(std::make_unique<SystemLauncher>()), m_launcher(*m_ownLauncher)
+{}
 
-PlatformActions::PlatformActions(DesktopLauncher &launcher)
-    : m_launcher(launcher)
-{
-}
+PlatformActions::PlatformActions(DesktopLauncher& launcher) : m_launcher(launcher)
+{}
 
 PlatformActions::~PlatformActions() = default;
 
-bool PlatformActions::openWithSystem(const QString &pathOrAddress)
+bool PlatformActions::openWithSystem(const QString& pathOrAddress)
 {
     const QUrl url = urlForTarget(pathOrAddress);
     return url.isValid() && m_launcher.openUrl(url);
 }
 
-bool PlatformActions::shareFile(const QString &path)
+bool PlatformActions::shareFile(const QString& path)
 {
     return openWithSystem(path);
 }
 
-bool PlatformActions::openInBrowser(const QString &address, QString *errorText)
+bool PlatformActions::openInBrowser(const QString& address, QString* errorText)
 {
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     if (url.isValid() && m_launcher.openUrl(url))
@@ -121,7 +114,7 @@ bool PlatformActions::openInBrowser(const QString &address, QString *errorText)
     return false;
 }
 
-bool PlatformActions::openMapAddress(const QString &address)
+bool PlatformActions::openMapAddress(const QString& address)
 {
     const QUrl url = mapUrlForAddress(address);
     return url.isValid() && m_launcher.openUrl(url);
@@ -133,7 +126,7 @@ bool PlatformActions::openMapCoordinates(double latitude, double longitude)
     return url.isValid() && m_launcher.openUrl(url);
 }
 
-bool PlatformActions::sendMail(const MailMessage &mail)
+bool PlatformActions::sendMail(const MailMessage& mail)
 {
     static const QString mailTool = QStringLiteral("xdg-email");
     if (!mail.attachmentPath.isEmpty() && m_launcher.hasProgram(mailTool)) {
@@ -141,15 +134,15 @@ bool PlatformActions::sendMail(const MailMessage &mail)
         // several recipients as separate arguments.
         if (!QFileInfo(mail.attachmentPath).isFile())
             return false;
-        QStringList arguments{QStringLiteral("--utf8"),
-                              QStringLiteral("--attach"), QFileInfo(mail.attachmentPath).absoluteFilePath()};
+        QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--attach"),
+                              QFileInfo(mail.attachmentPath).absoluteFilePath()};
         if (!mail.subject.isEmpty())
             arguments << QStringLiteral("--subject") << mail.subject;
         if (!mail.body.isEmpty())
             arguments << QStringLiteral("--body") << mail.body;
-        for (const QString &address : cleanAddresses(mail.cc))
+        for (const QString& address : cleanAddresses(mail.cc))
             arguments << QStringLiteral("--cc") << address;
-        for (const QString &address : cleanAddresses(mail.bcc))
+        for (const QString& address : cleanAddresses(mail.bcc))
             arguments << QStringLiteral("--bcc") << address;
         arguments << cleanAddresses(mail.to);
         return m_launcher.startDetached(mailTool, arguments);
@@ -158,11 +151,11 @@ bool PlatformActions::sendMail(const MailMessage &mail)
     return url.isValid() && m_launcher.openUrl(url);
 }
 
-void PlatformActions::copyToClipboard(const QString &text)
+void PlatformActions::copyToClipboard(const QString& text)
 {
     if (!guiApplication())
         return;
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
 
@@ -170,17 +163,17 @@ void PlatformActions::hideKeyboard()
 {
     if (!guiApplication())
         return;
-    if (QInputMethod *inputMethod = QGuiApplication::inputMethod())
+    if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
         inputMethod->hide();
 }
 
-void PlatformActions::showKeyboard(QObject *field)
+void PlatformActions::showKeyboard(QObject* field)
 {
     if (!guiApplication())
         return;
     if (field && field->metaObject()->indexOfMethod("forceActiveFocus()") >= 0)
         QMetaObject::invokeMethod(field, "forceActiveFocus");
-    if (QInputMethod *inputMethod = QGuiApplication::inputMethod())
+    if (QInputMethod* inputMethod = QGuiApplication::inputMethod())
         inputMethod->show();
 }
 

@@ -28,46 +28,45 @@ struct MailMessage {
 };
 
 // OpenStreetMap search page for an address text; invalid for a blank address.
-QUrl mapUrlForAddress(const QString &address);
+QUrl mapUrlForAddress(const QString& address);
 // OpenStreetMap page with a marker at the coordinates; invalid when they are out of range.
 QUrl mapUrlForCoordinates(double latitude, double longitude);
 // "mailto:" + To + "?Subject=" .. "&Body=" .. "&Attachment=" + quoted path, percent-encoded.
-QUrl mailtoUrl(const MailMessage &mail);
+QUrl mailtoUrl(const MailMessage& mail);
 // The address list joined with ";" (blank entries left out).
-QString joinAddresses(const QStringList &addresses);
+QString joinAddresses(const QStringList& addresses);
 
-class PlatformActions
-{
+class PlatformActions {
 public:
     // Uses the real desktop.
     PlatformActions();
     // Uses the given launcher, which must outlive this object.
-    explicit PlatformActions(DesktopLauncher &launcher);
+    explicit PlatformActions(DesktopLauncher& launcher);
     ~PlatformActions();
 
     // Opens a file path or an address (with a scheme) with its default program; false when refused.
-    bool openWithSystem(const QString &pathOrAddress);
+    bool openWithSystem(const QString& pathOrAddress);
     // Hands a file to the share facility; on a desktop, the same as openWithSystem.
-    bool shareFile(const QString &path);
+    bool shareFile(const QString& path);
     // Shows an address in the browser; false with *errorText = "No soportado" when it cannot.
-    bool openInBrowser(const QString &address, QString *errorText = nullptr);
+    bool openInBrowser(const QString& address, QString* errorText = nullptr);
     // Shows an address text on a map; false (nothing opened) when it cannot.
-    bool openMapAddress(const QString &address);
+    bool openMapAddress(const QString& address);
     // Shows a position on a map; false (nothing opened) when it cannot.
     bool openMapCoordinates(double latitude, double longitude);
     // Opens the mail program with the mail filled in (xdg-email for an attachment, else mailto); false when nothing opened.
-    bool sendMail(const MailMessage &mail);
+    bool sendMail(const MailMessage& mail);
 
     // Places the text on the clipboard; nothing without a QGuiApplication.
-    void copyToClipboard(const QString &text);
+    void copyToClipboard(const QString& text);
     // Hides the on-screen keyboard; nothing without a QGuiApplication.
     void hideKeyboard();
     // Gives `field` (a QML item, may be null) the focus via forceActiveFocus() and shows the on-screen keyboard.
-    void showKeyboard(QObject *field = nullptr);
+    void showKeyboard(QObject* field = nullptr);
 
 private:
     std::unique_ptr<DesktopLauncher> m_ownLauncher;
-    DesktopLauncher &m_launcher;
+    DesktopLauncher& m_launcher;
 };
 
 } // namespace korvel

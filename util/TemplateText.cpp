@@ -2,7 +2,7 @@
 
 namespace korvel {
 
-QString escapeTemplate(const QString &text)
+QString escapeTemplate(const QString& text)
 {
     QString result = text;
     result.replace(QLatin1Char('\r'), QStringLiteral("&?"));
@@ -12,7 +12,7 @@ QString escapeTemplate(const QString &text)
     return result;
 }
 
-QString unescapeTemplate(const QString &text)
+QString unescapeTemplate(const QString& text)
 {
     QString result = text;
     result.replace(QStringLiteral("&?"), QStringLiteral("\r"));

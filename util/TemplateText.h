@@ -6,8 +6,8 @@
 namespace korvel {
 
 // CR -> "&?", LF -> "%?", "[" -> "{", "]" -> "}" (in that order).
-QString escapeTemplate(const QString &text);
+QString escapeTemplate(const QString& text);
 // "&?" -> CR, "%?" -> LF, "{" -> "[", "}" -> "]" (in that order); a stored "{" reads back as "[".
-QString unescapeTemplate(const QString &text);
+QString unescapeTemplate(const QString& text);
 
 } // namespace korvel

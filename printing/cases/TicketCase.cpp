@@ -20,12 +20,12 @@ struct CaseError {
     QString text;
 };
 
-[[noreturn]] void fail(const QString &text)
+[[noreturn]] void fail(const QString& text)
 {
     throw CaseError{text};
 }
 
-QString text(const QJsonObject &o, const char *key)
+QString text(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -37,7 +37,7 @@ QString text(const QJsonObject &o, const char *key)
     fail(QStringLiteral("%1: a text is expected").arg(QLatin1String(key)));
 }
 
-int integer(const QJsonObject &o, const char *key, int defaultValue)
+int integer(const QJsonObject& o, const char* key, int defaultValue)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -47,7 +47,7 @@ int integer(const QJsonObject &o, const char *key, int defaultValue)
     return v.toInt();
 }
 
-double number(const QJsonObject &o, const char *key)
+double number(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -58,19 +58,19 @@ double number(const QJsonObject &o, const char *key)
 }
 
 template <class Record>
-Record record(const QJsonObject &o, const char *key)
+Record record(const QJsonObject& o, const char* key)
 {
     Record r;
     const QJsonValue v = o.value(QLatin1String(key));
     try {
         json::recordFromJson(Record::info(), &r, v);
-    } catch (const ServiceError &e) {
+    } catch (const ServiceError& e) {
         fail(QStringLiteral("%1: %2").arg(QLatin1String(key), e.message()));
     }
     return r;
 }
 
-TPedido order(const QJsonObject &o, const char *key)
+TPedido order(const QJsonObject& o, const char* key)
 {
     TPedido r = record<TPedido>(o, key);
     if (!o.value(QLatin1String(key)).toObject().contains(QLatin1String("Count")))
@@ -78,7 +78,7 @@ TPedido order(const QJsonObject &o, const char *key)
     return r;
 }
 
-TCFDI document(const QJsonObject &o, const char *key)
+TCFDI document(const QJsonObject& o, const char* key)
 {
     TCFDI r = record<TCFDI>(o, key);
     if (!o.value(QLatin1String(key)).toObject().contains(QLatin1String("Count")))
@@ -86,7 +86,7 @@ TCFDI document(const QJsonObject &o, const char *key)
     return r;
 }
 
-CommandSet emulation(const QJsonObject &o)
+CommandSet emulation(const QJsonObject& o)
 {
     const QString e = text(o, "emulation");
     if (e.isEmpty() || e == u"escpos")
@@ -98,7 +98,7 @@ CommandSet emulation(const QJsonObject &o)
     fail(QStringLiteral("emulation: escpos, cpcl or slcs is expected"));
 }
 
-PrinterModule printerModule(const QJsonObject &o)
+PrinterModule printerModule(const QJsonObject& o)
 {
     PrinterModule m;
     m.ComandoImpresora = emulation(o);
@@ -124,7 +124,7 @@ PrinterModule printerModule(const QJsonObject &o)
     return m;
 }
 
-TicketContext context(const QJsonObject &o)
+TicketContext context(const QJsonObject& o)
 {
     const QJsonObject c = o.value(QLatin1String("context")).toObject();
     TicketContext ctx;
@@ -143,7 +143,7 @@ TicketContext context(const QJsonObject &o)
     return ctx;
 }
 
-LayoutResult build(const QString &layout, const QJsonObject &o, TicketJob &job, const TicketContext &ctx)
+LayoutResult build(const QString& layout, const QJsonObject& o, TicketJob& job, const TicketContext& ctx)
 {
     if (layout == u"product_label") {
         const int unit = integer(o, "unit_level", 1);
@@ -166,7 +166,7 @@ LayoutResult build(const QString &layout, const QJsonObject &o, TicketJob &job, 
         const QJsonValue header = o.value(QLatin1String("sample_header"));
         if (header.isArray()) {
             data.sampleHeader.clear();
-            for (const QJsonValue &line : header.toArray())
+            for (const QJsonValue& line : header.toArray())
                 data.sampleHeader << line.toString();
         }
         if (o.contains(QLatin1String("qr_data")))
@@ -197,7 +197,7 @@ LayoutResult build(const QString &layout, const QJsonObject &o, TicketJob &job, 
 
 } // namespace
 
-std::optional<TicketCaseResult> runTicketCase(const QJsonObject &description, QString *error)
+std::optional<TicketCaseResult> runTicketCase(const QJsonObject& description, QString* error)
 {
     try {
         PrinterModule module = printerModule(description);
@@ -210,14 +210,14 @@ std::optional<TicketCaseResult> runTicketCase(const QJsonObject &description, QS
         out.commandSet = module.ComandoImpresora;
         out.job = job.take();
         return out;
-    } catch (const CaseError &e) {
+    } catch (const CaseError& e) {
         if (error)
             *error = e.text;
         return std::nullopt;
     }
 }
 
-std::optional<TicketCaseResult> runTicketCase(const QByteArray &json, QString *error)
+std::optional<TicketCaseResult> runTicketCase(const QByteArray& json, QString* error)
 {
     if (json.size() > kMaxCaseBytes) {
         if (error)
@@ -229,8 +229,8 @@ std::optional<TicketCaseResult> runTicketCase(const QByteArray &json, QString *e
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
             *error = parseError.error != QJsonParseError::NoError
-                         ? QStringLiteral("invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString())
-                         : QStringLiteral("a JSON object is expected");
+                ? QStringLiteral("invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString())
+                : QStringLiteral("a JSON object is expected");
         return std::nullopt;
     }
     return runTicketCase(doc.object(), error);

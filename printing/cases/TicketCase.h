@@ -32,9 +32,9 @@ struct TicketCaseResult {
 
 // The layout built; nullopt and the reason in *error when the description
 // does not fit (unknown layout, a field of the wrong type...).
-std::optional<TicketCaseResult> runTicketCase(const QJsonObject &description, QString *error);
+std::optional<TicketCaseResult> runTicketCase(const QJsonObject& description, QString* error);
 // The same from JSON text (at most kMaxCaseBytes).
-std::optional<TicketCaseResult> runTicketCase(const QByteArray &json, QString *error);
+std::optional<TicketCaseResult> runTicketCase(const QByteArray& json, QString* error);
 
 constexpr qsizetype kMaxCaseBytes = 16 * 1024 * 1024;
 

@@ -2,19 +2,16 @@
 
 namespace korvel::printing {
 
-const CommandLanguage &escPosCommands();
-const CommandLanguage &cpclCommands();
-const CommandLanguage &slcsCommands();
+const CommandLanguage& escPosCommands();
+const CommandLanguage& cpclCommands();
+const CommandLanguage& slcsCommands();
 
-const CommandLanguage &commandLanguage(CommandSet set)
+const CommandLanguage& commandLanguage(CommandSet set)
 {
     switch (set) {
-    case CommandSet::EscPos:
-        return escPosCommands();
-    case CommandSet::Cpcl:
-        return cpclCommands();
-    case CommandSet::Slcs:
-        break;
+    case CommandSet::EscPos: return escPosCommands();
+    case CommandSet::Cpcl: return cpclCommands();
+    case CommandSet::Slcs: break;
     }
     return slcsCommands();
 }

@@ -31,28 +31,27 @@ struct Barcode {
     QString data;
 };
 
-class CommandLanguage
-{
+class CommandLanguage {
 public:
     virtual ~CommandLanguage() = default;
 
-    virtual void jobStart(TicketJob &job) const = 0;
-    virtual void jobEnd(TicketJob &job) const = 0;
-    virtual void lineSpacing(TicketJob &job) const = 0;
-    virtual void align(TicketJob &job, int alignment) const = 0;
-    virtual void newLine(TicketJob &job) const = 0;
-    virtual void printBuffer(TicketJob &job) const = 0;
-    virtual void feed(TicketJob &job, int lines) const = 0;
-    virtual void text(TicketJob &job, const QString &text, int size, bool bold, int alignment) const = 0;
-    virtual void simpleText(TicketJob &job, const QString &text) const = 0;
+    virtual void jobStart(TicketJob& job) const = 0;
+    virtual void jobEnd(TicketJob& job) const = 0;
+    virtual void lineSpacing(TicketJob& job) const = 0;
+    virtual void align(TicketJob& job, int alignment) const = 0;
+    virtual void newLine(TicketJob& job) const = 0;
+    virtual void printBuffer(TicketJob& job) const = 0;
+    virtual void feed(TicketJob& job, int lines) const = 0;
+    virtual void text(TicketJob& job, const QString& text, int size, bool bold, int alignment) const = 0;
+    virtual void simpleText(TicketJob& job, const QString& text) const = 0;
     // Sent before each line of a dash rule or a width test.
-    virtual void ruleLine(TicketJob &job) const {}
-    virtual void total(TicketJob &job, const QString &text, int n) const = 0;
-    virtual void spacer(TicketJob &job) const = 0;
-    virtual void barcode(TicketJob &job, const Barcode &barcode) const = 0;
-    virtual void qr(TicketJob &job, int size, const QString &data) const = 0;
+    virtual void ruleLine(TicketJob& job) const {}
+    virtual void total(TicketJob& job, const QString& text, int n) const = 0;
+    virtual void spacer(TicketJob& job) const = 0;
+    virtual void barcode(TicketJob& job, const Barcode& barcode) const = 0;
+    virtual void qr(TicketJob& job, int size, const QString& data) const = 0;
 };
 
-const CommandLanguage &commandLanguage(CommandSet set);
+const CommandLanguage& commandLanguage(CommandSet set);
 
 } // namespace korvel::printing

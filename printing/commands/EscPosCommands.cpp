@@ -22,10 +22,9 @@ constexpr qsizetype kQrMaxBytes = 2331;
 
 } // namespace
 
-class EscPosCommands final : public CommandLanguage
-{
+class EscPosCommands final : public CommandLanguage {
 public:
-    void jobStart(TicketJob &job) const override
+    void jobStart(TicketJob& job) const override
     {
         job.append(QByteArray("\x1B\x40", 2));
         // ESC @ resets the code page to the printer's default, so it is
@@ -34,35 +33,29 @@ public:
         if (page >= 0)
             job.append(cmd({ESC, 't', char(page)}));
     }
-    void jobEnd(TicketJob &) const override {}
-    void lineSpacing(TicketJob &job) const override { job.append(cmd({ESC, '3', byteParam(job.module().LineSp)})); }
-    void align(TicketJob &job, int alignment) const override
+    void jobEnd(TicketJob&) const override {}
+    void lineSpacing(TicketJob& job) const override { job.append(cmd({ESC, '3', byteParam(job.module().LineSp)})); }
+    void align(TicketJob& job, int alignment) const override
     {
         const char n = alignment == Centre ? '1' : alignment == Right ? '2' : '0';
         job.append(cmd({ESC, 'a', n}));
     }
-    void newLine(TicketJob &job) const override { job.append(LF); }
-    void printBuffer(TicketJob &job) const override { job.append(LF); }
-    void feed(TicketJob &job, int lines) const override { job.append(cmd({ESC, 'd', byteParam(lines)})); }
-    void text(TicketJob &job, const QString &text, int size, bool bold, int alignment) const override
+    void newLine(TicketJob& job) const override { job.append(LF); }
+    void printBuffer(TicketJob& job) const override { job.append(LF); }
+    void feed(TicketJob& job, int lines) const override { job.append(cmd({ESC, 'd', byteParam(lines)})); }
+    void text(TicketJob& job, const QString& text, int size, bool bold, int alignment) const override
     {
         switch (size) {
-        case Small:
-            job.append(cmd({ESC, '!', 0x01}));
-            break;
-        case Large:
-            job.append(cmd({GS, '!', 0x01}));
-            break;
-        default:
-            job.append(cmd({ESC, '!', 0x02}));
-            break;
+        case Small: job.append(cmd({ESC, '!', 0x01})); break;
+        case Large: job.append(cmd({GS, '!', 0x01})); break;
+        default: job.append(cmd({ESC, '!', 0x02})); break;
         }
         job.append(cmd({ESC, 'E', char(bold ? 1 : 0)}));
         align(job, alignment);
         job.append(job.textBytes(text));
     }
-    void simpleText(TicketJob &job, const QString &text) const override { job.append(job.textBytes(text)); }
-    void total(TicketJob &job, const QString &text, int n) const override
+    void simpleText(TicketJob& job, const QString& text) const override { job.append(job.textBytes(text)); }
+    void total(TicketJob& job, const QString& text, int n) const override
     {
         job.append(cmd({GS, '!', byteParam(n)}));
         // The amount is not folded; in a code page it is encoded like any text.
@@ -70,8 +63,8 @@ public:
         job.append(page == CodePage::Utf8 ? text.toUtf8() : job.textBytes(text));
         job.append(cmd({GS, '!', 0x00}));
     }
-    void spacer(TicketJob &) const override {}
-    void barcode(TicketJob &job, const Barcode &b) const override
+    void spacer(TicketJob&) const override {}
+    void barcode(TicketJob& job, const Barcode& b) const override
     {
         QByteArray data = b.data.toUtf8();
         if (b.kind == BarcodeKind::Code128) {
@@ -92,7 +85,7 @@ public:
         job.append(data);
         job.append('\0');
     }
-    void qr(TicketJob &job, int, const QString &text) const override
+    void qr(TicketJob& job, int, const QString& text) const override
     {
         const QByteArray data = text.toUtf8();
         if (data.size() > kQrMaxBytes)
@@ -109,7 +102,7 @@ public:
     }
 };
 
-const CommandLanguage &escPosCommands()
+const CommandLanguage& escPosCommands()
 {
     static const EscPosCommands commands;
     return commands;

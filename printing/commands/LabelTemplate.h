@@ -30,10 +30,10 @@ struct LabelData {
 
 // Runs a template into the job: job start, the fixed ESC/POS line spacing of
 // labels, one command per line, job end. Prices use the locale's separators.
-void ImprimirPlantilla(TicketJob &job, const QString &templateText, const LabelData &data,
-                       const QLocale &locale = QLocale());
+void ImprimirPlantilla(TicketJob& job, const QString& templateText, const LabelData& data,
+                       const QLocale& locale = QLocale());
 
 // The template's lines: split at CR LF, CR or LF.
-QStringList templateLines(const QString &templateText);
+QStringList templateLines(const QString& templateText);
 
 } // namespace korvel::printing

@@ -13,7 +13,7 @@ struct PrintJob {
     struct Section {
         qsizetype begin = 0;
         qsizetype end = 0;
-        friend bool operator==(const Section &, const Section &) = default;
+        friend bool operator==(const Section&, const Section&) = default;
     };
 
     QByteArray bytes;

@@ -22,9 +22,9 @@ QString commandSetName(CommandSet set); // "ESC/POS", "CPCL", "SLCS"
 // encode text in it without folding.
 enum class CodePage : int { Utf8 = 0, Cp850, Cp858, Wpc1252 };
 
-QStringList codePageNames();                    // "UTF-8", "CP850", "CP858", "WPC1252"
+QStringList codePageNames(); // "UTF-8", "CP850", "CP858", "WPC1252"
 QString codePageName(CodePage page);
-CodePage codePageFromName(const QString &name); // unknown names give Utf8
+CodePage codePageFromName(const QString& name); // unknown names give Utf8
 int escPosCodePageNumber(CodePage page);        // n of ESC t n: 2, 19, 16; -1 for Utf8
 
 enum FontSize : int { Small = 0, Normal = 1, Large = 2 };
@@ -34,7 +34,7 @@ struct Widths {
     int small;
     int normal;
     int large;
-    friend bool operator==(const Widths &, const Widths &) = default;
+    friend bool operator==(const Widths&, const Widths&) = default;
 };
 
 // Default widths of a command set (`AnchosPorDefecto`).
@@ -67,7 +67,7 @@ struct PrinterModule {
     int width(int size) const;
     Widths widths() const { return {FontImp1, FontImp2, FontImp3}; }
     // Sets the three widths, each kept within kMinWidth..kMaxWidth.
-    void setWidths(const Widths &w);
+    void setWidths(const Widths& w);
     // Line spacing kept within 0..255 (one ESC/POS byte).
     void setLineSp(int dots);
     // The job start's rule: without custom widths, the defaults of the set.

@@ -10,19 +10,19 @@
 namespace korvel::printing {
 
 // á é í ó ú ñ -> a e i o u n and Á É Í Ó Ú Ñ -> A E I O U N; nothing else.
-QString QuitarAcentos(const QString &text);
+QString QuitarAcentos(const QString& text);
 
 // Control characters (C0, DEL, C1) become spaces. Text from records and
 // templates must not carry printer commands (a stray ESC or a line break
 // inside a CPCL or SLCS command line would).
-QString printableText(const QString &text);
+QString printableText(const QString& text);
 
 // Every character above 127 becomes "?".
-QByteArray asciiBytes(const QString &text);
+QByteArray asciiBytes(const QString& text);
 
 // Text in a single-byte code page; characters the page lacks become "?".
 // Utf8 gives UTF-8.
-QByteArray encodeInCodePage(const QString &text, CodePage page);
+QByteArray encodeInCodePage(const QString& text, CodePage page);
 
 // The tables of the printer's single-byte pages, for the preview. PC437 is
 // what an ESC/POS printer uses until a page is selected.

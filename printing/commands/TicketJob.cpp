@@ -7,7 +7,7 @@
 
 namespace korvel::printing {
 
-QString DosColumnas(const QString &left, const QString &right, int width)
+QString DosColumnas(const QString& left, const QString& right, int width)
 {
     if (right.size() > width)
         return left + right;
@@ -18,7 +18,7 @@ QString DosColumnas(const QString &left, const QString &right, int width)
     return l + QString(std::max<qsizetype>(gap, 0), QLatin1Char(' ')) + right;
 }
 
-QString RellenarAlineacion(const QString &text, int width, int alignment)
+QString RellenarAlineacion(const QString& text, int width, int alignment)
 {
     if (alignment != Centre && alignment != Right)
         return text;
@@ -28,10 +28,8 @@ QString RellenarAlineacion(const QString &text, int width, int alignment)
     return QString(pad, QLatin1Char(' ')) + text;
 }
 
-TicketJob::TicketJob(PrinterModule &module)
-    : m_module(module)
-{
-}
+TicketJob::TicketJob(PrinterModule& module) : m_module(module)
+{}
 
 PrintJob TicketJob::take()
 {
@@ -40,7 +38,7 @@ PrintJob TicketJob::take()
     return job;
 }
 
-QByteArray TicketJob::textBytes(const QString &text) const
+QByteArray TicketJob::textBytes(const QString& text) const
 {
     const QString printable = printableText(text);
     if (m_module.ComandoImpresora == CommandSet::EscPos && m_module.codePage != CodePage::Utf8)
@@ -84,18 +82,18 @@ void TicketJob::AvanzarLineas(int lines)
     commandLanguage(commandSet()).feed(*this, std::clamp(lines, 0, 255));
 }
 
-void TicketJob::ImprimirTexto(const QString &text, int size, bool bold, int alignment)
+void TicketJob::ImprimirTexto(const QString& text, int size, bool bold, int alignment)
 {
     commandLanguage(commandSet()).text(*this, text, size, bold, alignment);
 }
 
-void TicketJob::ImprimirLinea(const QString &text, int size, bool bold, int alignment)
+void TicketJob::ImprimirLinea(const QString& text, int size, bool bold, int alignment)
 {
     ImprimirTexto(text, size, bold, alignment);
     NuevaLinea();
 }
 
-void TicketJob::TextoSimple(const QString &text)
+void TicketJob::TextoSimple(const QString& text)
 {
     commandLanguage(commandSet()).simpleText(*this, text);
 }
@@ -114,7 +112,7 @@ void TicketJob::PruebaAnchos()
     }
 }
 
-void TicketJob::ImprimirTotal(const QString &text, int n)
+void TicketJob::ImprimirTotal(const QString& text, int n)
 {
     commandLanguage(commandSet()).total(*this, text, n);
 }
@@ -124,12 +122,12 @@ void TicketJob::Espaciador()
     commandLanguage(commandSet()).spacer(*this);
 }
 
-void TicketJob::ImprimirCodigoBarras(int hri, int module, int height, BarcodeKind kind, const QString &data)
+void TicketJob::ImprimirCodigoBarras(int hri, int module, int height, BarcodeKind kind, const QString& data)
 {
     commandLanguage(commandSet()).barcode(*this, {hri, module, height, kind, data});
 }
 
-void TicketJob::ImprimirQR(int size, const QString &data)
+void TicketJob::ImprimirQR(int size, const QString& data)
 {
     commandLanguage(commandSet()).qr(*this, size, data.trimmed());
 }

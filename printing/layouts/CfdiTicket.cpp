@@ -8,7 +8,7 @@
 
 namespace korvel::printing {
 
-QString fiscalDocumentTitle(const TCFDI &document, FiscalDocumentKind kind)
+QString fiscalDocumentTitle(const TCFDI& document, FiscalDocumentKind kind)
 {
     const bool stamped = !document.UUID.isEmpty();
     if (kind != FiscalDocumentKind::Sale)
@@ -20,12 +20,12 @@ QString fiscalDocumentTitle(const TCFDI &document, FiscalDocumentKind kind)
     return stamped ? QStringLiteral("FACTURA ELECTRONICA") : QStringLiteral("FACTURA");
 }
 
-LayoutResult ImprimirCFDI(TicketJob &job, const TCFDI &d, FiscalDocumentKind kind, const TicketContext &context)
+LayoutResult ImprimirCFDI(TicketJob& job, const TCFDI& d, FiscalDocumentKind kind, const TicketContext& context)
 {
     if (d.Fecha.isEmpty())
         return {false, {}};
     const bool stamped = !d.UUID.isEmpty();
-    const QLocale &locale = context.locale;
+    const QLocale& locale = context.locale;
 
     job.IniciarTrabajo();
     job.LineaGuiones();
@@ -66,20 +66,20 @@ LayoutResult ImprimirCFDI(TicketJob &job, const TCFDI &d, FiscalDocumentKind kin
 
     const int rows = rowCount(d);
     for (int i = 0; i < rows; ++i) {
-        const TConcepto &c = d.ArrayConcepto[std::size_t(i)];
+        const TConcepto& c = d.ArrayConcepto[std::size_t(i)];
         job.section([&] {
             const int width = job.module().FontImp1;
             if (kind == FiscalDocumentKind::Sale) {
                 const QString left = qty(c.Cantidad, locale) + QLatin1Char(' ') + c.Unidad + QStringLiteral("  X  $ ")
-                                     + amount9(c.ValorUnitario, locale);
+                    + amount9(c.ValorUnitario, locale);
                 const QString right = QLatin1Char(' ') + amount9(c.Importe, locale);
                 job.ImprimirLinea(DosColumnas(left, right, width), Small, true, Left);
                 job.ImprimirLinea(c.Descripcion, Small, false, Left);
             } else {
                 job.ImprimirLinea(c.IdDocumento, Small, true, Left);
                 const QString left = c.Serie + QLatin1Char(' ') + c.Folio + QStringLiteral("    Par ")
-                                     + QString::number(c.NumParcialidad) + QStringLiteral("    Saldo: ")
-                                     + amount9(c.ImpSaldoInsoluto, locale);
+                    + QString::number(c.NumParcialidad) + QStringLiteral("    Saldo: ")
+                    + amount9(c.ImpSaldoInsoluto, locale);
                 const QString right = QLatin1Char(' ') + amount9(c.ImpPagado, locale);
                 job.ImprimirLinea(DosColumnas(left, right, width), Small, false, Left);
             }
@@ -127,8 +127,8 @@ LayoutResult ImprimirCFDI(TicketJob &job, const TCFDI &d, FiscalDocumentKind kin
                 job.AvanzarLineas(1);
             job.AlinearTexto(Centre);
             job.ImprimirQR(0, d.QRCodeMin);
-            job.ImprimirLinea(QStringLiteral("Este documento es una representación impresa de un CFDI 3.3"), Small, false,
-                              Left);
+            job.ImprimirLinea(QStringLiteral("Este documento es una representación impresa de un CFDI 3.3"), Small,
+                              false, Left);
         });
     }
 

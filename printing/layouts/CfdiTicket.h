@@ -15,9 +15,9 @@ enum class FiscalDocumentKind { Sale = 1, PaymentReceipt = 2 };
 
 // The title of the header: "TICKET", "REMISION", "FACTURA ELECTRONICA",
 // "FACTURA", "RECIBO ELECTRONICO PAGO" or "RECIBO PAGO".
-QString fiscalDocumentTitle(const TCFDI &document, FiscalDocumentKind kind);
+QString fiscalDocumentTitle(const TCFDI& document, FiscalDocumentKind kind);
 
 // A document without `Fecha` prints nothing (silently).
-LayoutResult ImprimirCFDI(TicketJob &job, const TCFDI &document, FiscalDocumentKind kind, const TicketContext &context);
+LayoutResult ImprimirCFDI(TicketJob& job, const TCFDI& document, FiscalDocumentKind kind, const TicketContext& context);
 
 } // namespace korvel::printing

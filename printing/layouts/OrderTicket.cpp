@@ -11,35 +11,25 @@ namespace korvel::printing {
 QString orderStepName(int step)
 {
     switch (step) {
-    case 1:
-        return QStringLiteral("En Proceso");
-    case 2:
-        return QStringLiteral("Facturado");
-    case 3:
-        return QStringLiteral("Denegado");
-    case 4:
-        return QStringLiteral("Con Error");
-    case 5:
-        return QStringLiteral("Cancelado X A");
-    case 6:
-        return QStringLiteral("Cancelado X V");
-    case 7:
-        return QStringLiteral("Cancelado X C");
-    case 8:
-        return QStringLiteral("En Cap/Local");
-    case 9:
-        return QStringLiteral("Cotización");
-    default:
-        return QStringLiteral("En Captura");
+    case 1: return QStringLiteral("En Proceso");
+    case 2: return QStringLiteral("Facturado");
+    case 3: return QStringLiteral("Denegado");
+    case 4: return QStringLiteral("Con Error");
+    case 5: return QStringLiteral("Cancelado X A");
+    case 6: return QStringLiteral("Cancelado X V");
+    case 7: return QStringLiteral("Cancelado X C");
+    case 8: return QStringLiteral("En Cap/Local");
+    case 9: return QStringLiteral("Cotización");
+    default: return QStringLiteral("En Captura");
     }
 }
 
-LayoutResult ImprimirPedido(TicketJob &job, const TPedido &order, const QString &title, const TicketContext &context)
+LayoutResult ImprimirPedido(TicketJob& job, const TPedido& order, const QString& title, const TicketContext& context)
 {
     const int lines = rowCount(order);
     if (lines <= 0)
         return {false, QStringLiteral("Seleccione un Pedido")};
-    const QLocale &locale = context.locale;
+    const QLocale& locale = context.locale;
 
     job.IniciarTrabajo();
     job.LineaGuiones();
@@ -75,9 +65,9 @@ LayoutResult ImprimirPedido(TicketJob &job, const TPedido &order, const QString 
     job.ReAbrirImpresora();
 
     for (int i = 0; i < lines; ++i) {
-        const TDetalle &line = order.ArrayDetalle[std::size_t(i)];
+        const TDetalle& line = order.ArrayDetalle[std::size_t(i)];
         const QString left = qty(line.Cantidad, locale) + QLatin1Char(' ') + line.Unidad + QStringLiteral("  X  $ ")
-                             + amount9(line.Precio, locale);
+            + amount9(line.Precio, locale);
         const QString right = QLatin1Char(' ') + amount9(line.SubTotal, locale);
         job.ImprimirLinea(DosColumnas(left, right, job.module().FontImp1), Small, true, Left);
         job.ImprimirLinea(line.Producto, Small, false, Left);

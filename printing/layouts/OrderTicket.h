@@ -16,6 +16,6 @@ QString orderStepName(int step);
 // consultation form prints ("PEDIDO " + step name, with "IMPRESION DE
 // CONSULTA" unless the step is 1 or 2) and the company header is left out.
 // An order without lines prints nothing: "Seleccione un Pedido".
-LayoutResult ImprimirPedido(TicketJob &job, const TPedido &order, const QString &title, const TicketContext &context);
+LayoutResult ImprimirPedido(TicketJob& job, const TPedido& order, const QString& title, const TicketContext& context);
 
 } // namespace korvel::printing

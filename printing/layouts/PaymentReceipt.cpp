@@ -4,9 +4,9 @@
 
 namespace korvel::printing {
 
-LayoutResult ImprimirReciboAbono(TicketJob &job, const PaymentReceiptData &data, const TicketContext &context)
+LayoutResult ImprimirReciboAbono(TicketJob& job, const PaymentReceiptData& data, const TicketContext& context)
 {
-    const TCobranza &debt = data.debt;
+    const TCobranza& debt = data.debt;
 
     job.IniciarTrabajo();
     job.LineaGuiones();

@@ -10,28 +10,23 @@ namespace {
 struct UnitFields {
     double uxc;
     double price;
-    const QString *unit;
-    const QString *model;
-    const QString *barcode;
+    const QString* unit;
+    const QString* model;
+    const QString* barcode;
 };
 
-UnitFields unitFields(const TProducto &p, int unit)
+UnitFields unitFields(const TProducto& p, int unit)
 {
     switch (unit) {
-    case 2:
-        return {p.UXC2, p.PrecioConImp2, &p.Unidad2, &p.Modelo2, &p.Barcode2};
-    case 3:
-        return {p.UXC3, p.PrecioConImp3, &p.Unidad3, &p.Modelo3, &p.Barcode3};
-    case 4:
-        return {p.UXC4, p.PrecioConImp4, &p.Unidad4, &p.Modelo4, &p.Barcode4};
-    case 5:
-        return {p.UXC5, p.PrecioConImp5, &p.Unidad5, &p.Modelo5, &p.Barcode5};
-    default:
-        return {1, p.PrecioConImp, &p.Unidad, &p.Modelo, &p.Barcode1};
+    case 2: return {p.UXC2, p.PrecioConImp2, &p.Unidad2, &p.Modelo2, &p.Barcode2};
+    case 3: return {p.UXC3, p.PrecioConImp3, &p.Unidad3, &p.Modelo3, &p.Barcode3};
+    case 4: return {p.UXC4, p.PrecioConImp4, &p.Unidad4, &p.Modelo4, &p.Barcode4};
+    case 5: return {p.UXC5, p.PrecioConImp5, &p.Unidad5, &p.Modelo5, &p.Barcode5};
+    default: return {1, p.PrecioConImp, &p.Unidad, &p.Modelo, &p.Barcode1};
     }
 }
 
-double unitPrice(const TProducto &product, int unit)
+double unitPrice(const TProducto& product, int unit)
 {
     const UnitFields f = unitFields(product, unit);
     return unit >= 2 && unit <= 5 ? f.uxc * f.price : f.price;
@@ -39,7 +34,7 @@ double unitPrice(const TProducto &product, int unit)
 
 } // namespace
 
-bool unitVisible(const TProducto &product, int unit)
+bool unitVisible(const TProducto& product, int unit)
 {
     if (unit == 1)
         return true;
@@ -49,7 +44,7 @@ bool unitVisible(const TProducto &product, int unit)
     return uxc > 0 && uxc != 1;
 }
 
-QList<int> visibleUnits(const TProducto &product)
+QList<int> visibleUnits(const TProducto& product)
 {
     QList<int> units;
     for (int unit = 1; unit <= 5; ++unit) {
@@ -59,18 +54,18 @@ QList<int> visibleUnits(const TProducto &product)
     return units;
 }
 
-QString unitCaption(const TProducto &product, int unit, const QLocale &locale)
+QString unitCaption(const TProducto& product, int unit, const QLocale& locale)
 {
     return QStringLiteral("$ ") + amount2(unitPrice(product, unit), locale) + QLatin1Char(' ')
-           + *unitFields(product, unit).unit;
+        + *unitFields(product, unit).unit;
 }
 
-bool printsUnitOneAtOnce(const TProducto &product, int serverVersion)
+bool printsUnitOneAtOnce(const TProducto& product, int serverVersion)
 {
     return serverVersion <= 20175 || visibleUnits(product).size() == 1;
 }
 
-LabelData labelData(const TProducto &product, int unit)
+LabelData labelData(const TProducto& product, int unit)
 {
     const UnitFields f = unitFields(product, unit);
     LabelData data;
@@ -85,8 +80,8 @@ LabelData labelData(const TProducto &product, int unit)
     return data;
 }
 
-LayoutResult ImprimirEtiqueta(TicketJob &job, const TProducto &product, int unit, const QString &templateText,
-                              const TicketContext &context)
+LayoutResult ImprimirEtiqueta(TicketJob& job, const TProducto& product, int unit, const QString& templateText,
+                              const TicketContext& context)
 {
     unit = std::clamp(unit, 1, 5);
     const LabelData data = labelData(product, unit);

@@ -11,7 +11,7 @@ TicketTestData defaultTicketTestData()
             QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx")};
 }
 
-LayoutResult labelTestPrint(TicketJob &job, const QString &templateText, const TicketContext &context)
+LayoutResult labelTestPrint(TicketJob& job, const QString& templateText, const TicketContext& context)
 {
     const QString name = QStringLiteral("ACEITE MOBIL SUPER 10W-30 1/946 ml");
     if (job.commandSet() == CommandSet::Slcs) {
@@ -29,7 +29,7 @@ LayoutResult labelTestPrint(TicketJob &job, const QString &templateText, const T
     return {true, {}};
 }
 
-LayoutResult ticketTestPrint(TicketJob &job, const TicketTestData &data)
+LayoutResult ticketTestPrint(TicketJob& job, const TicketTestData& data)
 {
     const QStringList header = data.sampleHeader;
     job.IniciarTrabajo();

@@ -16,7 +16,7 @@ struct TicketTestData {
 };
 TicketTestData defaultTicketTestData();
 
-LayoutResult labelTestPrint(TicketJob &job, const QString &templateText, const TicketContext &context);
-LayoutResult ticketTestPrint(TicketJob &job, const TicketTestData &data);
+LayoutResult labelTestPrint(TicketJob& job, const QString& templateText, const TicketContext& context);
+LayoutResult ticketTestPrint(TicketJob& job, const TicketTestData& data);
 
 } // namespace korvel::printing

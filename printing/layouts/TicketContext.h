@@ -9,12 +9,12 @@
 namespace korvel::printing {
 
 struct TicketContext {
-    QString companyName;    // LabelNombre
-    QString tradeName;      // LabelComercial
+    QString companyName; // LabelNombre
+    QString tradeName;   // LabelComercial
     QString companyRfc;
     QString companyAddress;
-    QString userName;       // iUser
-    int serverVersion = 0;  // service build of the login
+    QString userName;      // iUser
+    int serverVersion = 0; // service build of the login
     QDateTime now;
     QLocale locale;
 };

@@ -10,12 +10,12 @@
 
 namespace korvel::printing {
 
-QString amount2(double value, const QLocale &locale)
+QString amount2(double value, const QLocale& locale)
 {
     return moneyText(value, locale);
 }
 
-QString amount9(double value, const QLocale &locale)
+QString amount9(double value, const QLocale& locale)
 {
     if (!std::isfinite(value) || value == 0)
         return moneyText(value, locale);
@@ -34,7 +34,7 @@ QString amount9(double value, const QLocale &locale)
     return moneyText(value < 0 ? -rounded : rounded, locale);
 }
 
-QString qty(double value, const QLocale &locale)
+QString qty(double value, const QLocale& locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -43,7 +43,7 @@ QString qty(double value, const QLocale &locale)
     return plain.toString(value, 'g', 15);
 }
 
-QString ticketDateTime(const QDateTime &when)
+QString ticketDateTime(const QDateTime& when)
 {
     return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }

@@ -8,8 +8,7 @@
 namespace korvel::printing {
 namespace {
 
-class QtBlueTimer final : public BlueTimer
-{
+class QtBlueTimer final : public BlueTimer {
 public:
     explicit QtBlueTimer(int intervalMs)
     {
@@ -39,10 +38,8 @@ std::unique_ptr<BlueTimer> makeBlueTimer(int intervalMs)
     return std::make_unique<QtBlueTimer>(intervalMs);
 }
 
-AutoConnect::AutoConnect(AutoConnectSteps steps, std::unique_ptr<BlueTimer> timer, QObject *parent)
-    : QObject(parent)
-    , m_steps(std::move(steps))
-    , m_timer(std::move(timer))
+AutoConnect::AutoConnect(AutoConnectSteps steps, std::unique_ptr<BlueTimer> timer, QObject* parent)
+    : QObject(parent), m_steps(std::move(steps)), m_timer(std::move(timer))
 {
     m_timer->onTick = [this] { TimerBlueTimer(); };
 }
@@ -91,7 +88,7 @@ void AutoConnect::TimerBlueTimer()
     m_steps.showBusy(tr("Recuperando Impresoras"));
     m_listing = true;
     const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<QList<PrinterDevice>>(this);
+    auto* watcher = new QFutureWatcher<QList<PrinterDevice>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         m_listing = false;
@@ -100,8 +97,8 @@ void AutoConnect::TimerBlueTimer()
             return;
         }
         // Whatever happened before, the connect phase follows.
-        const QList<PrinterDevice> devices = watcher->future().resultCount() > 0 ? watcher->result()
-                                                                                  : QList<PrinterDevice>{};
+        const QList<PrinterDevice> devices =
+            watcher->future().resultCount() > 0 ? watcher->result() : QList<PrinterDevice>{};
         m_steps.refreshList(devices);
         m_steps.setActivityMessage(tr("Conectando Impresora"));
         m_tag = kConnectPhase;

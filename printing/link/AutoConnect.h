@@ -21,8 +21,7 @@ class QTimer;
 namespace korvel::printing {
 
 // `TimerBlue`: a one-second timer whose tick runs TimerBlueTimer.
-class BlueTimer
-{
+class BlueTimer {
 public:
     virtual ~BlueTimer() = default;
     virtual void setEnabled(bool enabled) = 0;
@@ -35,21 +34,20 @@ struct AutoConnectSteps {
     // The platform activity dialog is showing (another background operation runs).
     std::function<bool()> activityShown;
     // Sets the dialog's message and shows it.
-    std::function<void(const QString &)> showActivity;
+    std::function<void(const QString&)> showActivity;
     // Shows the busy overlay with its activity message.
-    std::function<void(const QString &)> showBusy;
-    std::function<void(const QString &)> setActivityMessage;
+    std::function<void(const QString&)> showBusy;
+    std::function<void(const QString&)> setActivityMessage;
     std::function<void()> hideActivityAndBusy;
     // Lists the devices; runs on a background thread.
     std::function<QList<PrinterDevice>()> listDevices;
     // The device list refresh with that list (UI thread).
-    std::function<void(const QList<PrinterDevice> &)> refreshList;
+    std::function<void(const QList<PrinterDevice>&)> refreshList;
     // Connects the selected printer as "Conectar" started by code; calls done when it is over.
     std::function<void(std::function<void()> done)> connectPrinter;
 };
 
-class AutoConnect : public QObject
-{
+class AutoConnect : public QObject {
     Q_OBJECT
 
 public:
@@ -57,7 +55,7 @@ public:
     static constexpr int kConnectPhase = 99;
 
     explicit AutoConnect(AutoConnectSteps steps, std::unique_ptr<BlueTimer> timer = makeBlueTimer(),
-                         QObject *parent = nullptr);
+                         QObject* parent = nullptr);
     ~AutoConnect() override;
 
     // After a login with "Auto conectar al iniciar sesión" on: phase 0, timer on.

@@ -7,10 +7,9 @@
 
 namespace korvel::printing {
 
-BluetoothLink::BluetoothLink(QString address, QObject *parent)
-    : PrinterLink(parent)
-    , m_address(std::move(address))
-    , m_socket(new QBluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this))
+BluetoothLink::BluetoothLink(QString address, QObject* parent)
+    : PrinterLink(parent), m_address(std::move(address)),
+      m_socket(new QBluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this))
 {
     m_socket->setPreferredSecurityFlags(QBluetooth::Security::NoSecurity);
     connect(m_socket, &QBluetoothSocket::connected, this, &PrinterLink::opened);
@@ -42,7 +41,7 @@ bool BluetoothLink::isOpen() const
     return m_socket->state() == QBluetoothSocket::SocketState::ConnectedState;
 }
 
-qint64 BluetoothLink::write(const QByteArray &bytes)
+qint64 BluetoothLink::write(const QByteArray& bytes)
 {
     if (!isOpen())
         return -1;

@@ -26,10 +26,9 @@ constexpr int kCallTimeoutMs = 5000;
 // More paired devices than any phone keeps; a larger answer is cut here.
 constexpr int kMaxDevices = 256;
 
-class BluezPairedDevices final : public PairedDevices
-{
+class BluezPairedDevices final : public PairedDevices {
 public:
-    QList<PrinterDevice> list(QString *error) const override
+    QList<PrinterDevice> list(QString* error) const override
     {
         static std::once_flag registered;
         std::call_once(registered, [] {

@@ -4,11 +4,8 @@
 
 namespace korvel::printing {
 
-FileLink::FileLink(const QString &path, QObject *parent)
-    : PrinterLink(parent)
-    , m_file(path)
-{
-}
+FileLink::FileLink(const QString& path, QObject* parent) : PrinterLink(parent), m_file(path)
+{}
 
 void FileLink::open()
 {
@@ -27,7 +24,7 @@ bool FileLink::isOpen() const
     return m_file.isOpen();
 }
 
-qint64 FileLink::write(const QByteArray &bytes)
+qint64 FileLink::write(const QByteArray& bytes)
 {
     if (!m_file.isOpen())
         return -1;

@@ -8,16 +8,15 @@
 
 namespace korvel::printing {
 
-class FileLink final : public PrinterLink
-{
+class FileLink final : public PrinterLink {
     Q_OBJECT
 
 public:
-    explicit FileLink(const QString &path, QObject *parent = nullptr);
+    explicit FileLink(const QString& path, QObject* parent = nullptr);
 
     void open() override;
     bool isOpen() const override;
-    qint64 write(const QByteArray &bytes) override;
+    qint64 write(const QByteArray& bytes) override;
     qint64 bytesToWrite() const override { return 0; }
     void close() override;
 

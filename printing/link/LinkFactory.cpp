@@ -6,14 +6,11 @@ namespace korvel::printing {
 
 LinkFactory defaultLinkFactory()
 {
-    return [](const PrinterDevice &device) -> PrinterLink * {
+    return [](const PrinterDevice& device) -> PrinterLink* {
         switch (device.kind) {
-        case PrinterDevice::Kind::Bluetooth:
-            return new BluetoothLink(device.address);
-        case PrinterDevice::Kind::Tcp:
-            return new TcpLink(device.address, device.port);
-        case PrinterDevice::Kind::File:
-            return new FileLink(device.address);
+        case PrinterDevice::Kind::Bluetooth: return new BluetoothLink(device.address);
+        case PrinterDevice::Kind::Tcp: return new TcpLink(device.address, device.port);
+        case PrinterDevice::Kind::File: return new FileLink(device.address);
         }
         return nullptr;
     };

@@ -13,10 +13,8 @@ QString notConnectedText()
 } // namespace
 
 LinkWorker::LinkWorker(LinkFactory factory, LinkTimeouts timeouts)
-    : m_factory(std::move(factory))
-    , m_timeouts(timeouts)
-    , m_connectTimer(new QTimer(this))
-    , m_stallTimer(new QTimer(this))
+    : m_factory(std::move(factory)), m_timeouts(timeouts), m_connectTimer(new QTimer(this)),
+      m_stallTimer(new QTimer(this))
 {
     m_connectTimer->setSingleShot(true);
     connect(m_connectTimer, &QTimer::timeout, this, [this] {
@@ -37,7 +35,7 @@ LinkWorker::~LinkWorker()
     shutdown();
 }
 
-void LinkWorker::connectTo(quint64 id, const PrinterDevice &device)
+void LinkWorker::connectTo(quint64 id, const PrinterDevice& device)
 {
     m_queue.push_back({Request::Kind::Connect, id, device, {}, false});
     startNext();
@@ -49,7 +47,7 @@ void LinkWorker::disconnectPrinter(quint64 id)
     startNext();
 }
 
-void LinkWorker::print(quint64 id, const PrintJob &job, bool reopen)
+void LinkWorker::print(quint64 id, const PrintJob& job, bool reopen)
 {
     m_queue.push_back({Request::Kind::Print, id, {}, job, reopen});
     startNext();
@@ -74,7 +72,7 @@ void LinkWorker::startNext()
     const quint64 id = m_current->id;
     switch (m_current->kind) {
     case Request::Kind::Connect:
-        openLink(m_current->device, [this, id](bool ok, const QString &error) {
+        openLink(m_current->device, [this, id](bool ok, const QString& error) {
             emit connectFinished(id, ok, error);
             finishRequest();
         });
@@ -101,7 +99,7 @@ void LinkWorker::finishRequest()
     QTimer::singleShot(0, this, [this] { startNext(); });
 }
 
-void LinkWorker::openLink(const PrinterDevice &device, std::function<void(bool, const QString &)> done)
+void LinkWorker::openLink(const PrinterDevice& device, std::function<void(bool, const QString&)> done)
 {
     dropLink();
     m_device = device;
@@ -113,12 +111,12 @@ void LinkWorker::openLink(const PrinterDevice &device, std::function<void(bool, 
     }
     m_link->setParent(this);
     m_openDone = std::move(done);
-    PrinterLink *link = m_link;
+    PrinterLink* link = m_link;
     connect(link, &PrinterLink::opened, this, [this, link] {
         if (link == m_link)
             openFinished(true, {});
     });
-    connect(link, &PrinterLink::failed, this, [this, link](const QString &error) {
+    connect(link, &PrinterLink::failed, this, [this, link](const QString& error) {
         if (link != m_link)
             return;
         updateConnected();
@@ -144,7 +142,7 @@ void LinkWorker::openLink(const PrinterDevice &device, std::function<void(bool, 
     link->open();
 }
 
-void LinkWorker::openFinished(bool ok, const QString &error)
+void LinkWorker::openFinished(bool ok, const QString& error)
 {
     m_connectTimer->stop();
     updateConnected();
@@ -158,7 +156,7 @@ void LinkWorker::dropLink()
 {
     if (!m_link)
         return;
-    PrinterLink *link = m_link;
+    PrinterLink* link = m_link;
     m_link = nullptr;
     link->disconnect(this);
     link->close();
@@ -176,13 +174,13 @@ void LinkWorker::updateConnected()
 
 qsizetype LinkWorker::nextBoundary(qsizetype from) const
 {
-    const PrintJob &job = m_current->job;
+    const PrintJob& job = m_current->job;
     qsizetype boundary = job.bytes.size();
     for (qsizetype p : job.reopenPoints) {
         if (p > from)
             boundary = std::min(boundary, p);
     }
-    for (const PrintJob::Section &s : job.sections) {
+    for (const PrintJob::Section& s : job.sections) {
         if (s.begin > from)
             boundary = std::min(boundary, s.begin);
         if (s.end > from)
@@ -191,9 +189,9 @@ qsizetype LinkWorker::nextBoundary(qsizetype from) const
     return boundary;
 }
 
-const PrintJob::Section *LinkWorker::sectionAt(qsizetype offset) const
+const PrintJob::Section* LinkWorker::sectionAt(qsizetype offset) const
 {
-    for (const PrintJob::Section &s : m_current->job.sections) {
+    for (const PrintJob::Section& s : m_current->job.sections) {
         if (offset >= s.begin && offset < s.end)
             return &s;
     }
@@ -205,7 +203,7 @@ void LinkWorker::writeNext()
     m_writeScheduled = false;
     if (!m_current || m_current->kind != Request::Kind::Print || m_inFlight > 0)
         return;
-    const PrintJob &job = m_current->job;
+    const PrintJob& job = m_current->job;
     if (m_position >= job.bytes.size()) {
         finishJob(true, {});
         return;
@@ -215,7 +213,7 @@ void LinkWorker::writeNext()
         if (m_link && m_link->isOpen()) {
             // `ReAbrirImpresora`: close and open again; the job goes on whatever the outcome.
             const PrinterDevice device = m_device;
-            openLink(device, [this](bool, const QString &) { writeNext(); });
+            openLink(device, [this](bool, const QString&) { writeNext(); });
             return;
         }
     }
@@ -253,13 +251,13 @@ void LinkWorker::chunkPassedOn()
     }
 }
 
-void LinkWorker::writeFailed(const QString &error)
+void LinkWorker::writeFailed(const QString& error)
 {
     if (!m_current || m_current->kind != Request::Kind::Print)
         return;
     m_stallTimer->stop();
     m_inFlight = 0;
-    if (const PrintJob::Section *section = sectionAt(m_position)) {
+    if (const PrintJob::Section* section = sectionAt(m_position)) {
         // Contained: this section ends here, the job goes on after it.
         if (m_outcome.error.isEmpty())
             m_outcome.error = error;
@@ -274,7 +272,7 @@ void LinkWorker::writeFailed(const QString &error)
     finishJob(false, error);
 }
 
-void LinkWorker::finishJob(bool ok, const QString &error)
+void LinkWorker::finishJob(bool ok, const QString& error)
 {
     m_stallTimer->stop();
     JobOutcome outcome = m_outcome;

@@ -14,24 +14,23 @@
 
 namespace korvel::printing {
 
-class LinkWorker : public QObject
-{
+class LinkWorker : public QObject {
     Q_OBJECT
 
 public:
     LinkWorker(LinkFactory factory, LinkTimeouts timeouts);
     ~LinkWorker() override;
 
-    void connectTo(quint64 id, const PrinterDevice &device);
+    void connectTo(quint64 id, const PrinterDevice& device);
     void disconnectPrinter(quint64 id);
-    void print(quint64 id, const PrintJob &job, bool reopen);
+    void print(quint64 id, const PrintJob& job, bool reopen);
     // Drops every request and the link (the application is closing).
     void shutdown();
 
 signals:
-    void connectFinished(quint64 id, bool ok, const QString &error);
+    void connectFinished(quint64 id, bool ok, const QString& error);
     void connectedChanged(bool connected);
-    void jobFinished(quint64 id, const korvel::printing::JobOutcome &outcome);
+    void jobFinished(quint64 id, const korvel::printing::JobOutcome& outcome);
 
 private:
     struct Request {
@@ -46,36 +45,36 @@ private:
     void finishRequest();
     // Opens a new link to `device` after disposing of the current one; `done`
     // runs once with the outcome.
-    void openLink(const PrinterDevice &device, std::function<void(bool, const QString &)> done);
+    void openLink(const PrinterDevice& device, std::function<void(bool, const QString&)> done);
     void dropLink();
     void updateConnected();
-    void openFinished(bool ok, const QString &error);
+    void openFinished(bool ok, const QString& error);
 
     // Writing the current job.
     void writeNext();
     void chunkPassedOn();
-    void writeFailed(const QString &error);
-    void finishJob(bool ok, const QString &error);
+    void writeFailed(const QString& error);
+    void finishJob(bool ok, const QString& error);
     qsizetype nextBoundary(qsizetype from) const;
-    const PrintJob::Section *sectionAt(qsizetype offset) const;
+    const PrintJob::Section* sectionAt(qsizetype offset) const;
 
     LinkFactory m_factory;
     LinkTimeouts m_timeouts;
     std::deque<Request> m_queue;
     std::unique_ptr<Request> m_current;
 
-    PrinterLink *m_link = nullptr;
+    PrinterLink* m_link = nullptr;
     PrinterDevice m_device;
     bool m_connected = false;
-    QTimer *m_connectTimer;
-    std::function<void(bool, const QString &)> m_openDone;
+    QTimer* m_connectTimer;
+    std::function<void(bool, const QString&)> m_openDone;
 
     // Job progress.
     qsizetype m_position = 0;
     qsizetype m_inFlight = 0;
     qsizetype m_lastReopen = -1;
     JobOutcome m_outcome;
-    QTimer *m_stallTimer;
+    QTimer* m_stallTimer;
     bool m_writeScheduled = false;
 };
 

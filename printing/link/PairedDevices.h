@@ -13,11 +13,10 @@
 
 namespace korvel::printing {
 
-class PairedDevices
-{
+class PairedDevices {
 public:
     virtual ~PairedDevices() = default;
-    virtual QList<PrinterDevice> list(QString *error = nullptr) const = 0;
+    virtual QList<PrinterDevice> list(QString* error = nullptr) const = 0;
 };
 
 // The platform's paired devices: on Linux BlueZ's org.bluez Device1 objects
@@ -25,14 +24,10 @@ public:
 std::unique_ptr<PairedDevices> platformPairedDevices();
 
 // A fixed list (tests, or a platform without Bluetooth).
-class FixedPairedDevices final : public PairedDevices
-{
+class FixedPairedDevices final : public PairedDevices {
 public:
-    explicit FixedPairedDevices(QList<PrinterDevice> devices = {})
-        : m_devices(std::move(devices))
-    {
-    }
-    QList<PrinterDevice> list(QString * = nullptr) const override { return m_devices; }
+    explicit FixedPairedDevices(QList<PrinterDevice> devices = {}) : m_devices(std::move(devices)) {}
+    QList<PrinterDevice> list(QString* = nullptr) const override { return m_devices; }
 
 private:
     QList<PrinterDevice> m_devices;

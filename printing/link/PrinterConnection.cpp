@@ -7,19 +7,16 @@
 
 namespace korvel::printing {
 
-PrinterConnection::PrinterConnection(LinkFactory factory, LinkTimeouts timeouts, QObject *parent)
-    : QObject(parent)
-    , m_thread(new QThread(this))
-    , m_worker(new LinkWorker(std::move(factory), timeouts))
+PrinterConnection::PrinterConnection(LinkFactory factory, LinkTimeouts timeouts, QObject* parent)
+    : QObject(parent), m_thread(new QThread(this)), m_worker(new LinkWorker(std::move(factory), timeouts))
 {
     qRegisterMetaType<korvel::printing::JobOutcome>();
     m_thread->setObjectName(QStringLiteral("printer-link"));
     m_worker->moveToThread(m_thread);
-    connect(m_worker, &LinkWorker::connectFinished, this, [this](quint64 id, bool ok, const QString &error) {
-        emit connectFinished(id, ok, error);
-    });
+    connect(m_worker, &LinkWorker::connectFinished, this,
+            [this](quint64 id, bool ok, const QString& error) { emit connectFinished(id, ok, error); });
     connect(m_worker, &LinkWorker::connectedChanged, this, &PrinterConnection::setConnected);
-    connect(m_worker, &LinkWorker::jobFinished, this, [this](quint64 id, const JobOutcome &outcome) {
+    connect(m_worker, &LinkWorker::jobFinished, this, [this](quint64 id, const JobOutcome& outcome) {
         m_pendingBytes -= m_pending.take(id);
         emit jobFinished(id, outcome);
     });
@@ -28,31 +25,34 @@ PrinterConnection::PrinterConnection(LinkFactory factory, LinkTimeouts timeouts,
 
 PrinterConnection::~PrinterConnection()
 {
-    LinkWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->shutdown(); }, Qt::BlockingQueuedConnection);
+    LinkWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->shutdown(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_worker;
 }
 
-quint64 PrinterConnection::connectTo(const PrinterDevice &device)
+quint64 PrinterConnection::connectTo(const PrinterDevice& device)
 {
     const quint64 id = m_nextId++;
     m_device = device;
-    LinkWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, id, device] { worker->connectTo(id, device); }, Qt::QueuedConnection);
+    LinkWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, id, device] { worker->connectTo(id, device); }, Qt::QueuedConnection);
     return id;
 }
 
 quint64 PrinterConnection::disconnectPrinter()
 {
     const quint64 id = m_nextId++;
-    LinkWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, id] { worker->disconnectPrinter(id); }, Qt::QueuedConnection);
+    LinkWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, id] { worker->disconnectPrinter(id); }, Qt::QueuedConnection);
     return id;
 }
 
-quint64 PrinterConnection::print(const PrintJob &job, bool reopen)
+quint64 PrinterConnection::print(const PrintJob& job, bool reopen)
 {
     const quint64 id = m_nextId++;
     if (m_pending.size() >= kMaxPendingJobs || m_pendingBytes + job.bytes.size() > kMaxPendingBytes) {
@@ -64,9 +64,9 @@ quint64 PrinterConnection::print(const PrintJob &job, bool reopen)
     }
     m_pending.insert(id, job.bytes.size());
     m_pendingBytes += job.bytes.size();
-    LinkWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, id, job, reopen] { worker->print(id, job, reopen); },
-                              Qt::QueuedConnection);
+    LinkWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, id, job, reopen] { worker->print(id, job, reopen); }, Qt::QueuedConnection);
     return id;
 }
 

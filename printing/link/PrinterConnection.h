@@ -28,10 +28,10 @@ namespace korvel::printing {
 
 struct JobOutcome {
     bool ok = false;
-    QString error;            // why the job (or the first cut section) failed
-    qint64 bytesWritten = 0;  // passed on to the connection
-    int sectionsCut = 0;      // sections ended by an error, the job going on
-    bool reachedEnd = false;  // every part was tried: what failed was inside sections only
+    QString error;           // why the job (or the first cut section) failed
+    qint64 bytesWritten = 0; // passed on to the connection
+    int sectionsCut = 0;     // sections ended by an error, the job going on
+    bool reachedEnd = false; // every part was tried: what failed was inside sections only
 };
 
 struct LinkTimeouts {
@@ -41,8 +41,7 @@ struct LinkTimeouts {
 
 class LinkWorker;
 
-class PrinterConnection : public QObject
-{
+class PrinterConnection : public QObject {
     Q_OBJECT
 
 public:
@@ -51,34 +50,34 @@ public:
     static constexpr qint64 kMaxPendingBytes = 32 * 1024 * 1024;
 
     explicit PrinterConnection(LinkFactory factory = defaultLinkFactory(), LinkTimeouts timeouts = {},
-                               QObject *parent = nullptr);
+                               QObject* parent = nullptr);
     ~PrinterConnection() override;
 
     // A socket exists and reports itself connected (as last reported by the
     // writer thread).
     bool isConnected() const { return m_connected; }
-    const PrinterDevice &device() const { return m_device; }
+    const PrinterDevice& device() const { return m_device; }
 
     // Disposes of the current connection and opens one to `device`:
     // connectFinished(id, ...) follows.
-    quint64 connectTo(const PrinterDevice &device);
+    quint64 connectTo(const PrinterDevice& device);
     // Closes the connection (after the requests already made).
     quint64 disconnectPrinter();
     // Queues a job: jobFinished(id, ...) follows. `reopen`: reopen the
     // connection at the job's reopen points.
-    quint64 print(const PrintJob &job, bool reopen);
+    quint64 print(const PrintJob& job, bool reopen);
     int pendingJobs() const { return int(m_pending.size()); }
 
 signals:
-    void connectFinished(quint64 id, bool ok, const QString &error);
+    void connectFinished(quint64 id, bool ok, const QString& error);
     void connectedChanged(bool connected);
-    void jobFinished(quint64 id, const korvel::printing::JobOutcome &outcome);
+    void jobFinished(quint64 id, const korvel::printing::JobOutcome& outcome);
 
 private:
     void setConnected(bool connected);
 
-    QThread *m_thread;
-    LinkWorker *m_worker;
+    QThread* m_thread;
+    LinkWorker* m_worker;
     quint64 m_nextId = 1;
     bool m_connected = false;
     PrinterDevice m_device;

@@ -4,7 +4,7 @@
 
 namespace korvel::printing {
 
-std::optional<PrinterDevice> networkPrinter(const QString &name)
+std::optional<PrinterDevice> networkPrinter(const QString& name)
 {
     static const QLatin1String scheme("tcp://");
     if (!name.startsWith(scheme, Qt::CaseInsensitive) || name.size() > 300)
@@ -27,7 +27,7 @@ std::optional<PrinterDevice> networkPrinter(const QString &name)
     return device;
 }
 
-PrinterDevice filePrinter(const QString &path)
+PrinterDevice filePrinter(const QString& path)
 {
     PrinterDevice device;
     device.kind = PrinterDevice::Kind::File;
@@ -36,29 +36,29 @@ PrinterDevice filePrinter(const QString &path)
     return device;
 }
 
-QStringList ListarDispositivos(const QList<PrinterDevice> &devices)
+QStringList ListarDispositivos(const QList<PrinterDevice>& devices)
 {
     QStringList names;
     names.reserve(devices.size());
-    for (const PrinterDevice &d : devices)
+    for (const PrinterDevice& d : devices)
         names << d.name;
     return names;
 }
 
-std::optional<PrinterDevice> BuscarDispositivo(const QList<PrinterDevice> &devices, const QString &name)
+std::optional<PrinterDevice> BuscarDispositivo(const QList<PrinterDevice>& devices, const QString& name)
 {
     std::optional<PrinterDevice> found;
-    for (const PrinterDevice &d : devices) {
+    for (const PrinterDevice& d : devices) {
         if (d.name == name)
             found = d;
     }
     return found;
 }
 
-QList<PrinterDevice> withNetworkPrinters(QList<PrinterDevice> paired, const QStringList &networkNames)
+QList<PrinterDevice> withNetworkPrinters(QList<PrinterDevice> paired, const QStringList& networkNames)
 {
     QStringList listed = ListarDispositivos(paired);
-    for (const QString &name : networkNames) {
+    for (const QString& name : networkNames) {
         const QString trimmed = name.trimmed();
         if (listed.contains(trimmed))
             continue;

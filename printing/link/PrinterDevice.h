@@ -19,7 +19,7 @@ struct PrinterDevice {
     QString address; // Bluetooth address, host name or file path
     quint16 port = 0;
 
-    friend bool operator==(const PrinterDevice &, const PrinterDevice &) = default;
+    friend bool operator==(const PrinterDevice&, const PrinterDevice&) = default;
 };
 
 constexpr quint16 kRawPrintPort = 9100;
@@ -27,16 +27,16 @@ constexpr quint16 kRawPrintPort = 9100;
 // "tcp://host" or "tcp://host:port" (port 1..65535, 9100 when absent; an IPv6
 // host in brackets). Anything else, or a host with blanks or slashes, is not
 // a network printer.
-std::optional<PrinterDevice> networkPrinter(const QString &name);
+std::optional<PrinterDevice> networkPrinter(const QString& name);
 
-PrinterDevice filePrinter(const QString &path);
+PrinterDevice filePrinter(const QString& path);
 
 // `ListarDispositivos`: the names of the devices, in order.
-QStringList ListarDispositivos(const QList<PrinterDevice> &devices);
+QStringList ListarDispositivos(const QList<PrinterDevice>& devices);
 // `BuscarDispositivo`: the last device whose name is exactly `name`.
-std::optional<PrinterDevice> BuscarDispositivo(const QList<PrinterDevice> &devices, const QString &name);
+std::optional<PrinterDevice> BuscarDispositivo(const QList<PrinterDevice>& devices, const QString& name);
 // The paired devices followed by the valid network printers not already listed.
-QList<PrinterDevice> withNetworkPrinters(QList<PrinterDevice> paired, const QStringList &networkNames);
+QList<PrinterDevice> withNetworkPrinters(QList<PrinterDevice> paired, const QStringList& networkNames);
 
 } // namespace korvel::printing
 

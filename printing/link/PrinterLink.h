@@ -16,8 +16,7 @@
 
 namespace korvel::printing {
 
-class PrinterLink : public QObject
-{
+class PrinterLink : public QObject {
     Q_OBJECT
 
 public:
@@ -25,7 +24,7 @@ public:
 
     virtual void open() = 0;
     virtual bool isOpen() const = 0;
-    virtual qint64 write(const QByteArray &bytes) = 0;
+    virtual qint64 write(const QByteArray& bytes) = 0;
     virtual qint64 bytesToWrite() const = 0;
     // Closes without waiting for unwritten bytes; never fails.
     virtual void close() = 0;
@@ -33,7 +32,7 @@ public:
 signals:
     void opened();
     // Opening failed, or an open link broke; the text says why.
-    void failed(const QString &error);
+    void failed(const QString& error);
     // The other side closed the connection.
     void closed();
     void bytesWritten(qint64 count);
@@ -41,7 +40,7 @@ signals:
 
 // Creates the link for a device (on the writer thread); nullptr when the
 // device cannot be opened by this build.
-using LinkFactory = std::function<PrinterLink *(const PrinterDevice &)>;
+using LinkFactory = std::function<PrinterLink*(const PrinterDevice&)>;
 LinkFactory defaultLinkFactory();
 
 } // namespace korvel::printing

@@ -16,13 +16,10 @@ struct Listing {
 
 } // namespace
 
-PrinterManager::PrinterManager(std::shared_ptr<const PairedDevices> paired, PrinterConnection *connection,
-                               QObject *parent)
-    : QObject(parent)
-    , m_paired(std::move(paired))
-    , m_connection(connection)
-    , m_statusText(tr("Desconectado"))
-    , m_statusColor(kDisconnectedColor)
+PrinterManager::PrinterManager(std::shared_ptr<const PairedDevices> paired, PrinterConnection* connection,
+                               QObject* parent)
+    : QObject(parent), m_paired(std::move(paired)), m_connection(connection), m_statusText(tr("Desconectado")),
+      m_statusColor(kDisconnectedColor)
 {
     m_connection->setParent(this);
     connect(m_connection, &PrinterConnection::connectedChanged, this, [this](bool connected) {
@@ -38,31 +35,30 @@ PrinterManager::PrinterManager(std::shared_ptr<const PairedDevices> paired, Prin
         emit connectedChanged(connected);
     });
     connect(m_connection, &PrinterConnection::jobFinished, this, &PrinterManager::jobFinished);
-    connect(m_connection, &PrinterConnection::connectFinished, this,
-            [this](quint64 id, bool ok, const QString &error) {
-                if (id != m_connectId)
-                    return; // superseded by a later request
-                if (m_statusOnResult) {
-                    m_statusOnResult = false;
-                    if (ok) {
-                        setStatus(tr("Conectado"), kConnectedColor);
-                        emit printerConnected(m_connectingName);
-                    } else {
-                        setStatus(tr("Desconectado"), kDisconnectedColor);
-                    }
-                }
-                emit connectFinished(ok, error);
-            });
+    connect(m_connection, &PrinterConnection::connectFinished, this, [this](quint64 id, bool ok, const QString& error) {
+        if (id != m_connectId)
+            return; // superseded by a later request
+        if (m_statusOnResult) {
+            m_statusOnResult = false;
+            if (ok) {
+                setStatus(tr("Conectado"), kConnectedColor);
+                emit printerConnected(m_connectingName);
+            } else {
+                setStatus(tr("Desconectado"), kDisconnectedColor);
+            }
+        }
+        emit connectFinished(ok, error);
+    });
 }
 
 PrinterManager::~PrinterManager() = default;
 
-void PrinterManager::setNetworkPrinters(const QStringList &names)
+void PrinterManager::setNetworkPrinters(const QStringList& names)
 {
     m_networkPrinters = names;
 }
 
-QList<PrinterDevice> PrinterManager::listDevices(QString *error) const
+QList<PrinterDevice> PrinterManager::listDevices(QString* error) const
 {
     const QList<PrinterDevice> paired = m_paired ? m_paired->list(error) : QList<PrinterDevice>{};
     return withNetworkPrinters(paired, m_networkPrinters);
@@ -71,7 +67,7 @@ QList<PrinterDevice> PrinterManager::listDevices(QString *error) const
 void PrinterManager::refreshDevices()
 {
     const quint64 generation = ++m_listGeneration;
-    auto *watcher = new QFutureWatcher<Listing>(this);
+    auto* watcher = new QFutureWatcher<Listing>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation != m_listGeneration)
@@ -91,12 +87,12 @@ void PrinterManager::refreshDevices()
     }));
 }
 
-void PrinterManager::setDevices(const QList<PrinterDevice> &devices)
+void PrinterManager::setDevices(const QList<PrinterDevice>& devices)
 {
     m_devices = devices;
 }
 
-bool PrinterManager::ConectarImpresora(const QString &name)
+bool PrinterManager::ConectarImpresora(const QString& name)
 {
     const std::optional<PrinterDevice> device = BuscarDispositivo(m_devices, name);
     if (!device)
@@ -106,7 +102,7 @@ bool PrinterManager::ConectarImpresora(const QString &name)
     return true;
 }
 
-void PrinterManager::btnConectarClick(const QString &selectedName)
+void PrinterManager::btnConectarClick(const QString& selectedName)
 {
     setStatus(tr("Desconectado..."), m_statusColor);
     if (selectedName.isEmpty())
@@ -121,12 +117,12 @@ void PrinterManager::btnConectarClick(const QString &selectedName)
     m_statusOnResult = true;
 }
 
-quint64 PrinterManager::print(const PrintJob &job)
+quint64 PrinterManager::print(const PrintJob& job)
 {
     return m_connection->print(job, m_reconnect);
 }
 
-void PrinterManager::setStatus(const QString &text, const QColor &color)
+void PrinterManager::setStatus(const QString& text, const QColor& color)
 {
     if (text == m_statusText && color == m_statusColor)
         return;

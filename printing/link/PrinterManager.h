@@ -18,39 +18,38 @@
 
 namespace korvel::printing {
 
-class PrinterManager : public QObject
-{
+class PrinterManager : public QObject {
     Q_OBJECT
 
 public:
     // `connection` is owned by the manager.
-    PrinterManager(std::shared_ptr<const PairedDevices> paired, PrinterConnection *connection,
-                   QObject *parent = nullptr);
+    PrinterManager(std::shared_ptr<const PairedDevices> paired, PrinterConnection* connection,
+                   QObject* parent = nullptr);
     ~PrinterManager() override;
 
-    PrinterModule &module() { return m_module; }
-    const PrinterModule &module() const { return m_module; }
-    PrinterConnection &connection() { return *m_connection; }
+    PrinterModule& module() { return m_module; }
+    const PrinterModule& module() const { return m_module; }
+    PrinterConnection& connection() { return *m_connection; }
 
     // Network printers offered after the paired devices ("tcp://host:port").
-    void setNetworkPrinters(const QStringList &names);
+    void setNetworkPrinters(const QStringList& names);
     QStringList networkPrinters() const { return m_networkPrinters; }
     // The listing itself: the paired devices, then the network printers.
     // Blocks; meant for a background thread.
-    QList<PrinterDevice> listDevices(QString *error = nullptr) const;
+    QList<PrinterDevice> listDevices(QString* error = nullptr) const;
     // Lists on a background thread; devicesListed follows.
     void refreshDevices();
-    void setDevices(const QList<PrinterDevice> &devices);
-    const QList<PrinterDevice> &devices() const { return m_devices; }
+    void setDevices(const QList<PrinterDevice>& devices);
+    const QList<PrinterDevice>& devices() const { return m_devices; }
     QStringList deviceNames() const { return ListarDispositivos(m_devices); }
 
     // `ConectarImpresora`: false at once, the current connection untouched,
     // when no listed device has that name; otherwise the connection is
     // replaced and connectFinished follows.
-    bool ConectarImpresora(const QString &name);
+    bool ConectarImpresora(const QString& name);
     // `btnConectarClick`: "Desconectado..." first; then, for a non-empty
     // name, "Conectado" (green) and printerConnected, or "Desconectado" (red).
-    void btnConectarClick(const QString &selectedName);
+    void btnConectarClick(const QString& selectedName);
 
     QString statusText() const { return m_statusText; }
     QColor statusColor() const { return m_statusColor; }
@@ -61,23 +60,23 @@ public:
     void setReconnectInDocuments(bool on) { m_reconnect = on; }
 
     // Queues a job; jobFinished follows.
-    quint64 print(const PrintJob &job);
+    quint64 print(const PrintJob& job);
 
 signals:
-    void devicesListed(const QStringList &names, const QString &error);
-    void connectFinished(bool ok, const QString &error);
+    void devicesListed(const QStringList& names, const QString& error);
+    void connectFinished(bool ok, const QString& error);
     void statusChanged();
     void connectedChanged(bool connected);
     // "Conectar" succeeded: "Printer" (this name) and "Comando" are saved.
-    void printerConnected(const QString &name);
-    void jobFinished(quint64 id, const korvel::printing::JobOutcome &outcome);
+    void printerConnected(const QString& name);
+    void jobFinished(quint64 id, const korvel::printing::JobOutcome& outcome);
 
 private:
-    void setStatus(const QString &text, const QColor &color);
+    void setStatus(const QString& text, const QColor& color);
 
     PrinterModule m_module;
     std::shared_ptr<const PairedDevices> m_paired;
-    PrinterConnection *m_connection;
+    PrinterConnection* m_connection;
     QStringList m_networkPrinters;
     QList<PrinterDevice> m_devices;
     bool m_reconnect = false;

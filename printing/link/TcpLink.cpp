@@ -12,11 +12,8 @@ constexpr int kSendBufferBytes = 8192;
 
 } // namespace
 
-TcpLink::TcpLink(QString host, quint16 port, QObject *parent)
-    : PrinterLink(parent)
-    , m_host(std::move(host))
-    , m_port(port)
-    , m_socket(new QTcpSocket(this))
+TcpLink::TcpLink(QString host, quint16 port, QObject* parent)
+    : PrinterLink(parent), m_host(std::move(host)), m_port(port), m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBufferBytes);
@@ -45,7 +42,7 @@ bool TcpLink::isOpen() const
     return m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-qint64 TcpLink::write(const QByteArray &bytes)
+qint64 TcpLink::write(const QByteArray& bytes)
 {
     if (!isOpen())
         return -1;

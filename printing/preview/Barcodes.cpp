@@ -7,29 +7,37 @@
 namespace korvel::printing {
 namespace {
 
-void appendPattern(QList<int> &runs, const char *widths)
+void appendPattern(QList<int>& runs, const char* widths)
 {
-    for (const char *p = widths; *p; ++p)
+    for (const char* p = widths; *p; ++p)
         runs.append(*p - '0');
 }
 
 // ---- Code 128
 
-constexpr std::array<const char *, 107> kCode128 = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+constexpr std::array<const char*, 107> kCode128 = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",  "132212", "221213", "221312",
+    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211",  "221132", "221231", "213212",
+    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",  "212123", "212321", "232121",
+    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113",  "231311", "112133", "112331",
+    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113",  "213311", "213131", "311123",
+    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111",  "111224", "111422", "121124",
+    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112",  "142211", "241211", "221114",
+    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112",  "124211", "411212", "421112",
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",  "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
 };
 
-enum : int { kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102, kStartA = 103, kStartB = 104, kStartC = 105, kStop = 106 };
+enum : int {
+    kCodeC = 99,
+    kCodeB = 100,
+    kCodeA = 101,
+    kFnc1 = 102,
+    kStartA = 103,
+    kStartB = 104,
+    kStartC = 105,
+    kStop = 106
+};
 
 // Value of a character in set A or B; -1 when the set lacks it.
 int code128Value(uchar c, char set)
@@ -48,14 +56,14 @@ int code128Value(uchar c, char set)
 
 // ---- Code 93
 
-constexpr std::array<const char *, 47> kCode93 = {
+constexpr std::array<const char*, 47> kCode93 = {
     "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211", "141111",
     "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212", "112311", "122112",
     "132111", "111123", "111222", "111321", "121122", "131121", "212112", "212211", "211122", "211221",
     "221121", "222111", "112122", "112221", "122121", "123111", "121131", "311112", "311211", "321111",
     "112131", "113121", "211131", "121221", "312111", "311121", "122211",
 };
-constexpr const char *kCode93Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+constexpr const char* kCode93Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 constexpr int kShiftDollar = 43, kShiftPercent = 44, kShiftSlash = 45, kShiftPlus = 46;
 
 // Full ASCII: each character as one or two base characters (the same table
@@ -106,7 +114,7 @@ QList<int> code93Values(uchar c)
     }
 }
 
-int code93Check(const QList<int> &values, int maxWeight)
+int code93Check(const QList<int>& values, int maxWeight)
 {
     int sum = 0;
     int weight = 1;
@@ -119,20 +127,19 @@ int code93Check(const QList<int> &values, int maxWeight)
 
 // ---- Code 39: bar and space pattern, 1 = wide.
 
-constexpr const char *kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%";
-constexpr std::array<const char *, 44> kCode39 = {
-    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000", "000100101",
-    "100100100", "001100100", "100001001", "001001001", "101001000", "000011001", "100011000", "001011000",
-    "000001101", "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
-    "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001", "011000001",
-    "111000000", "010010001", "110010000", "011010000", "010000101", "110000100", "011000100", "010010100",
-    "010101000", "010100010", "010001010", "000101010",
+constexpr const char* kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%";
+constexpr std::array<const char*, 44> kCode39 = {
+    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000", "000100101", "100100100",
+    "001100100", "100001001", "001001001", "101001000", "000011001", "100011000", "001011000", "000001101", "100001100",
+    "001001100", "000011100", "100000011", "001000011", "101000010", "000010011", "100010010", "001010010", "000000111",
+    "100000110", "001000110", "000010110", "110000001", "011000001", "111000000", "010010001", "110010000", "011010000",
+    "010000101", "110000100", "011000100", "010010100", "010101000", "010100010", "010001010", "000101010",
 };
 
-void appendCode39(QList<int> &runs, char c)
+void appendCode39(QList<int>& runs, char c)
 {
-    const char *p = std::strchr(kCode39Chars, c);
-    const char *pattern = kCode39[std::size_t(p - kCode39Chars)];
+    const char* p = std::strchr(kCode39Chars, c);
+    const char* pattern = kCode39[std::size_t(p - kCode39Chars)];
     for (int i = 0; i < 9; ++i)
         runs.append(pattern[i] == '1' ? 3 : 1);
     runs.append(1); // gap between characters
@@ -140,10 +147,10 @@ void appendCode39(QList<int> &runs, char c)
 
 // ---- EAN / UPC
 
-constexpr std::array<const char *, 10> kEanL = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                                                "0110001", "0101111", "0111011", "0110111", "0001011"};
-constexpr std::array<const char *, 10> kEanParity = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
-                                                     "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
+constexpr std::array<const char*, 10> kEanL = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                               "0110001", "0101111", "0111011", "0110111", "0001011"};
+constexpr std::array<const char*, 10> kEanParity = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                                                    "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
 
 // Module bits of a digit: L (odd), G (even, mirrored R) or R (L inverted).
 QString eanDigit(int digit, char set)
@@ -160,7 +167,7 @@ QString eanDigit(int digit, char set)
     return r;
 }
 
-QList<int> runsFromBits(const QString &bits)
+QList<int> runsFromBits(const QString& bits)
 {
     QList<int> runs;
     QChar current = QLatin1Char('1');
@@ -178,7 +185,7 @@ QList<int> runsFromBits(const QString &bits)
     return runs;
 }
 
-bool allDigits(const QByteArray &data)
+bool allDigits(const QByteArray& data)
 {
     for (char c : data) {
         if (c < '0' || c > '9')
@@ -187,7 +194,7 @@ bool allDigits(const QByteArray &data)
     return !data.isEmpty();
 }
 
-int eanCheckDigit(const QByteArray &digits)
+int eanCheckDigit(const QByteArray& digits)
 {
     int sum = 0;
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -197,7 +204,7 @@ int eanCheckDigit(const QByteArray &digits)
     return (10 - sum % 10) % 10;
 }
 
-std::optional<QByteArray> withCheckDigit(const QByteArray &data, int length)
+std::optional<QByteArray> withCheckDigit(const QByteArray& data, int length)
 {
     if (!allDigits(data) || (data.size() != length - 1 && data.size() != length))
         return std::nullopt;
@@ -210,7 +217,7 @@ std::optional<QByteArray> withCheckDigit(const QByteArray &data, int length)
 
 } // namespace
 
-std::optional<BarcodeModules> code128(const QByteArray &data)
+std::optional<BarcodeModules> code128(const QByteArray& data)
 {
     if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C'))
         return std::nullopt;
@@ -236,22 +243,12 @@ std::optional<BarcodeModules> code128(const QByteArray &data)
                 values.append(98);
                 shift = true;
                 continue;
-            case '1':
-                values.append(kFnc1);
-                continue;
-            case '2':
-                values.append(97);
-                continue;
-            case '3':
-                values.append(96);
-                continue;
-            case '4':
-                values.append(set == 'A' ? 101 : 100);
-                continue;
-            case '{':
-                break; // a literal "{"
-            default:
-                return std::nullopt;
+            case '1': values.append(kFnc1); continue;
+            case '2': values.append(97); continue;
+            case '3': values.append(96); continue;
+            case '4': values.append(set == 'A' ? 101 : 100); continue;
+            case '{': break; // a literal "{"
+            default: return std::nullopt;
             }
         }
         if (set == 'C') {
@@ -284,7 +281,7 @@ std::optional<BarcodeModules> code128(const QByteArray &data)
     return result;
 }
 
-std::optional<BarcodeModules> code93(const QByteArray &data)
+std::optional<BarcodeModules> code93(const QByteArray& data)
 {
     if (data.isEmpty())
         return std::nullopt;
@@ -307,7 +304,7 @@ std::optional<BarcodeModules> code93(const QByteArray &data)
     return result;
 }
 
-std::optional<BarcodeModules> code39(const QByteArray &data)
+std::optional<BarcodeModules> code39(const QByteArray& data)
 {
     QByteArray body = data;
     if (body.size() >= 2 && body.startsWith('*') && body.endsWith('*'))
@@ -328,12 +325,12 @@ std::optional<BarcodeModules> code39(const QByteArray &data)
     return result;
 }
 
-std::optional<BarcodeModules> ean13(const QByteArray &data)
+std::optional<BarcodeModules> ean13(const QByteArray& data)
 {
     const auto digits = withCheckDigit(data, 13);
     if (!digits)
         return std::nullopt;
-    const char *parity = kEanParity[std::size_t((*digits)[0] - '0')];
+    const char* parity = kEanParity[std::size_t((*digits)[0] - '0')];
     QString bits = QStringLiteral("101");
     for (int i = 1; i <= 6; ++i)
         bits += eanDigit((*digits)[i] - '0', parity[i - 1] == 'L' ? 'L' : 'G');
@@ -344,7 +341,7 @@ std::optional<BarcodeModules> ean13(const QByteArray &data)
     return BarcodeModules{runsFromBits(bits), QString::fromLatin1(*digits)};
 }
 
-std::optional<BarcodeModules> ean8(const QByteArray &data)
+std::optional<BarcodeModules> ean8(const QByteArray& data)
 {
     const auto digits = withCheckDigit(data, 8);
     if (!digits)
@@ -359,7 +356,7 @@ std::optional<BarcodeModules> ean8(const QByteArray &data)
     return BarcodeModules{runsFromBits(bits), QString::fromLatin1(*digits)};
 }
 
-std::optional<BarcodeModules> upcA(const QByteArray &data)
+std::optional<BarcodeModules> upcA(const QByteArray& data)
 {
     if (!allDigits(data) || (data.size() != 11 && data.size() != 12))
         return std::nullopt;

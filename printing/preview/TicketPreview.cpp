@@ -16,7 +16,7 @@
 namespace korvel::printing {
 namespace {
 
-constexpr int kMargin = 16;       // white paper above and below the print
+constexpr int kMargin = 16;         // white paper above and below the print
 constexpr int kDefaultSpacing = 30; // line spacing after ESC @ or ESC 2
 constexpr int kCutHeight = 16;
 
@@ -29,10 +29,10 @@ struct Glyphs {
 
     int cellWidth() const { return (fontB ? 9 : 12) * widthTimes; }
     int cellHeight() const { return (fontB ? 17 : 24) * heightTimes; }
-    bool sameLook(const Glyphs &o) const
+    bool sameLook(const Glyphs& o) const
     {
         return fontB == o.fontB && bold == o.bold && underline == o.underline && widthTimes == o.widthTimes
-               && heightTimes == o.heightTimes;
+            && heightTimes == o.heightTimes;
     }
 };
 
@@ -71,12 +71,12 @@ struct Block {
     std::variant<std::monostate, TextLine, BarcodeBlock, QrBlock, Cut> content;
 };
 
-int hriHeight(const BarcodeBlock &b)
+int hriHeight(const BarcodeBlock& b)
 {
     return b.hriFontB ? 17 : 24;
 }
 
-int barcodeBlockHeight(const BarcodeBlock &b)
+int barcodeBlockHeight(const BarcodeBlock& b)
 {
     int h = b.height;
     if (b.hri == 1 || b.hri == 3)
@@ -96,17 +96,12 @@ int alignedLeft(int alignment, int width, int printable)
 }
 
 // Reads the job and lays it out as blocks from the top of the paper.
-class Layout
-{
+class Layout {
 public:
-    explicit Layout(int printable)
-        : m_printable(printable)
-    {
-        reset();
-    }
+    explicit Layout(int printable) : m_printable(printable) { reset(); }
 
-    void read(const QByteArray &job);
-    const QList<Block> &blocks() const { return m_blocks; }
+    void read(const QByteArray& job);
+    const QList<Block>& blocks() const { return m_blocks; }
     int height() const { return m_y; }
     bool cut() const { return m_full; }
 
@@ -175,35 +170,22 @@ private:
         m_glyphs.widthTimes = (n & 0x20) ? 2 : 1;
         m_glyphs.underline = n & 0x80;
     }
-    void printBarcode(uchar kind, const QByteArray &data)
+    void printBarcode(uchar kind, const QByteArray& data)
     {
         flushPending();
         std::optional<BarcodeModules> modules;
         switch (kind) {
         case 0:
-        case 65:
-            modules = upcA(data);
-            break;
+        case 65: modules = upcA(data); break;
         case 2:
-        case 67:
-            modules = ean13(data);
-            break;
+        case 67: modules = ean13(data); break;
         case 3:
-        case 68:
-            modules = ean8(data);
-            break;
+        case 68: modules = ean8(data); break;
         case 4:
-        case 69:
-            modules = code39(data);
-            break;
-        case 72:
-            modules = code93(data);
-            break;
-        case 73:
-            modules = code128(data);
-            break;
-        default:
-            break;
+        case 69: modules = code39(data); break;
+        case 72: modules = code93(data); break;
+        case 73: modules = code128(data); break;
+        default: break;
         }
         if (!modules)
             return; // the printer prints nothing for data it refuses
@@ -217,7 +199,7 @@ private:
             return; // wider than the paper: not printed
         add({0, barcodeBlockHeight(b), std::move(b)});
     }
-    void qrCommand(const QByteArray &payload)
+    void qrCommand(const QByteArray& payload)
     {
         if (payload.size() < 2 || uchar(payload[0]) != 49)
             return;
@@ -237,8 +219,8 @@ private:
         flushPending();
         if (m_qrData.isEmpty())
             return;
-        std::unique_ptr<QRcode, void (*)(QRcode *)> code(
-            QRcode_encodeData(int(m_qrData.size()), reinterpret_cast<const unsigned char *>(m_qrData.constData()), 0,
+        std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+            QRcode_encodeData(int(m_qrData.size()), reinterpret_cast<const unsigned char*>(m_qrData.constData()), 0,
                               QRecLevel(m_qrLevel)),
             QRcode_free);
         if (!code)
@@ -273,7 +255,7 @@ private:
     bool m_full = false;
 };
 
-void Layout::read(const QByteArray &job)
+void Layout::read(const QByteArray& job)
 {
     const qsizetype n = job.size();
     qsizetype i = 0;
@@ -314,9 +296,7 @@ void Layout::read(const QByteArray &job)
                 m_spacing = std::max(p, 0);
                 ++i;
                 break;
-            case '2':
-                m_spacing = kDefaultSpacing;
-                break;
+            case '2': m_spacing = kDefaultSpacing; break;
             case 't':
                 m_table = printerTableFromEscT(p);
                 ++i;
@@ -335,12 +315,8 @@ void Layout::read(const QByteArray &job)
                 feed(std::max(p, 0));
                 ++i;
                 break;
-            case 'p':
-                i += 3;
-                break;
-            case 'c':
-                i += 2;
-                break;
+            case 'p': i += 3; break;
+            case 'c': i += 2; break;
             case ' ':
             case 'R':
             case 'V':
@@ -349,13 +325,9 @@ void Layout::read(const QByteArray &job)
             case 'U':
             case 'r':
             case 'S':
-            case 'T':
-                ++i;
-                break;
+            case 'T': ++i; break;
             case '$':
-            case '\\':
-                i += 2;
-                break;
+            case '\\': i += 2; break;
             case 'D':
                 while (i < n && job[i] != 0)
                     ++i;
@@ -367,8 +339,7 @@ void Layout::read(const QByteArray &job)
                 i += 3 + qsizetype(count) * (m == 32 || m == 33 ? 3 : 1);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             continue;
         }
@@ -430,9 +401,7 @@ void Layout::read(const QByteArray &job)
             case 'L':
             case 'W':
             case '$':
-            case '\\':
-                i += 2;
-                break;
+            case '\\': i += 2; break;
             case 'v': {
                 const int x = std::max(at(i + 2), 0) + 256 * std::max(at(i + 3), 0);
                 const int y = std::max(at(i + 4), 0) + 256 * std::max(at(i + 5), 0);
@@ -445,26 +414,17 @@ void Layout::read(const QByteArray &job)
             case 'I':
             case 'b':
             case '/':
-            case 'P':
-                ++i;
-                break;
-            default:
-                break;
+            case 'P': ++i; break;
+            default: break;
             }
             continue;
         }
         ++i;
         switch (b) {
-        case 0x0A:
-            printLine();
-            break;
-        case 0x09:
-            character(QLatin1Char(' '));
-            break;
+        case 0x0A: printLine(); break;
+        case 0x09: character(QLatin1Char(' ')); break;
         case 0x10: // DLE EOT / ENQ / DC4: status requests, two bytes follow at most
-        case 0x1C:
-            i += 2;
-            break;
+        case 0x1C: i += 2; break;
         default:
             if (b >= 0x20)
                 character(decodePrinterByte(b, m_table));
@@ -474,7 +434,7 @@ void Layout::read(const QByteArray &job)
     flushPending();
 }
 
-QFont glyphFont(const Glyphs &g)
+QFont glyphFont(const Glyphs& g)
 {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
@@ -483,10 +443,10 @@ QFont glyphFont(const Glyphs &g)
     return font;
 }
 
-void paintText(QPainter &p, const TextLine &line, int left, int top, int printable)
+void paintText(QPainter& p, const TextLine& line, int left, int top, int printable)
 {
     int x = left + alignedLeft(line.alignment, line.width, printable);
-    for (const Run &run : line.runs) {
+    for (const Run& run : line.runs) {
         const QFont font = glyphFont(run.glyphs);
         const QFontMetricsF metrics(font);
         const double sx = run.glyphs.cellWidth() / metrics.horizontalAdvance(QLatin1Char('M'));
@@ -505,7 +465,7 @@ void paintText(QPainter &p, const TextLine &line, int left, int top, int printab
     }
 }
 
-void paintBarcode(QPainter &p, const BarcodeBlock &b, int left, int top, int printable)
+void paintBarcode(QPainter& p, const BarcodeBlock& b, int left, int top, int printable)
 {
     int modules = 0;
     for (int r : b.modules.runs)
@@ -538,7 +498,7 @@ void paintBarcode(QPainter &p, const BarcodeBlock &b, int left, int top, int pri
         hriText(y);
 }
 
-void paintQr(QPainter &p, const QrBlock &q, int left, int top, int printable)
+void paintQr(QPainter& p, const QrBlock& q, int left, int top, int printable)
 {
     const int side = int(q.rows.size()) * q.moduleDots;
     const int x0 = left + alignedLeft(q.alignment, side, printable);
@@ -560,7 +520,7 @@ PreviewPaper previewPaper(int paperMm)
     return {464, 384};
 }
 
-QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm)
+QImage renderTicketPreview(const QByteArray& escPosJob, int paperMm)
 {
     const PreviewPaper paper = previewPaper(paperMm);
     Layout layout(paper.printableDots);
@@ -571,13 +531,13 @@ QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm)
     QPainter p(&image);
     p.setPen(Qt::black);
     const int left = (paper.paperDots - paper.printableDots) / 2;
-    for (const Block &block : layout.blocks()) {
+    for (const Block& block : layout.blocks()) {
         const int top = kMargin + block.top;
-        if (const auto *line = std::get_if<TextLine>(&block.content))
+        if (const auto* line = std::get_if<TextLine>(&block.content))
             paintText(p, *line, left, top, paper.printableDots);
-        else if (const auto *barcode = std::get_if<BarcodeBlock>(&block.content))
+        else if (const auto* barcode = std::get_if<BarcodeBlock>(&block.content))
             paintBarcode(p, *barcode, left, top, paper.printableDots);
-        else if (const auto *qr = std::get_if<QrBlock>(&block.content))
+        else if (const auto* qr = std::get_if<QrBlock>(&block.content))
             paintQr(p, *qr, left, top, paper.printableDots);
         else if (std::holds_alternative<Cut>(block.content)) {
             p.setPen(QPen(Qt::gray, 1, Qt::DashLine));

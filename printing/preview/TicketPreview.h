@@ -23,6 +23,6 @@ PreviewPaper previewPaper(int paperMm);
 // cut and the paper ends in a dashed line. One byte per pixel (grey).
 constexpr int kMaxPreviewHeight = 30000;
 
-QImage renderTicketPreview(const QByteArray &escPosJob, int paperMm = 80);
+QImage renderTicketPreview(const QByteArray& escPosJob, int paperMm = 80);
 
 } // namespace korvel::printing

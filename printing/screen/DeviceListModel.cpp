@@ -2,12 +2,12 @@
 
 namespace korvel::printing {
 
-int DeviceListModel::rowCount(const QModelIndex &parent) const
+int DeviceListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_names.size());
 }
 
-QVariant DeviceListModel::data(const QModelIndex &index, int role) const
+QVariant DeviceListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -21,7 +21,7 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const
     return {{TextRole, "text"}};
 }
 
-void DeviceListModel::setNames(const QStringList &names)
+void DeviceListModel::setNames(const QStringList& names)
 {
     const bool countChanges = names.size() != m_names.size();
     beginResetModel();
@@ -31,7 +31,7 @@ void DeviceListModel::setNames(const QStringList &names)
         emit countChanged();
 }
 
-int DeviceListModel::indexOf(const QString &name) const
+int DeviceListModel::indexOf(const QString& name) const
 {
     return int(m_names.indexOf(name));
 }

@@ -8,8 +8,7 @@
 
 namespace korvel::printing {
 
-class DeviceListModel : public QAbstractListModel
-{
+class DeviceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the printer screen")
@@ -21,14 +20,14 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setNames(const QStringList &names);
-    const QStringList &names() const { return m_names; }
+    void setNames(const QStringList& names);
+    const QStringList& names() const { return m_names; }
     // The first item with exactly this text, -1 when none.
-    int indexOf(const QString &name) const;
+    int indexOf(const QString& name) const;
 
 signals:
     void countChanged();

@@ -4,7 +4,7 @@
 
 namespace korvel::printing {
 
-PaymentReceiptData receiptData(const PaymentReceipt &receipt)
+PaymentReceiptData receiptData(const PaymentReceipt& receipt)
 {
     PaymentReceiptData data;
     data.debt = receipt.debt;
@@ -17,14 +17,10 @@ PaymentReceiptData receiptData(const PaymentReceipt &receipt)
     return data;
 }
 
-PrintRequests::PrintRequests(PrinterManager &printer, Messages &messages, ContextSource context,
-                             TemplateSource templateText, QObject *parent)
-    : QObject(parent)
-    , m_printer(printer)
-    , m_tickets(printer)
-    , m_messages(messages)
-    , m_context(std::move(context))
-    , m_template(std::move(templateText))
+PrintRequests::PrintRequests(PrinterManager& printer, Messages& messages, ContextSource context,
+                             TemplateSource templateText, QObject* parent)
+    : QObject(parent), m_printer(printer), m_tickets(printer), m_messages(messages), m_context(std::move(context)),
+      m_template(std::move(templateText))
 {
     connect(&m_printer, &PrinterManager::jobFinished, this, &PrintRequests::finished);
 }
@@ -36,13 +32,13 @@ quint64 PrintRequests::track(quint64 id, bool containedSections)
     return id;
 }
 
-void PrintRequests::tell(const QString &message)
+void PrintRequests::tell(const QString& message)
 {
     if (!message.isEmpty())
         m_messages.ShowMsg(QStringLiteral("Error"), message, Messages::Error);
 }
 
-quint64 PrintRequests::printOrderTicket(const TPedido &order, const QString &title)
+quint64 PrintRequests::printOrderTicket(const TPedido& order, const QString& title)
 {
     QString message;
     const quint64 id = m_tickets.ImprimirPedido(order, title, m_context(), &message);
@@ -50,18 +46,18 @@ quint64 PrintRequests::printOrderTicket(const TPedido &order, const QString &tit
     return track(id);
 }
 
-quint64 PrintRequests::printPaymentReceipt(const PaymentReceipt &receipt)
+quint64 PrintRequests::printPaymentReceipt(const PaymentReceipt& receipt)
 {
     return track(m_tickets.ImprimirReciboAbono(receiptData(receipt), m_context()));
 }
 
-quint64 PrintRequests::printFiscalTicket(const TCFDI &cfdi, int documentKind)
+quint64 PrintRequests::printFiscalTicket(const TCFDI& cfdi, int documentKind)
 {
     const FiscalDocumentKind kind = documentKind == 1 ? FiscalDocumentKind::Sale : FiscalDocumentKind::PaymentReceipt;
     return track(m_tickets.ImprimirCFDI(cfdi, kind, m_context()), true);
 }
 
-quint64 PrintRequests::printProductLabel(const TProducto &product, int unitLevel)
+quint64 PrintRequests::printProductLabel(const TProducto& product, int unitLevel)
 {
     if (unitLevel < 1 || unitLevel > 5)
         return 0;
@@ -82,7 +78,7 @@ quint64 PrintRequests::ticketTest()
     return track(m_tickets.btnImprimir2Click());
 }
 
-void PrintRequests::finished(quint64 id, const JobOutcome &outcome)
+void PrintRequests::finished(quint64 id, const JobOutcome& outcome)
 {
     const auto it = m_jobs.constFind(id);
     if (it == m_jobs.constEnd())

@@ -23,22 +23,21 @@ class Messages;
 
 namespace korvel::printing {
 
-class PrintRequests : public QObject
-{
+class PrintRequests : public QObject {
     Q_OBJECT
 
 public:
     using ContextSource = std::function<TicketContext()>;
     using TemplateSource = std::function<QString()>;
 
-    PrintRequests(PrinterManager &printer, Messages &messages, ContextSource context, TemplateSource templateText,
-                  QObject *parent = nullptr);
+    PrintRequests(PrinterManager& printer, Messages& messages, ContextSource context, TemplateSource templateText,
+                  QObject* parent = nullptr);
 
     // Each returns the job's id, 0 when nothing was sent.
-    quint64 printOrderTicket(const TPedido &order, const QString &title);
-    quint64 printPaymentReceipt(const PaymentReceipt &receipt);
-    quint64 printFiscalTicket(const TCFDI &cfdi, int documentKind);
-    quint64 printProductLabel(const TProducto &product, int unitLevel);
+    quint64 printOrderTicket(const TPedido& order, const QString& title);
+    quint64 printPaymentReceipt(const PaymentReceipt& receipt);
+    quint64 printFiscalTicket(const TCFDI& cfdi, int documentKind);
+    quint64 printProductLabel(const TProducto& product, int unitLevel);
     quint64 labelTest();
     quint64 ticketTest();
 
@@ -48,18 +47,18 @@ signals:
 
 private:
     quint64 track(quint64 id, bool containedSections = false);
-    void finished(quint64 id, const JobOutcome &outcome);
-    void tell(const QString &message);
+    void finished(quint64 id, const JobOutcome& outcome);
+    void tell(const QString& message);
 
-    PrinterManager &m_printer;
+    PrinterManager& m_printer;
     TicketPrinter m_tickets;
-    Messages &m_messages;
+    Messages& m_messages;
     ContextSource m_context;
     TemplateSource m_template;
     QHash<quint64, bool> m_jobs; // job id -> failures inside sections are swallowed
 };
 
 // What the collection screen hands over, as the receipt layout reads it.
-PaymentReceiptData receiptData(const PaymentReceipt &receipt);
+PaymentReceiptData receiptData(const PaymentReceipt& receipt);
 
 } // namespace korvel::printing

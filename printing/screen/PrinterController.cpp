@@ -34,7 +34,7 @@ std::unique_ptr<BlueTimer> orOneSecond(std::unique_ptr<BlueTimer> timer)
 
 } // namespace
 
-PrinterListing listPrinters(const std::shared_ptr<const PairedDevices> &paired, const QString &iniPath)
+PrinterListing listPrinters(const std::shared_ptr<const PairedDevices>& paired, const QString& iniPath)
 {
     PrinterListing listing;
     if (paired)
@@ -43,25 +43,21 @@ PrinterListing listPrinters(const std::shared_ptr<const PairedDevices> &paired, 
     return listing;
 }
 
-PrinterController::PrinterController(const PageContext &context, Login &login,
+PrinterController::PrinterController(const PageContext& context, Login& login,
                                      std::shared_ptr<const PairedDevices> paired, std::unique_ptr<BlueTimer> timer,
-                                     PrinterConnection *connection, QObject *parent)
-    : PageController(parent)
-    , m_ctx(context)
-    , m_login(login)
-    , m_paired(orPlatform(std::move(paired)))
-    , m_printer(m_paired, connection ? connection : new PrinterConnection())
-    , m_requests(
-          m_printer, m_ctx.messages, [this] { return ticketContext(); }, [this] { return m_ctx.settings.codigo(); })
-    , m_autoConnect(autoConnectSteps(), orOneSecond(std::move(timer)))
-    , m_tokens(templateTokens())
-    , m_tokenIndex(int(m_tokens.indexOf(QStringLiteral("[RIGHT]"))))
+                                     PrinterConnection* connection, QObject* parent)
+    : PageController(parent), m_ctx(context), m_login(login), m_paired(orPlatform(std::move(paired))),
+      m_printer(m_paired, connection ? connection : new PrinterConnection()),
+      m_requests(
+          m_printer, m_ctx.messages, [this] { return ticketContext(); }, [this] { return m_ctx.settings.codigo(); }),
+      m_autoConnect(autoConnectSteps(), orOneSecond(std::move(timer))), m_tokens(templateTokens()),
+      m_tokenIndex(int(m_tokens.indexOf(QStringLiteral("[RIGHT]"))))
 {
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     // The widths, the custom-width switch and the line spacing as the
     // settings load and the settings save set them.
     connect(&settings, &Settings::printerStateApplied, this,
-            [this](const PrinterState &state) { applyPrinterState(m_printer.module(), state); });
+            [this](const PrinterState& state) { applyPrinterState(m_printer.module(), state); });
     connect(&settings, &Settings::SwitchRChanged, this,
             [this] { m_printer.setReconnectInDocuments(m_ctx.settings.SwitchR()); });
     m_printer.setReconnectInDocuments(settings.SwitchR());
@@ -83,13 +79,13 @@ PrinterController::PrinterController(const PageContext &context, Login &login,
     });
     // "Conectar" succeeded: the device and the command set are kept; a
     // failure to write them is ignored.
-    connect(&m_printer, &PrinterManager::printerConnected, this, [this](const QString &name) {
-        Settings *settings = &m_ctx.settings;
+    connect(&m_printer, &PrinterManager::printerConnected, this, [this](const QString& name) {
+        Settings* settings = &m_ctx.settings;
         const int comando = settings->Comando();
         TaskPlan plan;
         plan.exclusive = false;
         plan.showsError = false;
-        m_ctx.tasks.start(plan, [settings, name, comando](TaskContext &) {
+        m_ctx.tasks.start(plan, [settings, name, comando](TaskContext&) {
             settings->writePrinter(name);
             settings->writeComando(comando);
         });
@@ -104,7 +100,7 @@ PrinterController::~PrinterController()
 
 TicketContext PrinterController::ticketContext() const
 {
-    const Session &session = m_ctx.session;
+    const Session& session = m_ctx.session;
     TicketContext context;
     context.companyName = session.companyName();
     context.tradeName = session.tradeName();
@@ -134,7 +130,7 @@ void PrinterController::loggedOut()
 
 void PrinterController::loadStoredChoices()
 {
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     const QString printer = settings.readPrinter();
     // Before any device list the stored name stands for the choice.
     settings.setCbxDevices(!m_listed || m_devices.indexOf(printer) >= 0 ? printer : QString());
@@ -156,25 +152,26 @@ void PrinterController::btnListarClick()
     listDevices();
 }
 
-void PrinterController::listDevices(const QString &select)
+void PrinterController::listDevices(const QString& select)
 {
     const quint64 generation = ++m_listGeneration;
     setListing(true);
     const std::shared_ptr<const PairedDevices> paired = m_paired;
     const QString ini = m_ctx.settings.iniPath();
     QPointer<PrinterController> self(this);
-    auto apply = [self, generation, select](const PrinterListing &listing) {
+    auto apply = [self, generation, select](const PrinterListing& listing) {
         if (self && generation == self->m_listGeneration)
             self->applyListing(listing, select);
     };
     TaskPlan plan;
     plan.title = kListTitle;
     plan.waitMessage = kListWait;
-    if (m_ctx.tasks.run(plan, [paired, ini](TaskContext &) { return listPrinters(paired, ini); }, apply,
-                        [this](const QString &) { setListing(false); }))
+    if (m_ctx.tasks.run(
+            plan, [paired, ini](TaskContext&) { return listPrinters(paired, ini); }, apply,
+            [this](const QString&) { setListing(false); }))
         return;
     // Another task is running: list all the same, without the overlay.
-    auto *watcher = new QFutureWatcher<PrinterListing>(this);
+    auto* watcher = new QFutureWatcher<PrinterListing>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [watcher, apply] {
         watcher->deleteLater();
         apply(watcher->result());
@@ -182,9 +179,9 @@ void PrinterController::listDevices(const QString &select)
     watcher->setFuture(QtConcurrent::run([paired, ini] { return listPrinters(paired, ini); }));
 }
 
-void PrinterController::applyListing(const PrinterListing &listing, const QString &select)
+void PrinterController::applyListing(const PrinterListing& listing, const QString& select)
 {
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     m_listed = true;
     m_listError = listing.error;
     m_printer.setDevices(listing.devices);
@@ -209,7 +206,7 @@ void PrinterController::setListing(bool listing)
 
 int PrinterController::deviceIndex() const
 {
-    const QString &name = m_ctx.settings.cbxDevices();
+    const QString& name = m_ctx.settings.cbxDevices();
     return name.isEmpty() ? -1 : m_devices.indexOf(name);
 }
 
@@ -251,10 +248,10 @@ void PrinterController::setComandoFromCode(int index)
 
 void PrinterController::ComandoChange(int index)
 {
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     settings.setComando(index);
     cbxDevicesClick();
-    PrinterModule &module = m_printer.module();
+    PrinterModule& module = m_printer.module();
     module.setWidths(AnchosPorDefecto(module.ComandoImpresora));
     settings.setFImp1(module.FontImp1);
     settings.setFImp2(module.FontImp2);
@@ -264,7 +261,7 @@ void PrinterController::ComandoChange(int index)
 void PrinterController::Papel50mmClick()
 {
     const PaperPreset preset = Papel55mm();
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     settings.setPerFont(true);
     settings.setFImp1(preset.widths.small);
     settings.setFImp2(preset.widths.normal);
@@ -275,7 +272,7 @@ void PrinterController::Papel50mmClick()
 void PrinterController::Papel80mmClick()
 {
     const PaperPreset preset = Papel80mm();
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     settings.setPerFont(true);
     settings.setFImp1(preset.widths.small);
     settings.setFImp2(preset.widths.normal);
@@ -294,21 +291,21 @@ void PrinterController::CodigoPaginaChange(int index)
 
 void PrinterController::GuardarImpBtnClick()
 {
-    Settings *settings = &m_ctx.settings;
+    Settings* settings = &m_ctx.settings;
     const bool logged = m_ctx.session.isLogged();
-    const StartScreen &start = *m_login.start();
+    const StartScreen& start = *m_login.start();
     const Settings::LoginForm login{start.user(), start.pass(), start.company()};
     const CodePage page = m_printer.module().codePage;
     TaskPlan plan;
     plan.title = QStringLiteral("Configurar");
     plan.waitMessage = QStringLiteral("Guardando configuración");
     // The widths reach the printer through printerStateApplied, queued to this thread.
-    m_ctx.tasks.start(plan, [settings, logged, login, page](TaskContext &ctx) {
+    m_ctx.tasks.start(plan, [settings, logged, login, page](TaskContext& ctx) {
         bool complete = settings->saveSettings(logged, login);
         try {
             IniFile file(settings->iniPath());
             writeCodePage(file, page);
-        } catch (const IniError &) {
+        } catch (const IniError&) {
             complete = false;
         }
         if (!complete)
@@ -359,7 +356,7 @@ void PrinterController::btnImprimir2Click()
 
 // ---- Network printers
 
-void PrinterController::AgregarImpresoraRedClick(const QString &text)
+void PrinterController::AgregarImpresoraRedClick(const QString& text)
 {
     const QString name = text.trimmed();
     if (!networkPrinter(name)) {
@@ -383,7 +380,7 @@ void PrinterController::QuitarImpresoraRedClick()
     writeNetworkPrinters(names, {});
 }
 
-void PrinterController::writeNetworkPrinters(const QStringList &names, const QString &select)
+void PrinterController::writeNetworkPrinters(const QStringList& names, const QString& select)
 {
     const QString ini = m_ctx.settings.iniPath();
     TaskPlan plan;
@@ -392,11 +389,11 @@ void PrinterController::writeNetworkPrinters(const QStringList &names, const QSt
     QPointer<PrinterController> self(this);
     m_ctx.tasks.start(
         plan,
-        [ini, names](TaskContext &) {
+        [ini, names](TaskContext&) {
             IniFile file(ini);
             printing::writeNetworkPrinters(file, names);
         },
-        [self, select](const QString &error) {
+        [self, select](const QString& error) {
             if (self && error.isEmpty())
                 self->listDevices(select);
         });
@@ -416,9 +413,9 @@ void PrinterController::ComandoAddBtnClick()
 {
     if (m_tokenIndex < 0)
         return;
-    Settings &settings = m_ctx.settings;
+    Settings& settings = m_ctx.settings;
     const QString text = settings.codigo();
-    const QString &token = m_tokens.at(m_tokenIndex);
+    const QString& token = m_tokens.at(m_tokenIndex);
     const bool lineStart = text.isEmpty() || text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
     settings.setCodigo(lineStart ? text + token : text + QLatin1Char('\n') + token);
     setTokenIndex(-1);
@@ -436,18 +433,18 @@ void PrinterController::CodeLimpiarBtnClick()
 
 void PrinterController::CodeGuardarBtnClick()
 {
-    Settings *settings = &m_ctx.settings;
-    Messages *messages = &m_ctx.messages;
+    Settings* settings = &m_ctx.settings;
+    Messages* messages = &m_ctx.messages;
     TaskPlan plan;
     plan.title = QStringLiteral("Configuración");
     plan.waitMessage = QStringLiteral("Guardando configuración");
-    m_ctx.tasks.start(plan, [settings](TaskContext &) { settings->savePrinterKeys(); },
-                      [messages](const QString &error) {
-                          if (error.isEmpty())
-                              messages->ShowMsg(QStringLiteral("Configuración"),
-                                                QStringLiteral("Configuración guardada exitosamente"),
-                                                Messages::Success);
-                      });
+    m_ctx.tasks.start(
+        plan, [settings](TaskContext&) { settings->savePrinterKeys(); },
+        [messages](const QString& error) {
+            if (error.isEmpty())
+                messages->ShowMsg(QStringLiteral("Configuración"),
+                                  QStringLiteral("Configuración guardada exitosamente"), Messages::Success);
+        });
 }
 
 void PrinterController::VistaPreviaBtnClick()
@@ -461,7 +458,7 @@ void PrinterController::VistaPreviaBtnClick()
     const QByteArray bytes = job.take().bytes;
     const int paperMm = module.PerFont && module.FontImp2 <= Papel55mm().widths.normal ? 58 : 80;
     const quint64 generation = ++m_previewGeneration;
-    auto *watcher = new QFutureWatcher<QImage>(this);
+    auto* watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, paperMm] {
         watcher->deleteLater();
         if (generation != m_previewGeneration)
@@ -487,12 +484,12 @@ void PrinterController::CerrarVistaPreviaClick()
 AutoConnectSteps PrinterController::autoConnectSteps()
 {
     AutoConnectSteps steps;
-    Messages *messages = &m_ctx.messages;
-    TaskRunner *tasks = &m_ctx.tasks;
+    Messages* messages = &m_ctx.messages;
+    TaskRunner* tasks = &m_ctx.tasks;
     steps.activityShown = [messages, tasks] { return messages->activityVisible() || tasks->busy(); };
-    steps.showActivity = [messages](const QString &text) { messages->showActivity(text); };
-    steps.showBusy = [messages](const QString &text) { messages->CargarEspera(text); };
-    steps.setActivityMessage = [messages](const QString &text) { messages->setActivityMessage(text); };
+    steps.showActivity = [messages](const QString& text) { messages->showActivity(text); };
+    steps.showBusy = [messages](const QString& text) { messages->CargarEspera(text); };
+    steps.setActivityMessage = [messages](const QString& text) { messages->setActivityMessage(text); };
     steps.hideActivityAndBusy = [messages] {
         messages->hideActivity();
         messages->DesCargarEspera();
@@ -500,7 +497,7 @@ AutoConnectSteps PrinterController::autoConnectSteps()
     const std::shared_ptr<const PairedDevices> paired = m_paired;
     const QString ini = m_ctx.settings.iniPath();
     steps.listDevices = [paired, ini] { return listPrinters(paired, ini).devices; };
-    steps.refreshList = [this](const QList<PrinterDevice> &devices) {
+    steps.refreshList = [this](const QList<PrinterDevice>& devices) {
         ++m_listGeneration; // a refresh still under way on the screen is older
         applyListing({devices, {}});
     };

@@ -42,16 +42,15 @@ struct PrinterListing {
 };
 // The paired devices, then the network printers kept in the settings file
 // at iniPath. Blocks; runs off the UI thread.
-PrinterListing listPrinters(const std::shared_ptr<const PairedDevices> &paired, const QString &iniPath);
+PrinterListing listPrinters(const std::shared_ptr<const PairedDevices>& paired, const QString& iniPath);
 
-class PrinterController : public PageController
-{
+class PrinterController : public PageController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the application")
 
-    Q_PROPERTY(korvel::Settings *form READ form CONSTANT)
-    Q_PROPERTY(korvel::printing::DeviceListModel *devices READ devices CONSTANT)
+    Q_PROPERTY(korvel::Settings* form READ form CONSTANT)
+    Q_PROPERTY(korvel::printing::DeviceListModel* devices READ devices CONSTANT)
     Q_PROPERTY(int deviceIndex READ deviceIndex NOTIFY deviceIndexChanged)
     Q_PROPERTY(bool listing READ listing NOTIFY listingChanged)
     Q_PROPERTY(QString listError READ listError NOTIFY listingChanged)
@@ -76,18 +75,18 @@ public:
     // `paired`, `timer` and `connection` default to the platform's paired
     // devices, a one-second timer and the link of each device kind; tests
     // pass their own (the connection is then owned by the controller).
-    PrinterController(const PageContext &context, Login &login, std::shared_ptr<const PairedDevices> paired = {},
-                      std::unique_ptr<BlueTimer> timer = {}, PrinterConnection *connection = nullptr,
-                      QObject *parent = nullptr);
+    PrinterController(const PageContext& context, Login& login, std::shared_ptr<const PairedDevices> paired = {},
+                      std::unique_ptr<BlueTimer> timer = {}, PrinterConnection* connection = nullptr,
+                      QObject* parent = nullptr);
     ~PrinterController() override;
 
     QList<Page> pages() const override { return {Pages::TabPrinter}; }
     // Opened from the side menu: the device list is refreshed.
     void prepare(Page) override;
 
-    PrinterManager &printer() { return m_printer; }
-    PrintRequests *requests() { return &m_requests; }
-    AutoConnect &autoConnect() { return m_autoConnect; }
+    PrinterManager& printer() { return m_printer; }
+    PrintRequests* requests() { return &m_requests; }
+    AutoConnect& autoConnect() { return m_autoConnect; }
     TicketContext ticketContext() const;
 
     // After a login: the stored printer choices are loaded into the form (so
@@ -96,8 +95,8 @@ public:
     void loggedIn();
     void loggedOut();
 
-    Settings *form() { return &m_ctx.settings; }
-    DeviceListModel *devices() { return &m_devices; }
+    Settings* form() { return &m_ctx.settings; }
+    DeviceListModel* devices() { return &m_devices; }
     int deviceIndex() const;
     bool listing() const { return m_listing; }
     QString listError() const { return m_listError; }
@@ -136,7 +135,7 @@ public:
     Q_INVOKABLE void GuardarImpBtnClick();
     Q_INVOKABLE void CodigoPaginaChange(int index);
     // Network printers ("tcp://host:9100").
-    Q_INVOKABLE void AgregarImpresoraRedClick(const QString &name);
+    Q_INVOKABLE void AgregarImpresoraRedClick(const QString& name);
     Q_INVOKABLE void QuitarImpresoraRedClick();
     // Template editor.
     Q_INVOKABLE void ComandoAddBtnClick();
@@ -159,16 +158,16 @@ signals:
 
 private:
     AutoConnectSteps autoConnectSteps();
-    void listDevices(const QString &select = {});
-    void applyListing(const PrinterListing &listing, const QString &select = {});
+    void listDevices(const QString& select = {});
+    void applyListing(const PrinterListing& listing, const QString& select = {});
     void loadStoredChoices();
     void setListing(bool listing);
     void setComandoFromCode(int index);
     void connectPrinterByCode(std::function<void()> done);
-    void writeNetworkPrinters(const QStringList &names, const QString &select);
+    void writeNetworkPrinters(const QStringList& names, const QString& select);
 
     PageContext m_ctx;
-    Login &m_login;
+    Login& m_login;
     std::shared_ptr<const PairedDevices> m_paired;
     PrinterManager m_printer;
     DeviceListModel m_devices;

@@ -4,13 +4,12 @@
 
 namespace korvel::printing {
 
-TicketPreviewImage::TicketPreviewImage(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+TicketPreviewImage::TicketPreviewImage(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }
 
-void TicketPreviewImage::setImage(const QImage &image)
+void TicketPreviewImage::setImage(const QImage& image)
 {
     m_image = image;
     updateImplicitHeight();
@@ -18,7 +17,7 @@ void TicketPreviewImage::setImage(const QImage &image)
     emit imageChanged();
 }
 
-void TicketPreviewImage::paint(QPainter *painter)
+void TicketPreviewImage::paint(QPainter* painter)
 {
     if (m_image.isNull() || width() <= 0)
         return;
@@ -27,7 +26,7 @@ void TicketPreviewImage::paint(QPainter *painter)
     painter->drawImage(QRectF(0, 0, width(), m_image.height() * scale), m_image);
 }
 
-void TicketPreviewImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void TicketPreviewImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())

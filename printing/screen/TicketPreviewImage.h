@@ -8,24 +8,23 @@
 
 namespace korvel::printing {
 
-class TicketPreviewImage : public QQuickPaintedItem
-{
+class TicketPreviewImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
 
 public:
-    explicit TicketPreviewImage(QQuickItem *parent = nullptr);
+    explicit TicketPreviewImage(QQuickItem* parent = nullptr);
 
     QImage image() const { return m_image; }
-    void setImage(const QImage &image);
-    void paint(QPainter *painter) override;
+    void setImage(const QImage& image);
+    void paint(QPainter* painter) override;
 
 signals:
     void imageChanged();
 
 protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     void updateImplicitHeight();

@@ -116,7 +116,8 @@ QString refusalOf(const QString& login, const QList<int>& missing)
         names.append(moduleName(m));
     if (names.size() == 1)
         return moduleRefusal(login, missing.first());
-    return QStringLiteral("El usuario %1 no tiene acceso al módulo de %2").arg(login, names.join(QStringLiteral(" ni al de ")));
+    return QStringLiteral("El usuario %1 no tiene acceso al módulo de %2")
+        .arg(login, names.join(QStringLiteral(" ni al de ")));
 }
 
 } // namespace

@@ -48,8 +48,8 @@ struct OperationGrant {
 
     const char* operation;
     Kind kind;
-    unsigned anyOf = 0;  // bit n: module n; at least one of them
-    unsigned allOf = 0;  // bit n: module n; every one of them besides
+    unsigned anyOf = 0; // bit n: module n; at least one of them
+    unsigned allOf = 0; // bit n: module n; every one of them besides
     Answer answer = Answer::Fault;
     int code = 0;
 };

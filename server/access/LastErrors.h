@@ -22,7 +22,7 @@ namespace korvel::sandbox {
 
 class LastErrors {
 public:
-    using Key = QByteArray;  // empty: no session
+    using Key = QByteArray; // empty: no session
 
     static constexpr qint64 addressWindowMs = 120000;
 

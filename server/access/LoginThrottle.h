@@ -34,7 +34,7 @@ public:
 
 private:
     struct Entry {
-        QList<qint64> failures;  // within the window, oldest first
+        QList<qint64> failures; // within the window, oldest first
         qint64 lockedUntil = 0;
     };
     void prune(qint64 nowMs);

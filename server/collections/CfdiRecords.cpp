@@ -51,10 +51,11 @@ bool applyStamp(Store& store, const QVariant& nuTimbre, TCFDI& c)
 {
     if (nuTimbre.isNull())
         return false;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT UUID, Version, VersionTim, Fecha, FechaTimbrado, TipoDeComprobante,"
-                                            " NuCertificado, NuCertificadoSAT, RFCPAC, Sello, SelloSAT, SelloCFD, Cadena,"
-                                            " CadenaTim, QRCode, QRCodeMin FROM timbres WHERE NuTimbre = ?"),
-                             {nuTimbre});
+    QSqlQuery q =
+        store.exec(QStringLiteral("SELECT UUID, Version, VersionTim, Fecha, FechaTimbrado, TipoDeComprobante,"
+                                  " NuCertificado, NuCertificadoSAT, RFCPAC, Sello, SelloSAT, SelloCFD, Cadena,"
+                                  " CadenaTim, QRCode, QRCodeMin FROM timbres WHERE NuTimbre = ?"),
+                   {nuTimbre});
     if (!q.next())
         return false;
     c.UUID = q.value(0).toString();
@@ -103,9 +104,10 @@ std::optional<int> findSaleDocument(Store& store, int company, const QString& se
                                                 " ORDER BY Cancelada, FolioVenta DESC LIMIT 1"),
                                  {company, folio});
     } else {
-        found = store.scalar(QStringLiteral("SELECT FolioVenta FROM ventas WHERE NuEmpresa = ? AND Serie = ? COLLATE NOCASE"
-                                            " AND Folio = ? ORDER BY (Tipo = 2) DESC, Cancelada, FolioVenta DESC LIMIT 1"),
-                             {company, serie.trimmed(), folio});
+        found =
+            store.scalar(QStringLiteral("SELECT FolioVenta FROM ventas WHERE NuEmpresa = ? AND Serie = ? COLLATE NOCASE"
+                                        " AND Folio = ? ORDER BY (Tipo = 2) DESC, Cancelada, FolioVenta DESC LIMIT 1"),
+                         {company, serie.trimmed(), folio});
     }
     if (found.isNull())
         return std::nullopt;
@@ -121,9 +123,10 @@ std::optional<int> findReceiptDocument(Store& store, int company, const QString&
         found = store.scalar(QStringLiteral("SELECT NuAbono FROM abonos WHERE NuEmpresa = ? AND NuAbono = ?"),
                              {company, folio});
     else
-        found = store.scalar(QStringLiteral("SELECT NuAbono FROM abonos WHERE NuEmpresa = ? AND SerieCobranza = ? COLLATE NOCASE"
-                                            " AND FolioAbono = ? ORDER BY Cancelado, NuAbono DESC LIMIT 1"),
-                             {company, serie.trimmed(), folio});
+        found = store.scalar(
+            QStringLiteral("SELECT NuAbono FROM abonos WHERE NuEmpresa = ? AND SerieCobranza = ? COLLATE NOCASE"
+                           " AND FolioAbono = ? ORDER BY Cancelado, NuAbono DESC LIMIT 1"),
+            {company, serie.trimmed(), folio});
     if (found.isNull())
         return std::nullopt;
     return found.toInt();
@@ -133,11 +136,12 @@ TCFDI saleCfdi(Store& store, int folioVenta)
 {
     TCFDI c;
     QSqlQuery v = store.exec(
-        QStringLiteral("SELECT NuEmpresa, NuCliente, Tipo, Serie, Folio, Fecha, NuMoneda, TipoCambio, SubTotal, Descuento,"
-                       " IVA, IEPS, Tasa2, Total, MetodoPago, FormaPago, UsoCFDI, NuTimbre, Receptor, RFCReceptor,"
-                       " PedNotas, PedEntrega, PedDomicilio, PedEntreCalles, PedReferencia, PedCorreo, PedTelefono,"
-                       " PedURLPago, PedTokenPago, NuWeb, Latitud, Longitud, NuCarro, EstatusEntrega"
-                       " FROM ventas WHERE FolioVenta = ?"),
+        QStringLiteral(
+            "SELECT NuEmpresa, NuCliente, Tipo, Serie, Folio, Fecha, NuMoneda, TipoCambio, SubTotal, Descuento,"
+            " IVA, IEPS, Tasa2, Total, MetodoPago, FormaPago, UsoCFDI, NuTimbre, Receptor, RFCReceptor,"
+            " PedNotas, PedEntrega, PedDomicilio, PedEntreCalles, PedReferencia, PedCorreo, PedTelefono,"
+            " PedURLPago, PedTokenPago, NuWeb, Latitud, Longitud, NuCarro, EstatusEntrega"
+            " FROM ventas WHERE FolioVenta = ?"),
         {folioVenta});
     if (!v.next())
         return c;
@@ -189,9 +193,10 @@ TCFDI saleCfdi(Store& store, int folioVenta)
     c.Longitud = v.value(31).toDouble();
     c.NuCarro = v.value(32).toInt();
     c.PedNuEstado = v.value(33).toInt();
-    c.NuCliente_Mov = store.scalar(QStringLiteral("SELECT NuCliente_Mov FROM cliente_movs WHERE FolioVenta = ?"
-                                                  " ORDER BY NuCliente_Mov LIMIT 1"),
-                                   {folioVenta}, 0)
+    c.NuCliente_Mov = store
+                          .scalar(QStringLiteral("SELECT NuCliente_Mov FROM cliente_movs WHERE FolioVenta = ?"
+                                                 " ORDER BY NuCliente_Mov LIMIT 1"),
+                                  {folioVenta}, 0)
                           .toInt();
     if (tipo == 5)
         c.FechaTimbrado = QStringLiteral("TICKET");
@@ -201,11 +206,12 @@ TCFDI saleCfdi(Store& store, int folioVenta)
         applyStamp(store, v.value(17), c);
 
     QSqlQuery m = store.exec(
-        QStringLiteral("SELECT m.ClaveProdServ, m.ID, m.Cantidad, m.CantidadEnt, m.ClaveUnidad, m.Unidad, m.Descripcion,"
-                       " m.ValorUnitario, m.Importe, m.Descuento, m.NuCarro_Mov, IFNULL(p.Barcode1, ''),"
-                       " IFNULL(p.Barcode2, ''), IFNULL(p.Barcode3, ''), IFNULL(p.Barcode4, ''), IFNULL(p.ClaveProdServ, '')"
-                       " FROM ventas_mov m LEFT JOIN productos p ON p.ID = m.ID"
-                       " WHERE m.FolioVenta = ? ORDER BY m.NuVenta_Mov"),
+        QStringLiteral(
+            "SELECT m.ClaveProdServ, m.ID, m.Cantidad, m.CantidadEnt, m.ClaveUnidad, m.Unidad, m.Descripcion,"
+            " m.ValorUnitario, m.Importe, m.Descuento, m.NuCarro_Mov, IFNULL(p.Barcode1, ''),"
+            " IFNULL(p.Barcode2, ''), IFNULL(p.Barcode3, ''), IFNULL(p.Barcode4, ''), IFNULL(p.ClaveProdServ, '')"
+            " FROM ventas_mov m LEFT JOIN productos p ON p.ID = m.ID"
+            " WHERE m.FolioVenta = ? ORDER BY m.NuVenta_Mov"),
         {folioVenta});
     while (m.next()) {
         TConcepto k;
@@ -235,10 +241,11 @@ TCFDI saleCfdi(Store& store, int folioVenta)
 TCFDI receiptCfdi(Store& store, int nuAbono)
 {
     TCFDI c;
-    QSqlQuery a = store.exec(QStringLiteral("SELECT NuEmpresa, NuCliente, SerieCobranza, FolioAbono, Fecha, FechaPago,"
-                                            " NuMoneda, TipoCambio, Importe, FormaPago, NumOperacion, NuTimbre, Descripcion"
-                                            " FROM abonos WHERE NuAbono = ?"),
-                             {nuAbono});
+    QSqlQuery a =
+        store.exec(QStringLiteral("SELECT NuEmpresa, NuCliente, SerieCobranza, FolioAbono, Fecha, FechaPago,"
+                                  " NuMoneda, TipoCambio, Importe, FormaPago, NumOperacion, NuTimbre, Descripcion"
+                                  " FROM abonos WHERE NuAbono = ?"),
+                   {nuAbono});
     if (!a.next())
         return c;
     const int company = a.value(0).toInt();
@@ -276,12 +283,13 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
     applyStamp(store, a.value(11), c);
 
     QSqlQuery m = store.exec(
-        QStringLiteral("SELECT d.UUID, d.SerieFactura, d.FolioFactura, d.SerieTicket, d.FolioTicket, d.SerieRemision,"
-                       " d.FolioRemision, d.FolioUnico, d.NuMoneda, m.NumParcialidad, m.ImpSaldoAnt, m.Importe,"
-                       " m.ImpSaldoInsoluto, IFNULL(v.MetodoPago, 'PPD'), d.Descripcion, m.ImporteAbono, d.NuCliente_Mov"
-                       " FROM abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov"
-                       " LEFT JOIN ventas v ON v.FolioVenta = d.FolioVenta AND d.FolioVenta > 0"
-                       " WHERE m.NuAbono = ? ORDER BY m.NuAbono_Mov"),
+        QStringLiteral(
+            "SELECT d.UUID, d.SerieFactura, d.FolioFactura, d.SerieTicket, d.FolioTicket, d.SerieRemision,"
+            " d.FolioRemision, d.FolioUnico, d.NuMoneda, m.NumParcialidad, m.ImpSaldoAnt, m.Importe,"
+            " m.ImpSaldoInsoluto, IFNULL(v.MetodoPago, 'PPD'), d.Descripcion, m.ImporteAbono, d.NuCliente_Mov"
+            " FROM abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov"
+            " LEFT JOIN ventas v ON v.FolioVenta = d.FolioVenta AND d.FolioVenta > 0"
+            " WHERE m.NuAbono = ? ORDER BY m.NuAbono_Mov"),
         {nuAbono});
     while (m.next()) {
         TConcepto k;
@@ -306,8 +314,8 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
         k.MonedaDR = currencyText(docCurrency);
         // Units of the document currency per unit of the payment currency.
         k.TipoCambioDR = (docCurrency == 1) == (c.NuMoneda == 1) ? 1.0
-                         : c.NuMoneda == 1 && c.TipoCambio > 0 ? 1.0 / c.TipoCambio
-                                                                : c.TipoCambio;
+            : c.NuMoneda == 1 && c.TipoCambio > 0                ? 1.0 / c.TipoCambio
+                                                                 : c.TipoCambio;
         k.MetodoDePagoDR = m.value(13).toString().isEmpty() ? QStringLiteral("PPD") : m.value(13).toString();
         k.NumParcialidad = m.value(9).toInt();
         k.ImpSaldoAnt = m.value(10).toDouble();

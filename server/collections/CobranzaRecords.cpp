@@ -60,12 +60,9 @@ TCobranza movementRecord(const QSqlQuery& q, int first = 0)
 QString saleKindText(int tipo)
 {
     switch (tipo) {
-    case 5:
-        return QStringLiteral("Ticket");
-    case 6:
-        return QStringLiteral("Remisión");
-    default:
-        return QStringLiteral("Factura");
+    case 5: return QStringLiteral("Ticket");
+    case 6: return QStringLiteral("Remisión");
+    default: return QStringLiteral("Factura");
     }
 }
 
@@ -73,9 +70,11 @@ QString saleKindText(int tipo)
 
 void requireClient(Store& store, int company, int client)
 {
-    const int found = store.scalar(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE NuClienteKorvel = ? AND NuEmpresa = ?"),
-                                   {client, company})
-                          .toInt();
+    const int found =
+        store
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE NuClienteKorvel = ? AND NuEmpresa = ?"),
+                    {client, company})
+            .toInt();
     if (found == 0)
         throw SandboxFault(QStringLiteral("El cliente %1 no existe").arg(client));
 }
@@ -151,19 +150,20 @@ TListaCobranza saleDocuments(Store& store, int company, int client)
         c.ImporteDeuda = q.value(10).toDouble();
         const QString descripcion = q.value(11).toString();
         c.Descripcion = descripcion.isEmpty()
-                            ? saleKindText(tipo) + (q.value(6).toInt() ? QStringLiteral(" a crédito") : QStringLiteral(" de contado"))
-                            : descripcion;
+            ? saleKindText(tipo) + (q.value(6).toInt() ? QStringLiteral(" a crédito") : QStringLiteral(" de contado"))
+            : descripcion;
         c.FolioUnico = q.value(12).toString();
         c.Facilidad271 = q.value(13).toString();
         c.PagoFacilidad271 = dateTimeValue(q.value(14).toString());
         rows.append({fecha, c});
     }
     // Opening balances and account documents whose sale is not on file.
-    QSqlQuery o = store.exec(QStringLiteral("SELECT %1 FROM cliente_movs m"
-                                            " WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND (m.FolioVenta = 0 OR NOT EXISTS"
-                                            " (SELECT 1 FROM ventas v WHERE v.FolioVenta = m.FolioVenta))")
-                                 .arg(QLatin1String(kMovementColumns)),
-                             {company, client});
+    QSqlQuery o =
+        store.exec(QStringLiteral("SELECT %1 FROM cliente_movs m"
+                                  " WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND (m.FolioVenta = 0 OR NOT EXISTS"
+                                  " (SELECT 1 FROM ventas v WHERE v.FolioVenta = m.FolioVenta))")
+                       .arg(QLatin1String(kMovementColumns)),
+                   {company, client});
     while (o.next()) {
         TCobranza c = movementRecord(o);
         c.NuPedido = 0;

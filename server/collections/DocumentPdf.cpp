@@ -64,10 +64,11 @@ QByteArray saleDocumentPdf(const TCFDI& c)
         kind = QStringLiteral("Remisión");
     PdfDocument pdf(kind + u' ' + folioLine(c));
     addIssuer(pdf, c);
-    pdf.addHeaderLine(QStringLiteral("Moneda: ") + c.Moneda
-                      + (c.NuMoneda == 1 ? QString() : QStringLiteral("    Tipo de cambio: ") + quantityText(c.TipoCambio))
-                      + QStringLiteral("    Forma de pago: ") + c.FormaPago + u' ' + satPaymentFormName(c.FormaPago)
-                      + QStringLiteral("    Método de pago: ") + c.MetodoPago);
+    pdf.addHeaderLine(
+        QStringLiteral("Moneda: ") + c.Moneda
+        + (c.NuMoneda == 1 ? QString() : QStringLiteral("    Tipo de cambio: ") + quantityText(c.TipoCambio))
+        + QStringLiteral("    Forma de pago: ") + c.FormaPago + u' ' + satPaymentFormName(c.FormaPago)
+        + QStringLiteral("    Método de pago: ") + c.MetodoPago);
     pdf.setColumns({{QStringLiteral("Cant"), 45, Align::Right},
                     {QStringLiteral("Unidad"), 55},
                     {QStringLiteral("Clave"), 70},
@@ -99,9 +100,10 @@ QByteArray receiptPdf(const TCFDI& c)
     addIssuer(pdf, c);
     pdf.addHeaderLine(QStringLiteral("Fecha de pago: ") + c.FechaPago.left(10) + QStringLiteral("    Forma de pago: ")
                       + c.FormaDePagoP + u' ' + satPaymentFormName(c.FormaDePagoP));
-    pdf.addHeaderLine(QStringLiteral("Moneda: ") + c.MonedaP
-                      + (c.NuMoneda == 1 ? QString() : QStringLiteral("    Tipo de cambio: ") + quantityText(c.TipoCambioP))
-                      + QStringLiteral("    Num. operación: ") + c.NumOperacion);
+    pdf.addHeaderLine(
+        QStringLiteral("Moneda: ") + c.MonedaP
+        + (c.NuMoneda == 1 ? QString() : QStringLiteral("    Tipo de cambio: ") + quantityText(c.TipoCambioP))
+        + QStringLiteral("    Num. operación: ") + c.NumOperacion);
     pdf.setColumns({{QStringLiteral("Documento"), 70},
                     {QStringLiteral("Folio fiscal"), 170},
                     {QStringLiteral("Parc."), 35, Align::Right},

@@ -31,7 +31,8 @@ QString amountText(double amount)
 QString verificationAddress(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor, double total,
                             const QString& sello)
 {
-    return QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=%2&rr=%3&tt=%4&fe=%5")
+    return QStringLiteral(
+               "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=%2&rr=%3&tt=%4&fe=%5")
         .arg(uuid, rfcEmisor, rfcReceptor, QString::number(total, 'f', 6), sello.right(8));
 }
 
@@ -44,7 +45,7 @@ int insertStamp(Store& store, const StampRequest& rq)
     const QString cadena = QStringLiteral("||4.0|%1|%2|%3|%4|%5|%6|%7|%8|%9|")
                                .arg(rq.serie, rq.folio, fechaText, rq.formaPago, rq.nuCertificado,
                                     amountText(rq.subTotal), rq.moneda, amountText(rq.total), rq.tipoDeComprobante)
-                           + rq.rfcEmisor + u'|' + rq.rfcReceptor + QStringLiteral("||");
+        + rq.rfcEmisor + u'|' + rq.rfcReceptor + QStringLiteral("||");
     const QString sello = seal(cadena.toUtf8());
     const QString selloSat = seal((uuid + sello).toUtf8());
     const QString cadenaTim =

@@ -14,14 +14,14 @@ struct StampRequest {
     QString tipoDeComprobante = QStringLiteral("I"); // I ingreso, P pago, E egreso
     QString serie;
     QString folio;
-    QDateTime fecha;            // issue date-time of the document
+    QDateTime fecha; // issue date-time of the document
     QString formaPago;
     QString moneda = QStringLiteral("MXN");
     double subTotal = 0;
     double total = 0;
     QString rfcEmisor;
     QString rfcReceptor;
-    QString nuCertificado;      // the issuer's certificate number
+    QString nuCertificado; // the issuer's certificate number
 };
 
 // Inserts the stamp and returns its NuTimbre.

@@ -25,8 +25,8 @@ MovementList parseMovementList(const QString& text);
 
 struct DebtToPay {
     int nuClienteMov = 0;
-    int nuMoneda = 1;     // currency of the document
-    double balance = 0;   // what it still owes, in its currency
+    int nuMoneda = 1;   // currency of the document
+    double balance = 0; // what it still owes, in its currency
 };
 
 struct Allocation {

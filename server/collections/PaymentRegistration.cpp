@@ -94,13 +94,15 @@ void checkRequest(const PaymentRequest& rq, const MovementList& list)
         refuse(list.error);
     if (rq.currency != 1 && rq.currency != 2)
         refuse(QStringLiteral("La moneda del abono no es válida: %1 (1 pesos, 2 dólares)").arg(rq.currency));
-    if (const QString p = amountProblem(rq.amount, QStringLiteral("El importe del abono"), kPositiveMoney); !p.isEmpty())
+    if (const QString p = amountProblem(rq.amount, QStringLiteral("El importe del abono"), kPositiveMoney);
+        !p.isEmpty())
         refuse(p);
     if (rq.currency == 2 && rq.exchangeRate == 0)
         refuse(QStringLiteral("Falta el tipo de cambio del abono en dólares"));
     if (rq.currency == 2 || rq.exchangeRate != 0) {
         const AmountRule rate{AmountRule::Sign::Positive, 0.0001, kMaxExchangeRate};
-        if (const QString p = amountProblem(rq.exchangeRate, QStringLiteral("El tipo de cambio del abono"), rate); !p.isEmpty())
+        if (const QString p = amountProblem(rq.exchangeRate, QStringLiteral("El tipo de cambio del abono"), rate);
+            !p.isEmpty())
             refuse(p);
     }
     if (!collectionMethod(rq.method))
@@ -147,10 +149,11 @@ std::optional<PaymentReceipt> earlierTwin(Store& store, int company, const Reque
 {
     const QString since = storeDateTime(QDateTime::currentDateTime().addDays(-1));
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT b.NuAbono, b.SerieCobranza, b.FolioAbono, b.FolioInterno, b.NuTimbre FROM abonos_recibidos r"
-                       " JOIN abonos b ON b.NuAbono = r.NuAbono WHERE r.NuEmpresa = ? AND r.NuCliente = ?"
-                       " AND r.NumOperacion = ? AND r.NuMoneda = ? AND r.Centavos = ? AND r.Movimientos = ?"
-                       " AND r.Recibido >= ? AND b.Cancelado = 0 ORDER BY r.NuAbono LIMIT 1"),
+        QStringLiteral(
+            "SELECT b.NuAbono, b.SerieCobranza, b.FolioAbono, b.FolioInterno, b.NuTimbre FROM abonos_recibidos r"
+            " JOIN abonos b ON b.NuAbono = r.NuAbono WHERE r.NuEmpresa = ? AND r.NuCliente = ?"
+            " AND r.NumOperacion = ? AND r.NuMoneda = ? AND r.Centavos = ? AND r.Movimientos = ?"
+            " AND r.Recibido >= ? AND b.Cancelado = 0 ORDER BY r.NuAbono LIMIT 1"),
         {company, id.client, id.operacion, id.currency, id.cents, id.movements, since});
     if (!q.next())
         return std::nullopt;
@@ -168,8 +171,11 @@ int warehouseOf(Store& store, const SessionUser& user, int requested)
 {
     if (requested <= 0)
         return user.nuAlmacen;
-    const int found = store.scalar(QStringLiteral("SELECT COUNT(*) FROM almacenes WHERE NuAlmacen = ? AND NuEmpresa = ?"),
-                                   {requested, user.company}).toInt();
+    const int found =
+        store
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM almacenes WHERE NuAlmacen = ? AND NuEmpresa = ?"),
+                    {requested, user.company})
+            .toInt();
     if (found == 0)
         refuse(QStringLiteral("El almacén %1 no existe").arg(requested));
     return requested;
@@ -229,35 +235,41 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
         }
         const double rate = converts ? rq.exchangeRate : 1.0;
         const QDateTime now = QDateTime::currentDateTime();
-        const QString descripcion = rq.descripcion.trimmed().isEmpty() ? QStringLiteral("Abono") : rq.descripcion.trimmed();
+        const QString descripcion =
+            rq.descripcion.trimmed().isEmpty() ? QStringLiteral("Abono") : rq.descripcion.trimmed();
         const double amount = std::round(rq.amount * 100.0) / 100.0;
         const int client = rows.first().client;
 
-        store.exec(QStringLiteral("INSERT INTO abonos (NuEmpresa, NuCliente, SerieCobranza, FolioAbono, FolioInterno, Fecha,"
-                                  " FechaPago, NuUser, NuAlmacen, NuCorte, NuMoneda, TipoCambio, Importe, MetodoPagoCob,"
-                                  " FormaPago, NumOperacion, Descripcion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {user.company, client, serie, folio, interno, storeDateTime(now), storeDate(rq.fechaPago), user.nuUser,
-                    almacen, rq.nuCorte, rq.currency, rate, amount, collectionMethodCode(method), satPaymentForm(method),
-                    rq.operacion.trimmed(), descripcion});
+        store.exec(
+            QStringLiteral(
+                "INSERT INTO abonos (NuEmpresa, NuCliente, SerieCobranza, FolioAbono, FolioInterno, Fecha,"
+                " FechaPago, NuUser, NuAlmacen, NuCorte, NuMoneda, TipoCambio, Importe, MetodoPagoCob,"
+                " FormaPago, NumOperacion, Descripcion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {user.company, client, serie, folio, interno, storeDateTime(now), storeDate(rq.fechaPago), user.nuUser,
+             almacen, rq.nuCorte, rq.currency, rate, amount, collectionMethodCode(method), satPaymentForm(method),
+             rq.operacion.trimmed(), descripcion});
         const int nuAbono = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 
         for (const Allocation& a : allocation.lines) {
-            const int parcialidad =
-                1 + store.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos_mov m JOIN abonos b ON b.NuAbono = m.NuAbono"
-                                                " WHERE m.NuCliente_Mov = ? AND b.Cancelado = 0 AND b.NuAbono <> ?"),
-                                 {a.nuClienteMov, nuAbono})
-                        .toInt();
-            store.exec(QStringLiteral("INSERT INTO abonos_mov (NuAbono, NuCliente_Mov, Importe, ImporteAbono, NumParcialidad,"
-                                      " ImpSaldoAnt, ImpSaldoInsoluto) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {nuAbono, a.nuClienteMov, a.applied, a.appliedInPayment, parcialidad, a.before, a.after});
+            const int parcialidad = 1
+                + store
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM abonos_mov m JOIN abonos b ON b.NuAbono = m.NuAbono"
+                                             " WHERE m.NuCliente_Mov = ? AND b.Cancelado = 0 AND b.NuAbono <> ?"),
+                              {a.nuClienteMov, nuAbono})
+                      .toInt();
+            store.exec(
+                QStringLiteral("INSERT INTO abonos_mov (NuAbono, NuCliente_Mov, Importe, ImporteAbono, NumParcialidad,"
+                               " ImpSaldoAnt, ImpSaldoInsoluto) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {nuAbono, a.nuClienteMov, a.applied, a.appliedInPayment, parcialidad, a.before, a.after});
             // Only the balance this payment read may be replaced: a payment
             // that changed it meanwhile makes this one fail, never pay twice.
             QSqlQuery u = store.exec(
                 QStringLiteral("UPDATE cliente_movs SET ImporteDeuda = ? WHERE NuCliente_Mov = ? AND ImporteDeuda = ?"),
                 {a.after, a.nuClienteMov, a.before});
             if (u.numRowsAffected() != 1)
-                refuse(QStringLiteral("El saldo del documento %1 cambió mientras se registraba el abono; intente de nuevo")
-                           .arg(a.nuClienteMov));
+                refuse(
+                    QStringLiteral("El saldo del documento %1 cambió mientras se registraba el abono; intente de nuevo")
+                        .arg(a.nuClienteMov));
         }
 
         if (paysCfdi) {
@@ -276,7 +288,8 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
                 s.total = amount;
                 s.rfcEmisor = e.value(0).toString();
                 s.nuCertificado = e.value(1).toString();
-                s.rfcReceptor = e.value(2).toString().isEmpty() ? QStringLiteral("XAXX010101000") : e.value(2).toString();
+                s.rfcReceptor =
+                    e.value(2).toString().isEmpty() ? QStringLiteral("XAXX010101000") : e.value(2).toString();
                 const int timbre = insertStamp(store, s);
                 store.exec(QStringLiteral("UPDATE abonos SET NuTimbre = ? WHERE NuAbono = ?"), {timbre, nuAbono});
                 receipt.stamped = true;
@@ -284,8 +297,8 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
         }
         store.exec(QStringLiteral("INSERT INTO abonos_recibidos (NuAbono, NuEmpresa, NuCliente, NumOperacion, NuMoneda,"
                                   " Centavos, Movimientos, Recibido) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {nuAbono, user.company, client, identity.operacion, identity.currency, identity.cents, identity.movements,
-                    storeDateTime(now)});
+                   {nuAbono, user.company, client, identity.operacion, identity.currency, identity.cents,
+                    identity.movements, storeDateTime(now)});
         receipt.nuAbono = nuAbono;
         receipt.serie = serie;
         receipt.folioAbono = folio;

@@ -20,15 +20,15 @@ class Store;
 struct SessionUser;
 
 struct PaymentRequest {
-    QString movements;     // NUCLIENTE_MOVS
+    QString movements; // NUCLIENTE_MOVS
     int nuCorte = 0;
-    int nuAlmacen = 0;     // 0 or less: the user's warehouse
-    int currency = 1;      // PAGONUMONEDA
-    double amount = 0;     // ABONO, in `currency`
+    int nuAlmacen = 0;       // 0 or less: the user's warehouse
+    int currency = 1;        // PAGONUMONEDA
+    double amount = 0;       // ABONO, in `currency`
     double exchangeRate = 0; // TCCOBRO, pesos per dollar
     QDate fechaPago;
-    QString method;        // NUMETODOPAGOCOB
-    QString operacion;     // NUMOPERACION
+    QString method;    // NUMETODOPAGOCOB
+    QString operacion; // NUMOPERACION
     QString descripcion;
 };
 
@@ -38,7 +38,7 @@ struct PaymentReceipt {
     int folioAbono = 0;
     int folioInterno = 0;
     bool stamped = false;
-    bool repeated = false;  // the receipt of an earlier identical request
+    bool repeated = false; // the receipt of an earlier identical request
 };
 
 PaymentReceipt registerPayment(Store& store, const SessionUser& user, const PaymentRequest& request);

@@ -19,20 +19,23 @@ struct Item {
     const char* desc;
     const char* fab;
     const char* model;
-    const char* variants;  // "|" separated; each may end in "*factor" of the first price
-    double price;          // price A of the first variant, base unit
-    const char* units;     // base unit letter, then "/<factor><letter>" per package; "!" first: sold only by unit 2
+    const char* variants; // "|" separated; each may end in "*factor" of the first price
+    double price;         // price A of the first variant, base unit
+    const char* units;    // base unit letter, then "/<factor><letter>" per package; "!" first: sold only by unit 2
     char tax = 'G';
     int currency = 1;
 };
 
 const Item kItems[] = {
     // 1 Herramienta manual
-    {1, "Martillos", "MARTILLO UÑA CURVA MANGO FIBRA DE VIDRIO", "Truper", "MOF", "16 OZ|20 OZ*1.18|24 OZ*1.36", 189, "P/6C/36X"},
+    {1, "Martillos", "MARTILLO UÑA CURVA MANGO FIBRA DE VIDRIO", "Truper", "MOF", "16 OZ|20 OZ*1.18|24 OZ*1.36", 189,
+     "P/6C/36X"},
     {1, "Martillos", "MARTILLO DE BOLA MANGO MADERA", "Pretul", "MBP", "8 OZ|12 OZ|16 OZ|24 OZ", 98, "P/6C"},
     {1, "Martillos", "MAZO DE GOMA MANGO MADERA", "Truper", "MAZ", "16 OZ|24 OZ|32 OZ", 115, "P/6C"},
-    {1, "Desarmadores", "DESARMADOR PLANO MANGO COMFORT GRIP", "Truper", "DES", "1/8 X 3\"|1/4 X 4\"|5/16 X 6\"|3/8 X 8\"", 42, "P/6Q/12C/144X/1728F"},
-    {1, "Desarmadores", "DESARMADOR DE CRUZ PHILLIPS MANGO COMFORT GRIP", "Truper", "DEC", "#0 X 3\"|#1 X 4\"|#2 X 6\"|#3 X 8\"", 44, "P/12C/144X"},
+    {1, "Desarmadores", "DESARMADOR PLANO MANGO COMFORT GRIP", "Truper", "DES",
+     "1/8 X 3\"|1/4 X 4\"|5/16 X 6\"|3/8 X 8\"", 42, "P/6Q/12C/144X/1728F"},
+    {1, "Desarmadores", "DESARMADOR DE CRUZ PHILLIPS MANGO COMFORT GRIP", "Truper", "DEC",
+     "#0 X 3\"|#1 X 4\"|#2 X 6\"|#3 X 8\"", 44, "P/12C/144X"},
     {1, "Desarmadores", "JUEGO DE DESARMADORES 6 PIEZAS", "Urrea", "JD", "PRO|INDUSTRIAL*1.6", 289, "J/6C"},
     {1, "Pinzas", "PINZA DE ELECTRICISTA", "Urrea", "PE", "7\"|8\"|9\"", 265, "P/6C"},
     {1, "Pinzas", "PINZA DE CORTE DIAGONAL", "Truper", "PCD", "6\"|7\"|8\"", 159, "P/6C"},
@@ -54,7 +57,8 @@ const Item kItems[] = {
     {2, "Taladros", "TALADRO PERCUTOR 1/2\"", "Bosch", "GSB", "13 RE 650 W|16 RE 750 W", 89, "P/4C", 'G', 2},
     {2, "Taladros", "ROTOMARTILLO SDS PLUS", "DeWalt", "D25", "D25133K|D25263K*1.45", 249, "P", 'G', 2},
     {2, "Taladros", "ATORNILLADOR INALÁMBRICO LITIO", "Makita", "DF", "12 V|18 V*1.5", 129, "P", 'G', 2},
-    {2, "Esmeriladoras", "ESMERILADORA ANGULAR", "Truper", "ESMA", "4-1/2\" 700 W|4-1/2\" 900 W|7\" 2200 W*2.4", 789, "P/4C"},
+    {2, "Esmeriladoras", "ESMERILADORA ANGULAR", "Truper", "ESMA", "4-1/2\" 700 W|4-1/2\" 900 W|7\" 2200 W*2.4", 789,
+     "P/4C"},
     {2, "Esmeriladoras", "ESMERILADORA ANGULAR 4-1/2\"", "Makita", "GA", "GA4530|GA4540*1.2", 79, "P/5C", 'G', 2},
     {2, "Sierras", "SIERRA CIRCULAR 7-1/4\"", "Truper", "SICI", "1400 W|1800 W", 1599, "P/2C"},
     {2, "Sierras", "CALADORA DE VELOCIDAD VARIABLE", "Black+Decker", "JS", "400 W|520 W", 1149, "P/4C"},
@@ -62,9 +66,11 @@ const Item kItems[] = {
     {2, "Lijadoras", "LIJADORA ORBITAL 1/4 DE HOJA", "Truper", "LIJO", "200 W|240 W", 649, "P/4C"},
     {2, "Accesorios", "DISCO DE CORTE PARA METAL", "Truper", "DICO", "4-1/2\"|7\"|9\"|14\"*4", 18, "P/25Q/200C"},
     {2, "Accesorios", "BROCA PARA CONCRETO PUNTA DE CARBURO", "Truper", "BRO", "1/4\"|5/16\"|3/8\"|1/2\"", 32, "P/10C"},
-    {2, "Accesorios", "JUEGO DE BROCAS PARA METAL HSS 13 PIEZAS", "Bosch", "HSS", "ESTÁNDAR|TITANIO*1.5", 19, "J/10C", 'G', 2},
+    {2, "Accesorios", "JUEGO DE BROCAS PARA METAL HSS 13 PIEZAS", "Bosch", "HSS", "ESTÁNDAR|TITANIO*1.5", 19, "J/10C",
+     'G', 2},
     // 3 Plomería
-    {3, "Tubería", "TUBO PVC HIDRÁULICO CED. 40 TRAMO 6 M", "Amanco", "TPH", "1/2\"|3/4\"|1\"|1-1/2\"*2.6|2\"*3.4", 98, "H/10Q"},
+    {3, "Tubería", "TUBO PVC HIDRÁULICO CED. 40 TRAMO 6 M", "Amanco", "TPH", "1/2\"|3/4\"|1\"|1-1/2\"*2.6|2\"*3.4", 98,
+     "H/10Q"},
     {3, "Conexiones", "CODO PVC HIDRÁULICO 90°", "Amanco", "CP90", "1/2\"|3/4\"|1\"|2\"*3", 6.5, "P/50Q/500C"},
     {3, "Conexiones", "TEE PVC HIDRÁULICA", "Amanco", "TEE", "1/2\"|3/4\"|1\"", 8.9, "P/50Q/500C"},
     {3, "Conexiones", "COPLE PVC HIDRÁULICO", "Amanco", "COP", "1/2\"|3/4\"|1\"", 4.2, "P/50Q/500C"},
@@ -92,17 +98,22 @@ const Item kItems[] = {
     {4, "Extensiones", "EXTENSIÓN ELÉCTRICA USO RUDO", "Volteck", "EXT", "3 M|5 M|10 M", 119, "P/12C"},
     {4, "Pilas", "PILA ALCALINA", "Duracell", "PIL", "AA 4 PZAS|AAA 4 PZAS|C 2 PZAS|D 2 PZAS|9 V", 62, "P/12C", 'E'},
     // 5 Pinturas
-    {5, "Vinílicas", "PINTURA VINÍLICA VINIMEX", "Comex", "VIN", "BLANCO 4 L|BLANCO 19 L*4.2|OSTIÓN 4 L|OSTIÓN 19 L*4.2|MARFIL 19 L*4.2", 489, "P"},
-    {5, "Vinílicas", "PINTURA VINÍLICA PRO 1000", "Berel", "BPR", "BLANCO 4 L|BLANCO 19 L*4.1|GRIS PERLA 19 L*4.1", 409, "P"},
-    {5, "Esmaltes", "ESMALTE ALQUIDÁLICO 100", "Comex", "100", "NEGRO 1 L|BLANCO 1 L|ROJO 1 L|AZUL 1 L|VERDE 1 L", 189, "P/6C"},
+    {5, "Vinílicas", "PINTURA VINÍLICA VINIMEX", "Comex", "VIN",
+     "BLANCO 4 L|BLANCO 19 L*4.2|OSTIÓN 4 L|OSTIÓN 19 L*4.2|MARFIL 19 L*4.2", 489, "P"},
+    {5, "Vinílicas", "PINTURA VINÍLICA PRO 1000", "Berel", "BPR", "BLANCO 4 L|BLANCO 19 L*4.1|GRIS PERLA 19 L*4.1", 409,
+     "P"},
+    {5, "Esmaltes", "ESMALTE ALQUIDÁLICO 100", "Comex", "100", "NEGRO 1 L|BLANCO 1 L|ROJO 1 L|AZUL 1 L|VERDE 1 L", 189,
+     "P/6C"},
     {5, "Impermeabilizantes", "IMPERMEABILIZANTE ACRÍLICO 5 AÑOS", "Fester", "FAC", "ROJO 19 L|BLANCO 19 L", 1390, "P"},
     {5, "Solventes", "THINNER ESTÁNDAR", "Comex", "THI", "1 L|4 L*3.6|19 L*15", 45, "P/12C"},
     {5, "Accesorios", "BROCHA DE CERDA NATURAL", "Truper", "BRC", "1\"|2\"|3\"|4\"", 22, "P/12C/144X"},
     {5, "Accesorios", "RODILLO DE FELPA CON MANERAL", "Truper", "ROD", "4\"|9\"", 79, "P/12C"},
     {5, "Accesorios", "LIJA DE AGUA", "Fandeli", "LIJ", "GRANO 100|GRANO 220|GRANO 360|GRANO 600", 9, "P/50Q/500C"},
     // 6 Tornillería y fijación
-    {6, "Pijas", "PIJA PARA TABLAROCA PUNTA BROCA", "Fiero", "PTR", "6 X 1\"|6 X 1-1/4\"|8 X 2\"", 0.45, "P/100Q/5000C"},
-    {6, "Tornillos", "TORNILLO HEXAGONAL GALVANIZADO", "Fanal", "TH", "1/4 X 1\"|5/16 X 1-1/2\"|3/8 X 2\"|1/2 X 3\"", 2.8, "P/50Q/500C"},
+    {6, "Pijas", "PIJA PARA TABLAROCA PUNTA BROCA", "Fiero", "PTR", "6 X 1\"|6 X 1-1/4\"|8 X 2\"", 0.45,
+     "P/100Q/5000C"},
+    {6, "Tornillos", "TORNILLO HEXAGONAL GALVANIZADO", "Fanal", "TH", "1/4 X 1\"|5/16 X 1-1/2\"|3/8 X 2\"|1/2 X 3\"",
+     2.8, "P/50Q/500C"},
     {6, "Taquetes", "TAQUETE DE PLÁSTICO", "Fischer", "TAQ", "1/4\"|5/16\"|3/8\"", 0.6, "P/100Q/1000C"},
     {6, "Clavos", "CLAVO ESTÁNDAR CON CABEZA", "Deacero", "CLA", "1-1/2\"|2\"|2-1/2\"|3\"|4\"", 38, "K/25C"},
     {6, "Anclas", "ANCLA EXPANSIVA", "Hilti", "ANC", "1/4\"|3/8\"|1/2\"", 12.5, "P/50C"},
@@ -133,25 +144,32 @@ const Item kItems[] = {
     {9, "Harinas", "HARINA DE TRIGO", "Tres Estrellas", "HTR", "1 KG", 24, "P/12C", 'Z'},
     {9, "Enlatados", "ATÚN EN AGUA", "Dolores", "ATU", "140 G|295 G*1.9", 19, "P/24C/96X", 'Z'},
     {9, "Enlatados", "SARDINA EN TOMATE", "Calmex", "SAR", "155 G|425 G*2.1", 22, "P/24C", 'Z'},
-    {9, "Enlatados", "CHILES JALAPEÑOS EN ESCABECHE", "La Costeña", "CHJ", "220 G|380 G*1.6|2.8 KG*7.5", 18, "P/24C", 'Z'},
+    {9, "Enlatados", "CHILES JALAPEÑOS EN ESCABECHE", "La Costeña", "CHJ", "220 G|380 G*1.6|2.8 KG*7.5", 18, "P/24C",
+     'Z'},
     {9, "Enlatados", "FRIJOLES REFRITOS BAYOS", "La Costeña", "FRR", "430 G|580 G*1.3", 21, "P/24C", 'Z'},
-    {9, "Pastas", "SOPA DE PASTA 200 G", "La Moderna", "SOP", "FIDEO|CODITO|ESTRELLA|SPAGHETTI|MUNICIÓN", 8.5, "P/20C", 'Z'},
-    {9, "Lácteos", "LECHE ULTRAPASTEURIZADA 1 L", "Lala", "LEC", "ENTERA|DESLACTOSADA*1.12|LIGHT*1.08", 24, "!P/12C", 'Z'},
+    {9, "Pastas", "SOPA DE PASTA 200 G", "La Moderna", "SOP", "FIDEO|CODITO|ESTRELLA|SPAGHETTI|MUNICIÓN", 8.5, "P/20C",
+     'Z'},
+    {9, "Lácteos", "LECHE ULTRAPASTEURIZADA 1 L", "Lala", "LEC", "ENTERA|DESLACTOSADA*1.12|LIGHT*1.08", 24, "!P/12C",
+     'Z'},
     {9, "Café", "CAFÉ SOLUBLE CLÁSICO", "Nescafé", "NES", "50 G|120 G*2.2|225 G*3.9", 38, "P/12C", 'Z'},
     {9, "Galletas", "GALLETAS MARÍAS", "Gamesa", "MAR", "170 G|PAQUETE FAMILIAR 850 G*4.2", 16, "P/24C", 'B'},
     {9, "Cereales", "AVENA EN HOJUELAS", "Quaker", "AVE", "400 G|1 KG*2.2", 26, "P/12C", 'Z'},
     {9, "Cereales", "CEREAL DE MAÍZ AZUCARADO", "Kellogg's", "CER", "300 G|500 G*1.55|800 G*2.3", 49, "P/12C", 'B'},
     {9, "Condimentos", "SAL DE MESA YODATADA", "La Fina", "SALF", "1 KG", 14, "P/25C", 'Z'},
-    {9, "Condimentos", "MAYONESA CON JUGO DE LIMONES", "McCormick", "MAY", "190 G|390 G*1.8|800 G*3.3", 24, "P/12C", 'Z'},
+    {9, "Condimentos", "MAYONESA CON JUGO DE LIMONES", "McCormick", "MAY", "190 G|390 G*1.8|800 G*3.3", 24, "P/12C",
+     'Z'},
     {9, "Condimentos", "SALSA PICANTE", "Valentina", "VAL", "370 ML|1 L*2.3", 16, "P/24C", 'Z'},
     // 10 Bebidas
-    {10, "Refrescos", "REFRESCO SABOR COLA", "Coca-Cola", "COC", "355 ML LATA|600 ML*1.2|2 L*2.5|3 L*3.3", 13, "P/24C", 'R'},
+    {10, "Refrescos", "REFRESCO SABOR COLA", "Coca-Cola", "COC", "355 ML LATA|600 ML*1.2|2 L*2.5|3 L*3.3", 13, "P/24C",
+     'R'},
     {10, "Refrescos", "REFRESCO SABOR NARANJA", "Jarritos", "JAR", "600 ML|1.5 L*1.9", 12, "P/24C", 'R'},
     {10, "Aguas", "AGUA PURIFICADA", "Bonafont", "BON", "600 ML|1 L*1.3|1.5 L*1.6", 9, "P/24C", 'E'},
     {10, "Aguas", "AGUA PURIFICADA GARRAFÓN 20 L", "Epura", "GAR", "RELLENO|CON ENVASE*3.8", 38, "P", 'Z'},
     {10, "Jugos", "NÉCTAR DE FRUTA 1 L", "Jumex", "JUM", "MANGO|DURAZNO|MANZANA|GUAYABA", 22, "P/12C", 'Z'},
-    {10, "Cervezas", "CERVEZA CLARA LATA 355 ML", "Grupo Modelo", "CZA", "CORONA|MODELO ESPECIAL|VICTORIA|PACÍFICO", 19, "P/6S/24C", 'C'},
-    {10, "Cervezas", "CERVEZA OSCURA BOTELLA 355 ML", "Heineken México", "CZO", "INDIO|BOHEMIA OBSCURA*1.2", 21, "P/6S/24C", 'C'},
+    {10, "Cervezas", "CERVEZA CLARA LATA 355 ML", "Grupo Modelo", "CZA", "CORONA|MODELO ESPECIAL|VICTORIA|PACÍFICO", 19,
+     "P/6S/24C", 'C'},
+    {10, "Cervezas", "CERVEZA OSCURA BOTELLA 355 ML", "Heineken México", "CZO", "INDIO|BOHEMIA OBSCURA*1.2", 21,
+     "P/6S/24C", 'C'},
     {10, "Energéticas", "BEBIDA ENERGÉTICA LATA 473 ML", "Monster", "MON", "ORIGINAL|ULTRA", 39, "P/24C", 'R'},
     // 11 Botanas y dulces
     {11, "Botanas", "PAPAS FRITAS CON SAL", "Sabritas", "PAP", "45 G|170 G*3.1|240 G*4", 18, "P/20C", 'B'},
@@ -175,31 +193,61 @@ const Item kItems[] = {
     {13, "Ron", "RON 700 ML", "Bacardí", "RON", "BLANCO|AÑEJO*1.25", 189, "P/12C", 'L'},
 };
 
-const char* const kCategories[] = {"", "HERRAMIENTA MANUAL", "HERRAMIENTA ELÉCTRICA", "PLOMERÍA", "MATERIAL ELÉCTRICO",
-                                   "PINTURAS", "TORNILLERÍA Y FIJACIÓN", "JARDINERÍA", "CONSTRUCCIÓN", "ABARROTES",
-                                   "BEBIDAS", "BOTANAS Y DULCES", "LIMPIEZA Y HOGAR", "VINOS Y LICORES"};
-const char* const kKeyPrefix[] = {"", "HER", "ELE", "PLO", "ELC", "PIN", "TOR", "JAR", "CON", "ABA", "BEB", "BOT", "LIM", "VIN"};
-const char* const kClaveProdServ[] = {"", "27112000", "27112700", "40142000", "39121000", "31211500", "31161500",
-                                      "27112000", "30111600", "50221100", "50202300", "50161800", "47131800", "50202200"};
+const char* const kCategories[] = {"",
+                                   "HERRAMIENTA MANUAL",
+                                   "HERRAMIENTA ELÉCTRICA",
+                                   "PLOMERÍA",
+                                   "MATERIAL ELÉCTRICO",
+                                   "PINTURAS",
+                                   "TORNILLERÍA Y FIJACIÓN",
+                                   "JARDINERÍA",
+                                   "CONSTRUCCIÓN",
+                                   "ABARROTES",
+                                   "BEBIDAS",
+                                   "BOTANAS Y DULCES",
+                                   "LIMPIEZA Y HOGAR",
+                                   "VINOS Y LICORES"};
+const char* const kKeyPrefix[] = {"",    "HER", "ELE", "PLO", "ELC", "PIN", "TOR",
+                                  "JAR", "CON", "ABA", "BEB", "BOT", "LIM", "VIN"};
+const char* const kClaveProdServ[] = {"",         "27112000", "27112700", "40142000", "39121000",
+                                      "31211500", "31161500", "27112000", "30111600", "50221100",
+                                      "50202300", "50161800", "47131800", "50202200"};
 
 // Supplier number of a product: by maker for the big ones, else by category.
 int supplierFor(const QString& fab, int cat)
 {
     static const QHash<QString, int> byMaker = {
-        {QStringLiteral("Truper"), 1}, {QStringLiteral("Pretul"), 1}, {QStringLiteral("Foset"), 1},
-        {QStringLiteral("Volteck"), 1}, {QStringLiteral("Fiero"), 1}, {QStringLiteral("Urrea"), 2},
-        {QStringLiteral("Surtek"), 2}, {QStringLiteral("Stanley"), 3}, {QStringLiteral("Black+Decker"), 3},
-        {QStringLiteral("DeWalt"), 3}, {QStringLiteral("Bosch"), 4}, {QStringLiteral("Makita"), 5},
-        {QStringLiteral("Rotoplas"), 6}, {QStringLiteral("Amanco"), 6}, {QStringLiteral("Nacobre"), 6},
-        {QStringLiteral("Condumex"), 7}, {QStringLiteral("Comex"), 8}, {QStringLiteral("Berel"), 8},
-        {QStringLiteral("Cemex"), 9}, {QStringLiteral("Moctezuma"), 9}, {QStringLiteral("Deacero"), 9},
-        {QStringLiteral("Grupo Modelo"), 12}, {QStringLiteral("Heineken México"), 12},
-        {QStringLiteral("José Cuervo"), 12}, {QStringLiteral("Coca-Cola"), 11},
+        {QStringLiteral("Truper"), 1},
+        {QStringLiteral("Pretul"), 1},
+        {QStringLiteral("Foset"), 1},
+        {QStringLiteral("Volteck"), 1},
+        {QStringLiteral("Fiero"), 1},
+        {QStringLiteral("Urrea"), 2},
+        {QStringLiteral("Surtek"), 2},
+        {QStringLiteral("Stanley"), 3},
+        {QStringLiteral("Black+Decker"), 3},
+        {QStringLiteral("DeWalt"), 3},
+        {QStringLiteral("Bosch"), 4},
+        {QStringLiteral("Makita"), 5},
+        {QStringLiteral("Rotoplas"), 6},
+        {QStringLiteral("Amanco"), 6},
+        {QStringLiteral("Nacobre"), 6},
+        {QStringLiteral("Condumex"), 7},
+        {QStringLiteral("Comex"), 8},
+        {QStringLiteral("Berel"), 8},
+        {QStringLiteral("Cemex"), 9},
+        {QStringLiteral("Moctezuma"), 9},
+        {QStringLiteral("Deacero"), 9},
+        {QStringLiteral("Grupo Modelo"), 12},
+        {QStringLiteral("Heineken México"), 12},
+        {QStringLiteral("José Cuervo"), 12},
+        {QStringLiteral("Coca-Cola"), 11},
     };
     if (const auto it = byMaker.constFind(fab); it != byMaker.constEnd())
         return it.value();
     switch (cat) {
-    case 9: case 11: return 10;
+    case 9:
+    case 11: return 10;
     case 10: return 11;
     case 12: return 13;
     case 13: return 12;
@@ -217,10 +265,12 @@ struct UnitDef {
     const char* clave;
 };
 const UnitDef kUnits[] = {
-    {u'P', 1, "Pieza", "PZAS", "H87"},  {u'C', 2, "Caja", "CAJAS", "XBX"},   {u'X', 3, "Caja Master", "CAJAS", "XBX"},
-    {u'Q', 4, "Paquete", "PAQ", "XPK"}, {u'T', 5, "Metro", "M", "MTR"},     {u'R', 6, "Rollo", "ROLLOS", "XRO"},
-    {u'K', 7, "Kilo", "KG", "KGM"},     {u'B', 8, "Bulto", "BULTOS", "XSA"}, {u'S', 9, "Six", "SIX", "XPK"},
-    {u'J', 10, "Juego", "JUEGOS", "SET"}, {u'H', 11, "Tramo", "TRAMOS", "H87"}, {u'F', 12, "Tarima", "BULTOS", "XPX"},
+    {u'P', 1, "Pieza", "PZAS", "H87"},        {u'C', 2, "Caja", "CAJAS", "XBX"},
+    {u'X', 3, "Caja Master", "CAJAS", "XBX"}, {u'Q', 4, "Paquete", "PAQ", "XPK"},
+    {u'T', 5, "Metro", "M", "MTR"},           {u'R', 6, "Rollo", "ROLLOS", "XRO"},
+    {u'K', 7, "Kilo", "KG", "KGM"},           {u'B', 8, "Bulto", "BULTOS", "XSA"},
+    {u'S', 9, "Six", "SIX", "XPK"},           {u'J', 10, "Juego", "JUEGOS", "SET"},
+    {u'H', 11, "Tramo", "TRAMOS", "H87"},     {u'F', 12, "Tarima", "BULTOS", "XPX"},
 };
 
 const UnitDef& unitByLetter(QChar c)
@@ -251,16 +301,19 @@ QString modelSuffix(const QString& variant)
 
 QString detailFor(int cat, const QString& fab, int currency)
 {
-    const bool truperLine = fab == u"Truper" || fab == u"Pretul" || fab == u"Foset" || fab == u"Volteck" || fab == u"Fiero";
+    const bool truperLine =
+        fab == u"Truper" || fab == u"Pretul" || fab == u"Foset" || fab == u"Volteck" || fab == u"Fiero";
     switch (cat) {
-    case 1: case 7: return truperLine ? QStringLiteral("Garantía de por vida") : QStringLiteral("Garantía 1 año");
+    case 1:
+    case 7: return truperLine ? QStringLiteral("Garantía de por vida") : QStringLiteral("Garantía 1 año");
     case 2: return currency == 2 ? QStringLiteral("Importado, garantía 3 años") : QStringLiteral("Garantía 1 año");
     case 3: return QStringLiteral("Cumple NMX");
     case 4: return QStringLiteral("Certificación NOM-ANCE");
     case 5: return QStringLiteral("Interior/exterior");
     case 6: return QStringLiteral("Acabado galvanizado");
     case 8: return QStringLiteral("Entrega en obra");
-    case 9: case 11: return QStringLiteral("Caducidad mínima 6 meses");
+    case 9:
+    case 11: return QStringLiteral("Caducidad mínima 6 meses");
     case 10: return QStringLiteral("Consérvese en lugar fresco");
     case 12: return QStringLiteral("Uso doméstico");
     case 13: return QStringLiteral("Venta solo a mayores de edad");
@@ -281,7 +334,8 @@ void writeCatalogue(DemoContext& ctx)
     for (const UnitDef& u : kUnits)
         unidades.insert({u.nu, QString::fromUtf8(u.nombre), QString::fromLatin1(u.clave)});
 
-    Inserter proveedores(ctx.store, QStringLiteral("proveedores"), {"NuProveedor", "Nombre", "RFC", "NuMoneda", "DiasCredito"});
+    Inserter proveedores(ctx.store, QStringLiteral("proveedores"),
+                         {"NuProveedor", "Nombre", "RFC", "NuMoneda", "DiasCredito"});
     const char* const suppliers[][4] = {
         {"Truper, S.A. de C.V.", "TRU860101AB1", "1", "30"},
         {"Urrea Herramientas Profesionales, S.A. de C.V.", "UHP791011JK2", "1", "45"},
@@ -299,21 +353,64 @@ void writeCatalogue(DemoContext& ctx)
     };
     for (int i = 0; i < int(std::size(suppliers)); ++i)
         proveedores.insert({i + 1, QString::fromUtf8(suppliers[i][0]), QString::fromLatin1(suppliers[i][1]),
-                            QString::fromLatin1(suppliers[i][2]).toInt(), QString::fromLatin1(suppliers[i][3]).toInt()});
+                            QString::fromLatin1(suppliers[i][2]).toInt(),
+                            QString::fromLatin1(suppliers[i][3]).toInt()});
 
-    Inserter subcategorias(ctx.store, QStringLiteral("subcategorias"), {"NuSubCategoria", "NuCategoria", "Descripcion"});
+    Inserter subcategorias(ctx.store, QStringLiteral("subcategorias"),
+                           {"NuSubCategoria", "NuCategoria", "Descripcion"});
     QHash<QString, int> subIndex;
 
-    QStringList cols = {"ID", "IDRem", "ClaveProdServ", "Descripcion", "Fabricante", "Modelo", "Modelo2", "Modelo3",
-                        "Modelo4", "Modelo5", "Detalle", "NuEstado", "OP_UNIDADDEVENTA", "NuCategoria", "NuSubCategoria",
-                        "NuUnidadMedida", "NuUnidadMedida2", "NuUnidadMedida3", "NuUnidadMedida4", "NuUnidadMedida5",
-                        "Unidad", "Unidad2", "Unidad3", "Unidad4", "Unidad5", "UXC2", "UXC3", "UXC4", "UXC5",
-                        "Barcode1", "Barcode2", "Barcode3", "Barcode4", "Barcode5", "NuMoneda"};
+    QStringList cols = {"ID",
+                        "IDRem",
+                        "ClaveProdServ",
+                        "Descripcion",
+                        "Fabricante",
+                        "Modelo",
+                        "Modelo2",
+                        "Modelo3",
+                        "Modelo4",
+                        "Modelo5",
+                        "Detalle",
+                        "NuEstado",
+                        "OP_UNIDADDEVENTA",
+                        "NuCategoria",
+                        "NuSubCategoria",
+                        "NuUnidadMedida",
+                        "NuUnidadMedida2",
+                        "NuUnidadMedida3",
+                        "NuUnidadMedida4",
+                        "NuUnidadMedida5",
+                        "Unidad",
+                        "Unidad2",
+                        "Unidad3",
+                        "Unidad4",
+                        "Unidad5",
+                        "UXC2",
+                        "UXC3",
+                        "UXC4",
+                        "UXC5",
+                        "Barcode1",
+                        "Barcode2",
+                        "Barcode3",
+                        "Barcode4",
+                        "Barcode5",
+                        "NuMoneda"};
     for (int i = 1; i <= 20; ++i)
         cols.append(QStringLiteral("Precio%1").arg(i, 2, 10, QLatin1Char('0')));
-    cols << "Costo" << "TasaIVA" << "TasaIEPS" << "Tasa2" << "Descuento_Adicional" << "Descuento_AdicionalTP"
-         << "Promocion" << "OP_PROMO_SINLIMITE" << "OP_PROMO_MIN_STOCK" << "FIN_PROMOCION" << "NUPRECIO_PROMO"
-         << "FechaAlta" << "BuscaDescripcion" << "BuscaModelo";
+    cols << "Costo"
+         << "TasaIVA"
+         << "TasaIEPS"
+         << "Tasa2"
+         << "Descuento_Adicional"
+         << "Descuento_AdicionalTP"
+         << "Promocion"
+         << "OP_PROMO_SINLIMITE"
+         << "OP_PROMO_MIN_STOCK"
+         << "FIN_PROMOCION"
+         << "NUPRECIO_PROMO"
+         << "FechaAlta"
+         << "BuscaDescripcion"
+         << "BuscaModelo";
     Inserter productos(ctx.store, QStringLiteral("productos"), cols);
     Inserter fotos(ctx.store, QStringLiteral("producto_fotos"), {"ID", "Foto", "Ficha"});
     Inserter existencias(ctx.store, QStringLiteral("existencias"),
@@ -337,7 +434,8 @@ void writeCatalogue(DemoContext& ctx)
         }
         if (!makerCode.contains(fab))
             makerCode.insert(fab, 1200 + int(makerCode.size()) * 37);
-        const bool numericIds = fab == u"Truper" || fab == u"Pretul" || fab == u"Foset" || fab == u"Volteck" || fab == u"Fiero";
+        const bool numericIds =
+            fab == u"Truper" || fab == u"Pretul" || fab == u"Foset" || fab == u"Volteck" || fab == u"Fiero";
 
         // Units: "!P/12C/48X"
         QString units = QString::fromLatin1(item.units);
@@ -357,7 +455,9 @@ void writeCatalogue(DemoContext& ctx)
             ++sequence;
             DemoProduct p;
             p.id = numericIds ? QString::number(numericKey += rnd.range(3, 29))
-                              : QStringLiteral("%1-%2").arg(QLatin1String(kKeyPrefix[item.cat])).arg(sequence, 4, 10, QLatin1Char('0'));
+                              : QStringLiteral("%1-%2")
+                                    .arg(QLatin1String(kKeyPrefix[item.cat]))
+                                    .arg(sequence, 4, 10, QLatin1Char('0'));
             p.descripcion = QString::fromUtf8(item.desc) + u' ' + variant;
             p.nuCategoria = item.cat;
             p.nuMoneda = item.currency;
@@ -370,7 +470,10 @@ void writeCatalogue(DemoContext& ctx)
             case 'C': p.ieps = 26.5; break;
             case 'L': p.ieps = 53; break;
             case 'E': p.tasa2 = 3; break;
-            case 'R': p.ieps = 8; p.tasa2 = 3; break;
+            case 'R':
+                p.ieps = 8;
+                p.tasa2 = 3;
+                break;
             default: break;
             }
             QString modelo[5];
@@ -380,7 +483,9 @@ void writeCatalogue(DemoContext& ctx)
             p.unidad[0] = QString::fromUtf8(base.nombre);
             p.nuUnidad[0] = base.nu;
             p.clave[0] = QString::fromLatin1(base.clave);
-            const QString twelve = QStringLiteral("750%1%2").arg(makerCode.value(fab), 4, 10, QLatin1Char('0')).arg(sequence, 5, 10, QLatin1Char('0'));
+            const QString twelve = QStringLiteral("750%1%2")
+                                       .arg(makerCode.value(fab), 4, 10, QLatin1Char('0'))
+                                       .arg(sequence, 5, 10, QLatin1Char('0'));
             barcode[0] = ean13(twelve);
             for (int k = 1; k < parts.size() && k < 5; ++k) {
                 const QString& part = parts[k];
@@ -390,7 +495,10 @@ void writeCatalogue(DemoContext& ctx)
                 p.nuUnidad[k] = u.nu;
                 p.clave[k] = QString::fromLatin1(u.clave);
                 modelo[k] = QStringLiteral("%1 %2").arg(p.uxc[k]).arg(QString::fromLatin1(base.plural));
-                barcode[k] = ean13(QStringLiteral("7%1%2%3").arg(60 + k).arg(makerCode.value(fab), 4, 10, QLatin1Char('0')).arg(sequence, 5, 10, QLatin1Char('0')));
+                barcode[k] = ean13(QStringLiteral("7%1%2%3")
+                                       .arg(60 + k)
+                                       .arg(makerCode.value(fab), 4, 10, QLatin1Char('0'))
+                                       .arg(sequence, 5, 10, QLatin1Char('0')));
             }
 
             // State: most are current; a few discontinued, blocked or new.
@@ -414,9 +522,19 @@ void writeCatalogue(DemoContext& ctx)
             const bool promo = p.nuEstado == 0 && rnd.chance(0.06);
             QVariantList values = {p.id,
                                    p.nuEstado == 1 && sequence > 1 ? ctx.products.back().id : QString(),
-                                   p.claveProdServ, p.descripcion, fab, modelo[0], modelo[1], modelo[2], modelo[3],
-                                   modelo[4], detailFor(item.cat, fab, item.currency), p.nuEstado, p.opUnidadVenta,
-                                   item.cat, subIndex.value(subKey)};
+                                   p.claveProdServ,
+                                   p.descripcion,
+                                   fab,
+                                   modelo[0],
+                                   modelo[1],
+                                   modelo[2],
+                                   modelo[3],
+                                   modelo[4],
+                                   detailFor(item.cat, fab, item.currency),
+                                   p.nuEstado,
+                                   p.opUnidadVenta,
+                                   item.cat,
+                                   subIndex.value(subKey)};
             for (int k = 0; k < 5; ++k)
                 values.append(p.nuUnidad[k]);
             for (int k = 0; k < 5; ++k)
@@ -432,17 +550,19 @@ void writeCatalogue(DemoContext& ctx)
             values << p.costo << p.iva << p.ieps << p.tasa2 << (promo ? 5.0 : 0.0)
                    << (promo ? QStringLiteral("%") : QString()) << (promo ? round2(priceA * 0.9) : 0.0)
                    << QStringLiteral("F") << (promo ? 10.0 : 0.0)
-                   << (promo ? storeDateTime(QDateTime(ctx.today.addDays(rnd.range(5, 30)), QTime(23, 59, 59))) : QString())
-                   << (promo ? QStringLiteral("A") : QString()) << storeDate(alta)
-                   << normalizeSearchText(p.descripcion) << buscaModelo;
+                   << (promo ? storeDateTime(QDateTime(ctx.today.addDays(rnd.range(5, 30)), QTime(23, 59, 59)))
+                             : QString())
+                   << (promo ? QStringLiteral("A") : QString()) << storeDate(alta) << normalizeSearchText(p.descripcion)
+                   << buscaModelo;
             productos.insert(values);
 
             // Photos for most products, a technical sheet for about two thirds.
             const bool hasPhoto = rnd.chance(0.86);
             const bool hasSheet = rnd.chance(0.66);
             if (hasPhoto || hasSheet)
-                fotos.insert({p.id, hasPhoto ? QVariant(productPhoto(p, v)) : QVariant(QMetaType(QMetaType::QByteArray)),
-                              hasSheet ? productSheet(p, fab, modelo[0], detailFor(item.cat, fab, item.currency)) : QString()});
+                fotos.insert(
+                    {p.id, hasPhoto ? QVariant(productPhoto(p, v)) : QVariant(QMetaType(QMetaType::QByteArray)),
+                     hasSheet ? productSheet(p, fab, modelo[0], detailFor(item.cat, fab, item.currency)) : QString()});
 
             for (const int w : warehouses) {
                 double qty = 0;
@@ -452,8 +572,9 @@ void writeCatalogue(DemoContext& ctx)
                 case 2: qty = rnd.range(0, 40); break;
                 default: qty = rnd.chance(0.5) ? 0 : rnd.range(1, 30); break;
                 }
-                existencias.insert({w, p.id, qty, 10, 500,
-                                    QStringLiteral("P%1-R%2").arg(item.cat, 2, 10, QLatin1Char('0')).arg(rnd.range(1, 12))});
+                existencias.insert(
+                    {w, p.id, qty, 10, 500,
+                     QStringLiteral("P%1-R%2").arg(item.cat, 2, 10, QLatin1Char('0')).arg(rnd.range(1, 12))});
             }
             ctx.productIndex.insert(p.id, int(ctx.products.size()));
             ctx.products.push_back(p);

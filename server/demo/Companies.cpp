@@ -9,14 +9,14 @@ struct UserSpec {
     const char* login;
     const char* pass;
     const char* nombre;
-    int almacen;       // position in the company's warehouses
+    int almacen; // position in the company's warehouses
     const char* modulos;
-    const char* letras;  // Precio1..Precio4
+    const char* letras; // Precio1..Precio4
     const char* nivel;
     const char* movil;
     int chofer;
     int activo;
-    int role;          // 1 demo, 2 seller, 3 driver, 4 manager, 5 other seller
+    int role; // 1 demo, 2 seller, 3 driver, 4 manager, 5 other seller
 };
 
 // Module positions: 1 products, 2 clients, 3 collections, 4 orders, 5 inventory,
@@ -47,29 +47,105 @@ const UserSpec kUsers1[] = {
 void writeCompanies(DemoContext& ctx)
 {
     Inserter empresas(ctx.store, QStringLiteral("empresas"),
-                      {"NuEmpresa", "Suc", "Ruta", "Nombre", "Comercial", "RFC", "Domicilio", "Telefono", "Correo",
-                       "Printer1", "Printer2", "Printer3", "Printer4", "Printer5", "ProTitulo1", "ProTitulo2",
-                       "ProTitulo3", "IVAIncluido", "OP_IEPS_SOBRE_IVA", "TC_VentaCredito", "TC_CobranzaCredito",
-                       "OP_AUTHPEDIDOPRECIO", "OP_MOSTRARPIEZAS", "OP_AUTOGEN_PRECIOPACTO", "FOLIOTRUPERLINEA",
-                       "TASA2_INC_BASEIVA", "PublicaFotosWeb", "PublicaEntregasWeb", "RegimenFiscal",
-                       "LugarExpedicion", "NuCertificado", "DiasGraciaCredito"});
-    empresas.insert({0, 1, QStringLiteral("C:\\Korvel\\Datos\\Bajio.fdb"),
-                     QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V."),
-                     QStringLiteral("Korvel Ferretería y Abarrotes"), QStringLiteral("DKB980415KL3"),
-                     QStringLiteral("Blvd. Adolfo López Mateos 2817 Ote., Col. Jardines de Jerez, León, Gto., C.P. 37530"),
-                     QStringLiteral("4777124580"), QStringLiteral("ventas@korvel-bajio.com.mx"),
-                     QStringLiteral("Caja 1"), QStringLiteral("Mostrador"), QStringLiteral("Almacén"),
-                     QStringLiteral("Crédito y Cobranza"), QStringLiteral("Gerencia"), QStringLiteral("Marca"),
-                     QStringLiteral("Modelo"), QStringLiteral("Detalles"), 0, 0, 18.35, 18.20, "T", "T", "T", 1, 0, 1,
-                     1, "601", "37530", "00001000000512345678", 5});
-    empresas.insert({1, 2, QStringLiteral("C:\\Korvel\\Datos\\Sauz.fdb"),
-                     QStringLiteral("Abarrotera y Ferretera El Sauz, S.A. de C.V."), QStringLiteral("Comercial El Sauz"),
-                     QStringLiteral("AFS050322RT1"),
-                     QStringLiteral("Av. Convención de 1914 Nte. 1209, Col. Circunvalación Norte, Aguascalientes, Ags., C.P. 20020"),
-                     QStringLiteral("4499153320"), QStringLiteral("pedidos@elsauz.mx"), QStringLiteral("Caja"),
-                     QString(), QString(), QString(), QString(), QStringLiteral("Fabricante"), QStringLiteral("Modelo"),
-                     QStringLiteral("Detalles"), 1, 2, 18.40, 18.25, "F", "F", "F", 0, 1, 0, 0, "601", "20020",
-                     "00001000000509876543", 0});
+                      {"NuEmpresa",
+                       "Suc",
+                       "Ruta",
+                       "Nombre",
+                       "Comercial",
+                       "RFC",
+                       "Domicilio",
+                       "Telefono",
+                       "Correo",
+                       "Printer1",
+                       "Printer2",
+                       "Printer3",
+                       "Printer4",
+                       "Printer5",
+                       "ProTitulo1",
+                       "ProTitulo2",
+                       "ProTitulo3",
+                       "IVAIncluido",
+                       "OP_IEPS_SOBRE_IVA",
+                       "TC_VentaCredito",
+                       "TC_CobranzaCredito",
+                       "OP_AUTHPEDIDOPRECIO",
+                       "OP_MOSTRARPIEZAS",
+                       "OP_AUTOGEN_PRECIOPACTO",
+                       "FOLIOTRUPERLINEA",
+                       "TASA2_INC_BASEIVA",
+                       "PublicaFotosWeb",
+                       "PublicaEntregasWeb",
+                       "RegimenFiscal",
+                       "LugarExpedicion",
+                       "NuCertificado",
+                       "DiasGraciaCredito"});
+    empresas.insert(
+        {0,
+         1,
+         QStringLiteral("C:\\Korvel\\Datos\\Bajio.fdb"),
+         QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V."),
+         QStringLiteral("Korvel Ferretería y Abarrotes"),
+         QStringLiteral("DKB980415KL3"),
+         QStringLiteral("Blvd. Adolfo López Mateos 2817 Ote., Col. Jardines de Jerez, León, Gto., C.P. 37530"),
+         QStringLiteral("4777124580"),
+         QStringLiteral("ventas@korvel-bajio.com.mx"),
+         QStringLiteral("Caja 1"),
+         QStringLiteral("Mostrador"),
+         QStringLiteral("Almacén"),
+         QStringLiteral("Crédito y Cobranza"),
+         QStringLiteral("Gerencia"),
+         QStringLiteral("Marca"),
+         QStringLiteral("Modelo"),
+         QStringLiteral("Detalles"),
+         0,
+         0,
+         18.35,
+         18.20,
+         "T",
+         "T",
+         "T",
+         1,
+         0,
+         1,
+         1,
+         "601",
+         "37530",
+         "00001000000512345678",
+         5});
+    empresas.insert(
+        {1,
+         2,
+         QStringLiteral("C:\\Korvel\\Datos\\Sauz.fdb"),
+         QStringLiteral("Abarrotera y Ferretera El Sauz, S.A. de C.V."),
+         QStringLiteral("Comercial El Sauz"),
+         QStringLiteral("AFS050322RT1"),
+         QStringLiteral(
+             "Av. Convención de 1914 Nte. 1209, Col. Circunvalación Norte, Aguascalientes, Ags., C.P. 20020"),
+         QStringLiteral("4499153320"),
+         QStringLiteral("pedidos@elsauz.mx"),
+         QStringLiteral("Caja"),
+         QString(),
+         QString(),
+         QString(),
+         QString(),
+         QStringLiteral("Fabricante"),
+         QStringLiteral("Modelo"),
+         QStringLiteral("Detalles"),
+         1,
+         2,
+         18.40,
+         18.25,
+         "F",
+         "F",
+         "F",
+         0,
+         1,
+         0,
+         0,
+         "601",
+         "20020",
+         "00001000000509876543",
+         0});
 
     DemoCompany c0;
     c0.index = 0;
@@ -92,7 +168,12 @@ void writeCompanies(DemoContext& ctx)
     c1.tcVenta = 18.40;
 
     Inserter almacenes(ctx.store, QStringLiteral("almacenes"), {"NuAlmacen", "NuEmpresa", "Nombre", "Domicilio"});
-    struct W { int nu; int company; const char* nombre; const char* domicilio; };
+    struct W {
+        int nu;
+        int company;
+        const char* nombre;
+        const char* domicilio;
+    };
     const W warehouses[] = {
         {1, 0, "Matriz León", "Blvd. Adolfo López Mateos 2817 Ote., León, Gto."},
         {2, 0, "Sucursal Celaya", "Av. Tecnológico 1450, Celaya, Gto."},
@@ -121,8 +202,14 @@ void writeCompanies(DemoContext& ctx)
                              letras.mid(0, 1), letras.mid(1, 1), letras.mid(2, 1), letras.mid(3, 1),
                              QString::fromLatin1(s.nivel), QString::fromLatin1(s.movil), s.chofer, s.activo});
             switch (s.role) {
-            case 1: c.demoUser = nu; c.vendedores.append(nu); break;
-            case 2: c.vendedor = nu; c.vendedores.append(nu); break;
+            case 1:
+                c.demoUser = nu;
+                c.vendedores.append(nu);
+                break;
+            case 2:
+                c.vendedor = nu;
+                c.vendedores.append(nu);
+                break;
             case 3: c.chofer = nu; break;
             case 4: c.gerente = nu; break;
             case 5: c.vendedores.append(nu); break;
@@ -139,9 +226,13 @@ void writeCompanies(DemoContext& ctx)
 }
 
 namespace {
-struct FolioKind { const char* documento; const char* serie0; const char* serie1; };
-const FolioKind kFolioKinds[] = {{"FACTURA", "A", "FA"}, {"TICKET", "T", "TK"}, {"REMISION", "R", "RM"},
-                                 {"RECIBO", "P", "PG"}, {"INTERNO", "", ""}};
+struct FolioKind {
+    const char* documento;
+    const char* serie0;
+    const char* serie1;
+};
+const FolioKind kFolioKinds[] = {
+    {"FACTURA", "A", "FA"}, {"TICKET", "T", "TK"}, {"REMISION", "R", "RM"}, {"RECIBO", "P", "PG"}, {"INTERNO", "", ""}};
 } // namespace
 
 QString folioSerie(int company, const QString& documento)

@@ -24,16 +24,12 @@ LineTaxes lineTaxes(const DemoCompany& company, double price, double quantity, d
     t.tasa2 = tasa2 / 100.0 * t.subTotal;
     t.iva = iva / 100.0 * (company.tasa2IncBase ? t.subTotal + t.tasa2 : t.subTotal);
     switch (company.iepsSobreIva) {
-    case 1:
-        t.ieps = ieps / 100.0 * (t.subTotal + t.iva);
-        break;
+    case 1: t.ieps = ieps / 100.0 * (t.subTotal + t.iva); break;
     case 2:
         t.ieps = ieps / 100.0 * t.subTotal;
         t.iva = iva / 100.0 * (t.subTotal + t.ieps + (company.tasa2IncBase ? t.tasa2 : 0));
         break;
-    default:
-        t.ieps = ieps / 100.0 * t.subTotal;
-        break;
+    default: t.ieps = ieps / 100.0 * t.subTotal; break;
     }
     t.total = t.subTotal + t.iva + t.ieps + t.tasa2;
     return t;

@@ -37,9 +37,15 @@ public:
     double real(double lo, double hi) { return lo + (hi - lo) * double(next() >> 11) / double(1ULL << 53); }
     bool chance(double p) { return real(0, 1) < p; }
     template <class T>
-    const T& pick(const std::vector<T>& v) { return v[size_t(range(0, int(v.size()) - 1))]; }
+    const T& pick(const std::vector<T>& v)
+    {
+        return v[size_t(range(0, int(v.size()) - 1))];
+    }
     template <class T, size_t N>
-    const T& pick(const T (&v)[N]) { return v[size_t(range(0, int(N) - 1))]; }
+    const T& pick(const T (&v)[N])
+    {
+        return v[size_t(range(0, int(N) - 1))];
+    }
     QString digits(int count)
     {
         QString s;
@@ -60,7 +66,8 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
         if (!m_query.prepare(sql))
             throw SandboxFault(QStringLiteral("Datos de demostración: ") + m_query.lastError().text());
         m_columns = int(columns.size());
@@ -92,7 +99,7 @@ struct DemoProduct {
     QString unidad[5];
     int nuUnidad[5] = {};
     double uxc[5] = {1, 1, 1, 1, 1};
-    QString clave[5];        // SAT unit key per unit
+    QString clave[5]; // SAT unit key per unit
     QString claveProdServ;
     int nuCategoria = 0;
     int nuEstado = 0;
@@ -102,7 +109,7 @@ struct DemoProduct {
     double precio[20] = {};
     double costo = 0;
     double iva = 16, ieps = 0, tasa2 = 0;
-    double popularity = 1;   // weight when picking products for sales
+    double popularity = 1; // weight when picking products for sales
 };
 
 struct DemoClient {
@@ -129,20 +136,20 @@ struct DemoCompany {
     QList<int> almacenes;
     QStringList nombresAlmacen;
     int demoUser = 0, vendedor = 0, chofer = 0, gerente = 0;
-    QList<int> vendedores;  // users who capture orders
+    QList<int> vendedores; // users who capture orders
 };
 
 struct DemoContext {
     Store& store;
     Random rnd;
     QDate today;
-    QDate historyStart;      // first day of the sales and purchase history
+    QDate historyStart; // first day of the sales and purchase history
     std::vector<DemoCompany> companies;
     std::vector<DemoProduct> products;
     std::vector<DemoClient> clients;
     QHash<QString, int> productIndex;
-    int nextFolio(int company, const QString& documento);  // folios table
-    QHash<QString, int> folios;                             // "company/documento" -> last issued
+    int nextFolio(int company, const QString& documento); // folios table
+    QHash<QString, int> folios;                           // "company/documento" -> last issued
     int nextFolioVenta = 100001;
 
     explicit DemoContext(Store& s) : store(s) {}
@@ -169,7 +176,8 @@ QString folioSerie(int company, const QString& documento);
 
 // Photo (JPEG bytes) and technical sheet (RTF) of a product.
 QByteArray productPhoto(const DemoProduct& product, int variant);
-QString productSheet(const DemoProduct& product, const QString& fabricante, const QString& modelo, const QString& detalle);
+QString productSheet(const DemoProduct& product, const QString& fabricante, const QString& modelo,
+                     const QString& detalle);
 // A signature drawn as a delivery would capture it, as JPEG.
 QByteArray signatureJpeg(Random& rnd);
 // A fiscal stamp for a document (tipo "I" invoice, "P" payment); returns the

@@ -48,8 +48,13 @@ double dayFactor(const QDate& d)
 QString cashForm(Random& rnd)
 {
     const double r = rnd.real(0, 1);
-    return QString::fromLatin1(r < 0.55 ? "01" : r < 0.67 ? "04" : r < 0.82 ? "28" : r < 0.92 ? "03"
-                               : r < 0.96 ? "02" : r < 0.98 ? "08" : "05");
+    return QString::fromLatin1(r < 0.55       ? "01"
+                                   : r < 0.67 ? "04"
+                                   : r < 0.82 ? "28"
+                                   : r < 0.92 ? "03"
+                                   : r < 0.96 ? "02"
+                                   : r < 0.98 ? "08"
+                                              : "05");
 }
 
 } // namespace
@@ -61,17 +66,17 @@ void writeHistory(DemoContext& ctx)
     const QDateTime now = QDateTime::currentDateTime();
 
     Inserter compras(ctx.store, QStringLiteral("compras"),
-                     {"NuEmpresa", "NuAlmacen", "NuProveedor", "Folio", "Fecha", "NuMoneda", "TC", "Credito", "SubTotal",
-                      "IVA", "IEPS", "Total", "Saldo", "FechaVence"});
-    Inserter comprasMov(ctx.store, QStringLiteral("compras_mov"),
-                        {"NuCompra", "ID", "Unidad", "VUnidades", "Cant", "Costo", "CostoImp", "SubTotal", "Impuestos",
-                         "Total"});
+                     {"NuEmpresa", "NuAlmacen", "NuProveedor", "Folio", "Fecha", "NuMoneda", "TC", "Credito",
+                      "SubTotal", "IVA", "IEPS", "Total", "Saldo", "FechaVence"});
+    Inserter comprasMov(
+        ctx.store, QStringLiteral("compras_mov"),
+        {"NuCompra", "ID", "Unidad", "VUnidades", "Cant", "Costo", "CostoImp", "SubTotal", "Impuestos", "Total"});
     // Suppliers' products and terms.
     QHash<int, std::vector<int>> bySupplier;
     for (size_t i = 0; i < ctx.products.size(); ++i)
         if (ctx.products[i].nuEstado != 3)
             bySupplier[ctx.products[i].nuProveedor].push_back(int(i));
-    QHash<int, QPair<int, int>> supplierTerms;  // currency, days
+    QHash<int, QPair<int, int>> supplierTerms; // currency, days
     {
         QSqlQuery q = ctx.store.exec(QStringLiteral("SELECT NuProveedor, NuMoneda, DiasCredito FROM proveedores"));
         while (q.next())
@@ -128,7 +133,7 @@ void writeHistory(DemoContext& ctx)
                         wanted.metodo = QStringLiteral("PPD");
                         wanted.forma = QStringLiteral("99");
                         if (client.nu % 9 == 0)
-                            wanted.moneda = 2;  // these clients keep a dollar account
+                            wanted.moneda = 2; // these clients keep a dollar account
                     } else {
                         wanted.tipo = rnd.chance(0.6) ? 2 : 6;
                         wanted.origen = QStringLiteral("ADM");
@@ -140,7 +145,8 @@ void writeHistory(DemoContext& ctx)
                         SaleLine line;
                         line.product = picker.pick(rnd);
                         const DemoProduct& p = ctx.products[size_t(line.product)];
-                        const bool package = p.opUnidadVenta == 2 || (p.uxc[1] != 1 && rnd.chance(counter ? 0.1 : 0.35));
+                        const bool package =
+                            p.opUnidadVenta == 2 || (p.uxc[1] != 1 && rnd.chance(counter ? 0.1 : 0.35));
                         line.unit = package ? 1 : 0;
                         line.quantity = package ? rnd.range(1, counter ? 2 : 6) : rnd.range(1, counter ? 6 : 24);
                         wanted.lines.push_back(line);
@@ -156,9 +162,10 @@ void writeHistory(DemoContext& ctx)
                     double remaining = sale.total;
                     if (rnd.chance(0.03)) {
                         const double nc = round2(sale.total * rnd.real(0.05, 0.3));
-                        book.creditNote(company.index, almacen, wanted.client, sale.clienteMov, rnd.chance(0.8) ? 1 : 2,
-                                        wanted.moneda, nc, when.addDays(rnd.range(1, 10)),
-                                        QStringLiteral("Devolución de mercancía %1-%2").arg(sale.serie).arg(sale.folio));
+                        book.creditNote(
+                            company.index, almacen, wanted.client, sale.clienteMov, rnd.chance(0.8) ? 1 : 2,
+                            wanted.moneda, nc, when.addDays(rnd.range(1, 10)),
+                            QStringLiteral("Devolución de mercancía %1-%2").arg(sale.serie).arg(sale.folio));
                         remaining -= nc;
                     }
                     const double payChance = age > 60 ? 0.998 : age > 10 ? 0.97 : age > -10 ? 0.4 : 0.12;
@@ -167,19 +174,19 @@ void writeHistory(DemoContext& ctx)
                         QDate payDay = std::min(ctx.today, day.addDays(rnd.range(3, std::max(client.dias, 7) + 20)));
                         if (rnd.chance(0.25) && remaining > 200) {
                             const double first = round2(remaining * rnd.real(0.3, 0.6));
-                            book.pay(company.index, wanted.client, sale.clienteMov, wanted.moneda, first, remaining, parcialidad++,
-                                     QDateTime(payDay, QTime(10, 0).addSecs(rnd.range(0, 25000))), wanted.user, almacen,
-                                     sale.uuid.size() > 0);
+                            book.pay(company.index, wanted.client, sale.clienteMov, wanted.moneda, first, remaining,
+                                     parcialidad++, QDateTime(payDay, QTime(10, 0).addSecs(rnd.range(0, 25000))),
+                                     wanted.user, almacen, sale.uuid.size() > 0);
                             remaining -= first;
                             payDay = std::min(ctx.today, payDay.addDays(rnd.range(5, 30)));
                             if (age < 20 && rnd.chance(0.5)) {
                                 book.setDebt(sale.clienteMov, remaining);
-                                continue;  // the rest is still owed
+                                continue; // the rest is still owed
                             }
                         }
-                        book.pay(company.index, wanted.client, sale.clienteMov, wanted.moneda, remaining, remaining, parcialidad,
-                                 QDateTime(payDay, QTime(10, 0).addSecs(rnd.range(0, 25000))), wanted.user, almacen,
-                                 sale.uuid.size() > 0);
+                        book.pay(company.index, wanted.client, sale.clienteMov, wanted.moneda, remaining, remaining,
+                                 parcialidad, QDateTime(payDay, QTime(10, 0).addSecs(rnd.range(0, 25000))), wanted.user,
+                                 almacen, sale.uuid.size() > 0);
                         remaining = 0;
                     }
                     book.setDebt(sale.clienteMov, remaining);
@@ -195,7 +202,10 @@ void writeHistory(DemoContext& ctx)
                         continue;
                     const bool credito = dias > 0 && rnd.chance(0.8);
                     const QDate vence = day.addDays(dias);
-                    struct L { int p; double cant, costo, costoImp, sub, imp; };
+                    struct L {
+                        int p;
+                        double cant, costo, costoImp, sub, imp;
+                    };
                     std::vector<L> lines;
                     double sub = 0, ivaSum = 0, iepsSum = 0;
                     const int n = std::min<int>(int(items.size()), rnd.range(2, 8));
@@ -203,7 +213,8 @@ void writeHistory(DemoContext& ctx)
                         const int pi = items[size_t(rnd.range(0, int(items.size()) - 1))];
                         const DemoProduct& p = ctx.products[size_t(pi)];
                         const int unit = p.uxc[1] != 1 ? 1 : 0;
-                        double cost = p.costo * p.uxc[unit] * (0.92 + 0.08 * dayIndex / totalDays) * rnd.real(0.97, 1.03);
+                        double cost =
+                            p.costo * p.uxc[unit] * (0.92 + 0.08 * dayIndex / totalDays) * rnd.real(0.97, 1.03);
                         if (p.nuMoneda == 2 && moneda == 1)
                             cost *= tc;
                         else if (p.nuMoneda == 1 && moneda == 2)
@@ -212,7 +223,8 @@ void writeHistory(DemoContext& ctx)
                         const double cant = unit ? rnd.range(2, 20) : rnd.range(10, 120);
                         const double iva = round2(cost * cant * p.iva / 100);
                         const double ieps = round2(cost * cant * p.ieps / 100);
-                        lines.push_back({pi, cant, cost, round2(cost * (1 + (p.iva + p.ieps) / 100)), round2(cost * cant), iva + ieps});
+                        lines.push_back({pi, cant, cost, round2(cost * (1 + (p.iva + p.ieps) / 100)),
+                                         round2(cost * cant), iva + ieps});
                         sub += round2(cost * cant);
                         ivaSum += iva;
                         iepsSum += ieps;
@@ -221,13 +233,14 @@ void writeHistory(DemoContext& ctx)
                     const bool open = credito && vence >= ctx.today.addDays(-5) && !rnd.chance(0.3);
                     const qint64 compra = compras.insert(
                         {company.index, almacen, supplier, QStringLiteral("F-%1").arg(rnd.range(10000, 99999)),
-                         storeDateTime(when), moneda, moneda == 2 ? tc : 1.0, credito ? 1 : 0, round2(sub), round2(ivaSum),
-                         round2(iepsSum), total, open ? total : 0.0, credito ? storeDate(vence) : QString()});
+                         storeDateTime(when), moneda, moneda == 2 ? tc : 1.0, credito ? 1 : 0, round2(sub),
+                         round2(ivaSum), round2(iepsSum), total, open ? total : 0.0,
+                         credito ? storeDate(vence) : QString()});
                     for (const L& l : lines) {
                         const DemoProduct& p = ctx.products[size_t(l.p)];
                         const int unit = p.uxc[1] != 1 ? 1 : 0;
-                        comprasMov.insert({compra, p.id, p.unidad[unit], p.uxc[unit], l.cant, l.costo, l.costoImp, l.sub,
-                                           l.imp, round2(l.sub + l.imp)});
+                        comprasMov.insert({compra, p.id, p.unidad[unit], p.uxc[unit], l.cant, l.costo, l.costoImp,
+                                           l.sub, l.imp, round2(l.sub + l.imp)});
                     }
                 }
             }
@@ -242,12 +255,12 @@ void writeHistory(DemoContext& ctx)
             const double amount = round2(rnd.real(800, 15000));
             const QDate fecha = ctx.historyStart.addDays(-rnd.range(30, 200));
             const bool paid = rnd.chance(0.8);
-            ctx.store.exec(QStringLiteral("INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, Fecha, FechaVence, NuMoneda,"
-                                          " TipoCambio, Descripcion, FolioUnico, SerieRemision, FolioRemision,"
-                                          " ImporteOriginal, ImporteDeuda) VALUES (?, ?, 2, ?, ?, 1, 1, ?, ?, 'SI', ?, ?, ?)"),
-                           {company.index, c.nu, storeDate(fecha), storeDate(fecha.addDays(c.dias)),
-                            QStringLiteral("Saldo inicial"), QStringLiteral("SI%1").arg(c.nu), c.nu, amount,
-                            paid ? 0.0 : amount});
+            ctx.store.exec(
+                QStringLiteral("INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, Fecha, FechaVence, NuMoneda,"
+                               " TipoCambio, Descripcion, FolioUnico, SerieRemision, FolioRemision,"
+                               " ImporteOriginal, ImporteDeuda) VALUES (?, ?, 2, ?, ?, 1, 1, ?, ?, 'SI', ?, ?, ?)"),
+                {company.index, c.nu, storeDate(fecha), storeDate(fecha.addDays(c.dias)),
+                 QStringLiteral("Saldo inicial"), QStringLiteral("SI%1").arg(c.nu), c.nu, amount, paid ? 0.0 : amount});
         }
     }
 }

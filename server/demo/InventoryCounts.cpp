@@ -15,7 +15,15 @@ void writeInventoryCounts(DemoContext& ctx)
                     {"NuListaInv", "NuEmpresa", "NuAlmacen", "Descripcion", "Fecha", "NuUser", "Abierta"});
     Inserter lineas(ctx.store, QStringLiteral("listas_inv_mov"),
                     {"NuListaInv", "ID", "Cantidad", "UXC", "NuUnidad", "Fecha", "NuUser", "Eliminado"});
-    struct L { int company; int almacen; const char* descripcion; int daysAgo; bool open; int lines; int category; };
+    struct L {
+        int company;
+        int almacen;
+        const char* descripcion;
+        int daysAgo;
+        bool open;
+        int lines;
+        int category;
+    };
     const L lists[] = {
         {0, 0, "Conteo cíclico pasillo 3 - Herramienta manual", 1, true, 18, 1},
         {0, 0, "Inventario anual bodega matriz", 34, false, 45, 0},

@@ -100,13 +100,17 @@ QByteArray productPhoto(const DemoProduct& product, int variant)
     return jpeg(image, 80);
 }
 
-QString productSheet(const DemoProduct& product, const QString& fabricante, const QString& modelo, const QString& detalle)
+QString productSheet(const DemoProduct& product, const QString& fabricante, const QString& modelo,
+                     const QString& detalle)
 {
     QString units;
     units += QStringLiteral("Unidad de venta: %1").arg(product.unidad[0]);
     for (int k = 1; k < 5; ++k)
         if (!product.unidad[k].isEmpty())
-            units += QStringLiteral("\n%1 con %2 %3").arg(product.unidad[k]).arg(product.uxc[k]).arg(product.unidad[0].toLower());
+            units += QStringLiteral("\n%1 con %2 %3")
+                         .arg(product.unidad[k])
+                         .arg(product.uxc[k])
+                         .arg(product.unidad[0].toLower());
     QString taxes = QStringLiteral("IVA %1%").arg(product.iva);
     if (product.ieps > 0)
         taxes += QStringLiteral(", IEPS %1%").arg(product.ieps);

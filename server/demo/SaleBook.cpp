@@ -48,12 +48,16 @@ qint64 stampDocument(DemoContext& ctx, Inserter& timbres, const DemoCompany& com
     const QString fechaTimbrado = storeDateTime(timbrado);
     const QString pac = QStringLiteral("SPR190613I52");
     const QString certSat = QStringLiteral("00001000000505142236");
-    const QString cadena = QStringLiteral("||4.0|%1|%2|%3|%4|%5|%6|%7|%8||")
-                               .arg(serie).arg(folio).arg(fecha, company.certificado, tipo == u"P" ? QStringLiteral("0") : QString::number(total, 'f', 2),
-                                    company.rfc, rfcReceptor, company.lugar);
+    const QString cadena =
+        QStringLiteral("||4.0|%1|%2|%3|%4|%5|%6|%7|%8||")
+            .arg(serie)
+            .arg(folio)
+            .arg(fecha, company.certificado, tipo == u"P" ? QStringLiteral("0") : QString::number(total, 'f', 2),
+                 company.rfc, rfcReceptor, company.lugar);
     const QString cadenaTim = QStringLiteral("||1.1|%1|%2|%3|%4|%5||").arg(id, fechaTimbrado, pac, sello, certSat);
-    const QString qr = QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=%2&rr=%3&tt=%4&fe=%5")
-                           .arg(id, company.rfc, rfcReceptor, totalField(tipo == u"P" ? 0 : total), sello.right(10).left(8));
+    const QString qr =
+        QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=%1&re=%2&rr=%3&tt=%4&fe=%5")
+            .arg(id, company.rfc, rfcReceptor, totalField(tipo == u"P" ? 0 : total), sello.right(10).left(8));
     if (uuid)
         *uuid = id;
     return timbres.insert({id, QStringLiteral("4.0"), QStringLiteral("1.1"), fecha, fechaTimbrado, tipo,
@@ -65,39 +69,41 @@ SaleBook::SaleBook(DemoContext& ctx) : m_ctx(ctx)
     Store& s = ctx.store;
     m_ventas = std::make_unique<Inserter>(
         s, QStringLiteral("ventas"),
-        QStringList{"FolioVenta", "NuEmpresa", "NuAlmacen", "NuCarro", "NuCliente", "NuUser", "Tipo", "Origen", "Serie",
-                    "Folio", "Fecha", "NuMoneda", "TipoCambio", "SubTotal", "Descuento", "IVA", "IEPS", "Tasa2", "Total",
-                    "Credito", "MetodoPago", "FormaPago", "UsoCFDI", "NuTimbre", "Receptor", "RFCReceptor", "PedNotas",
-                    "PedEntrega", "PedDomicilio", "PedCorreo", "PedTelefono", "Latitud", "Longitud", "NuChofer",
-                    "EstatusEntrega"});
+        QStringList{"FolioVenta",  "NuEmpresa",   "NuAlmacen",  "NuCarro",    "NuCliente",     "NuUser",
+                    "Tipo",        "Origen",      "Serie",      "Folio",      "Fecha",         "NuMoneda",
+                    "TipoCambio",  "SubTotal",    "Descuento",  "IVA",        "IEPS",          "Tasa2",
+                    "Total",       "Credito",     "MetodoPago", "FormaPago",  "UsoCFDI",       "NuTimbre",
+                    "Receptor",    "RFCReceptor", "PedNotas",   "PedEntrega", "PedDomicilio",  "PedCorreo",
+                    "PedTelefono", "Latitud",     "Longitud",   "NuChofer",   "EstatusEntrega"});
     m_lineas = std::make_unique<Inserter>(
         s, QStringLiteral("ventas_mov"),
-        QStringList{"FolioVenta", "NuCarro_Mov", "ID", "ClaveProdServ", "ClaveUnidad", "Unidad", "VUnidades",
-                    "Descripcion", "Cantidad", "CantidadEnt", "ValorUnitario", "Importe", "Descuento", "TasaIVA", "IVA",
-                    "TasaIEPS", "IEPS", "Tasa2", "Total_Tasa2", "Total", "Costo"});
-    m_timbres = std::make_unique<Inserter>(
-        s, QStringLiteral("timbres"),
-        QStringList{"UUID", "Version", "VersionTim", "Fecha", "FechaTimbrado", "TipoDeComprobante", "NuCertificado",
-                    "NuCertificadoSAT", "RFCPAC", "Sello", "SelloSAT", "SelloCFD", "Cadena", "CadenaTim", "QRCode",
-                    "QRCodeMin", "Cancelado"});
-    m_movs = std::make_unique<Inserter>(
-        s, QStringLiteral("cliente_movs"),
-        QStringList{"NuEmpresa", "NuCliente", "Tipo", "FolioVenta", "NuPedido", "Fecha", "FechaVence", "NuMoneda",
-                    "TipoCambio", "Descripcion", "FolioUnico", "SerieFactura", "FolioFactura", "SerieTicket",
-                    "FolioTicket", "SerieRemision", "FolioRemision", "ImporteOriginal", "ImporteDeuda", "UUID"});
-    m_abonos = std::make_unique<Inserter>(
-        s, QStringLiteral("abonos"),
-        QStringList{"NuEmpresa", "NuCliente", "SerieCobranza", "FolioAbono", "FolioInterno", "Fecha", "FechaPago",
-                    "NuUser", "NuAlmacen", "NuCorte", "NuMoneda", "TipoCambio", "Importe", "MetodoPagoCob", "FormaPago",
-                    "NumOperacion", "Descripcion", "NuTimbre"});
-    m_abonosMov = std::make_unique<Inserter>(
-        s, QStringLiteral("abonos_mov"),
-        QStringList{"NuAbono", "NuCliente_Mov", "Importe", "ImporteAbono", "NumParcialidad", "ImpSaldoAnt",
-                    "ImpSaldoInsoluto"});
-    m_notas = std::make_unique<Inserter>(
-        s, QStringLiteral("notas_credito"),
-        QStringList{"NuEmpresa", "NuAlmacen", "NuCliente", "NuCliente_Mov", "Tipo", "Fecha", "NuMoneda", "TipoCambio",
-                    "SubTotal", "Impuestos", "Total", "Descripcion"});
+        QStringList{"FolioVenta",  "NuCarro_Mov", "ID",       "ClaveProdServ", "ClaveUnidad",   "Unidad",
+                    "VUnidades",   "Descripcion", "Cantidad", "CantidadEnt",   "ValorUnitario", "Importe",
+                    "Descuento",   "TasaIVA",     "IVA",      "TasaIEPS",      "IEPS",          "Tasa2",
+                    "Total_Tasa2", "Total",       "Costo"});
+    m_timbres = std::make_unique<Inserter>(s, QStringLiteral("timbres"),
+                                           QStringList{"UUID", "Version", "VersionTim", "Fecha", "FechaTimbrado",
+                                                       "TipoDeComprobante", "NuCertificado", "NuCertificadoSAT",
+                                                       "RFCPAC", "Sello", "SelloSAT", "SelloCFD", "Cadena", "CadenaTim",
+                                                       "QRCode", "QRCodeMin", "Cancelado"});
+    m_movs = std::make_unique<Inserter>(s, QStringLiteral("cliente_movs"),
+                                        QStringList{"NuEmpresa",     "NuCliente",       "Tipo",         "FolioVenta",
+                                                    "NuPedido",      "Fecha",           "FechaVence",   "NuMoneda",
+                                                    "TipoCambio",    "Descripcion",     "FolioUnico",   "SerieFactura",
+                                                    "FolioFactura",  "SerieTicket",     "FolioTicket",  "SerieRemision",
+                                                    "FolioRemision", "ImporteOriginal", "ImporteDeuda", "UUID"});
+    m_abonos = std::make_unique<Inserter>(s, QStringLiteral("abonos"),
+                                          QStringList{"NuEmpresa", "NuCliente", "SerieCobranza", "FolioAbono",
+                                                      "FolioInterno", "Fecha", "FechaPago", "NuUser", "NuAlmacen",
+                                                      "NuCorte", "NuMoneda", "TipoCambio", "Importe", "MetodoPagoCob",
+                                                      "FormaPago", "NumOperacion", "Descripcion", "NuTimbre"});
+    m_abonosMov = std::make_unique<Inserter>(s, QStringLiteral("abonos_mov"),
+                                             QStringList{"NuAbono", "NuCliente_Mov", "Importe", "ImporteAbono",
+                                                         "NumParcialidad", "ImpSaldoAnt", "ImpSaldoInsoluto"});
+    m_notas = std::make_unique<Inserter>(s, QStringLiteral("notas_credito"),
+                                         QStringList{"NuEmpresa", "NuAlmacen", "NuCliente", "NuCliente_Mov", "Tipo",
+                                                     "Fecha", "NuMoneda", "TipoCambio", "SubTotal", "Impuestos",
+                                                     "Total", "Descripcion"});
     m_setDebt = std::make_unique<QSqlQuery>(s.db());
     m_setDebt->prepare(QStringLiteral("UPDATE cliente_movs SET ImporteDeuda = ? WHERE NuCliente_Mov = ?"));
 }
@@ -107,7 +113,7 @@ SaleBook::~SaleBook() = default;
 double SaleBook::exchangeRate(const QDate& day)
 {
     const double t = double(day.toJulianDay() % 100000);
-    return round2(18.45 + 1.05 * std::sin(t / 70.0) + 0.3 * std::sin(t / 11.0)) ;
+    return round2(18.45 + 1.05 * std::sin(t / 70.0) + 0.3 * std::sin(t / 11.0));
 }
 
 double SaleBook::unitPrice(const DemoCompany& company, const DemoClient& client, const DemoProduct& product, int unit,
@@ -124,7 +130,7 @@ double SaleBook::unitPrice(const DemoCompany& company, const DemoClient& client,
         price *= tc;
     else if (product.nuMoneda == 1 && moneda == 2)
         price /= tc;
-    return round2(price * 1000) / 1000;  // prices keep three decimals after conversion
+    return round2(price * 1000) / 1000; // prices keep three decimals after conversion
 }
 
 SaleResult SaleBook::writeSale(const SaleSpec& wanted)
@@ -134,7 +140,8 @@ SaleResult SaleBook::writeSale(const SaleSpec& wanted)
     SaleResult r;
     r.folioVenta = m_ctx.nextFolioVenta++;
     const QString documento = wanted.tipo == 2 ? QStringLiteral("FACTURA")
-                              : wanted.tipo == 6 ? QStringLiteral("REMISION") : QStringLiteral("TICKET");
+        : wanted.tipo == 6                     ? QStringLiteral("REMISION")
+                                               : QStringLiteral("TICKET");
     r.serie = folioSerie(wanted.company, documento);
     r.folio = m_ctx.nextFolio(wanted.company, documento);
 
@@ -164,12 +171,41 @@ SaleResult SaleBook::writeSale(const SaleSpec& wanted)
     if (wanted.tipo == 2 && wanted.stamp)
         timbre = stampDocument(m_ctx, *m_timbres, company, client.rfc, r.serie, r.folio, r.total, wanted.fecha,
                                QStringLiteral("I"), &r.uuid);
-    m_ventas->insert({r.folioVenta, wanted.company, wanted.almacen, wanted.nuCarro, client.nu, wanted.user, wanted.tipo,
-                      wanted.origen, r.serie, r.folio, storeDateTime(wanted.fecha), wanted.moneda,
-                      wanted.moneda == 2 ? wanted.tc : 1.0, round2(sub), 0.0, round2(iva), round2(ieps), round2(tasa2),
-                      r.total, wanted.credito ? 1 : 0, wanted.metodo, wanted.forma, wanted.uso, timbre, client.nombre,
-                      client.rfc, wanted.notas, wanted.entrega, client.domicilio, client.email, client.telefono, wanted.lat,
-                      wanted.lon, wanted.chofer, wanted.estatusEntrega});
+    m_ventas->insert({r.folioVenta,
+                      wanted.company,
+                      wanted.almacen,
+                      wanted.nuCarro,
+                      client.nu,
+                      wanted.user,
+                      wanted.tipo,
+                      wanted.origen,
+                      r.serie,
+                      r.folio,
+                      storeDateTime(wanted.fecha),
+                      wanted.moneda,
+                      wanted.moneda == 2 ? wanted.tc : 1.0,
+                      round2(sub),
+                      0.0,
+                      round2(iva),
+                      round2(ieps),
+                      round2(tasa2),
+                      r.total,
+                      wanted.credito ? 1 : 0,
+                      wanted.metodo,
+                      wanted.forma,
+                      wanted.uso,
+                      timbre,
+                      client.nombre,
+                      client.rfc,
+                      wanted.notas,
+                      wanted.entrega,
+                      client.domicilio,
+                      client.email,
+                      client.telefono,
+                      wanted.lat,
+                      wanted.lon,
+                      wanted.chofer,
+                      wanted.estatusEntrega});
     for (size_t i = 0; i < wanted.lines.size(); ++i) {
         const SaleLine& l = wanted.lines[i];
         const DemoProduct& p = m_ctx.products[size_t(l.product)];
@@ -177,24 +213,54 @@ SaleResult SaleBook::writeSale(const SaleSpec& wanted)
         QString descripcion = p.descripcion;
         if (l.unit > 0)
             descripcion += QStringLiteral(" (%1 C/%2)").arg(p.unidad[l.unit].toUpper()).arg(p.uxc[l.unit]);
-        m_lineas->insert({r.folioVenta, l.carroMov, p.id, p.claveProdServ, p.clave[l.unit], p.unidad[l.unit],
-                          p.uxc[l.unit], descripcion, l.quantity,
-                          wanted.estatusEntrega == 3 || wanted.origen == u"POS" ? l.quantity : 0.0, c.price,
-                          round2(c.t.subTotal), 0.0, p.iva, round2(c.t.iva), p.ieps, round2(c.t.ieps), p.tasa2,
-                          round2(c.t.tasa2), round2(c.t.total), c.cost});
+        m_lineas->insert({r.folioVenta,
+                          l.carroMov,
+                          p.id,
+                          p.claveProdServ,
+                          p.clave[l.unit],
+                          p.unidad[l.unit],
+                          p.uxc[l.unit],
+                          descripcion,
+                          l.quantity,
+                          wanted.estatusEntrega == 3 || wanted.origen == u"POS" ? l.quantity : 0.0,
+                          c.price,
+                          round2(c.t.subTotal),
+                          0.0,
+                          p.iva,
+                          round2(c.t.iva),
+                          p.ieps,
+                          round2(c.t.ieps),
+                          p.tasa2,
+                          round2(c.t.tasa2),
+                          round2(c.t.total),
+                          c.cost});
     }
 
     if (wanted.credito) {
         const QDate vence = wanted.fecha.date().addDays(std::max(client.dias, 7));
         const QString desc = wanted.tipo == 2 ? QStringLiteral("Factura %1-%2").arg(r.serie).arg(r.folio)
-                             : wanted.tipo == 6 ? QStringLiteral("Remisión %1-%2").arg(r.serie).arg(r.folio)
+            : wanted.tipo == 6                ? QStringLiteral("Remisión %1-%2").arg(r.serie).arg(r.folio)
                                               : QStringLiteral("Ticket %1-%2").arg(r.serie).arg(r.folio);
-        r.clienteMov = int(m_movs->insert(
-            {wanted.company, client.nu, 1, r.folioVenta, wanted.nuCarro, storeDate(wanted.fecha.date()), storeDate(vence),
-             wanted.moneda, wanted.moneda == 2 ? wanted.tc : 1.0, desc, QStringLiteral("%1%2").arg(r.serie).arg(r.folio),
-             wanted.tipo == 2 ? r.serie : QString(), wanted.tipo == 2 ? r.folio : 0,
-             wanted.tipo == 5 ? r.serie : QString(), wanted.tipo == 5 ? r.folio : 0,
-             wanted.tipo == 6 ? r.serie : QString(), wanted.tipo == 6 ? r.folio : 0, r.total, r.total, r.uuid}));
+        r.clienteMov = int(m_movs->insert({wanted.company,
+                                           client.nu,
+                                           1,
+                                           r.folioVenta,
+                                           wanted.nuCarro,
+                                           storeDate(wanted.fecha.date()),
+                                           storeDate(vence),
+                                           wanted.moneda,
+                                           wanted.moneda == 2 ? wanted.tc : 1.0,
+                                           desc,
+                                           QStringLiteral("%1%2").arg(r.serie).arg(r.folio),
+                                           wanted.tipo == 2 ? r.serie : QString(),
+                                           wanted.tipo == 2 ? r.folio : 0,
+                                           wanted.tipo == 5 ? r.serie : QString(),
+                                           wanted.tipo == 5 ? r.folio : 0,
+                                           wanted.tipo == 6 ? r.serie : QString(),
+                                           wanted.tipo == 6 ? r.folio : 0,
+                                           r.total,
+                                           r.total,
+                                           r.uuid}));
     }
     return r;
 }
@@ -208,8 +274,15 @@ int SaleBook::pay(int company, int clientIndex, int clienteMov, int moneda, doub
     const int interno = m_ctx.nextFolio(company, QStringLiteral("INTERNO"));
     const double r = rnd.real(0, 1);
     // Method letters of the collections screen and their SAT payment forms.
-    const char* metodo = r < 0.45 ? "R" : r < 0.65 ? "F" : r < 0.83 ? "T" : r < 0.89 ? "D" : r < 0.95 ? "J"
-                         : r < 0.97 ? "V" : r < 0.985 ? "M" : r < 0.995 ? "E" : "C";
+    const char* metodo = r < 0.45 ? "R"
+        : r < 0.65                ? "F"
+        : r < 0.83                ? "T"
+        : r < 0.89                ? "D"
+        : r < 0.95                ? "J"
+        : r < 0.97                ? "V"
+        : r < 0.985               ? "M"
+        : r < 0.995               ? "E"
+                                  : "C";
     static const QHash<QString, QString> forma = {{"F", "01"}, {"T", "02"}, {"R", "03"}, {"J", "04"}, {"D", "28"},
                                                   {"V", "08"}, {"M", "05"}, {"E", "06"}, {"C", "15"}};
     const QString m = QString::fromLatin1(metodo);
@@ -228,8 +301,8 @@ int SaleBook::pay(int company, int clientIndex, int clienteMov, int moneda, doub
     return folio;
 }
 
-void SaleBook::creditNote(int company, int almacen, int clientIndex, int clienteMov, int tipo, int moneda,
-                          double total, const QDateTime& when, const QString& descripcion)
+void SaleBook::creditNote(int company, int almacen, int clientIndex, int clienteMov, int tipo, int moneda, double total,
+                          const QDateTime& when, const QString& descripcion)
 {
     const double sub = round2(total / 1.16);
     m_notas->insert({company, almacen, m_ctx.clients[size_t(clientIndex)].nu, clienteMov, tipo, storeDateTime(when),

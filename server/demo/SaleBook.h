@@ -16,22 +16,22 @@ struct SaleLine {
     int unit = 0;        // 0..4
     double quantity = 1; // in the unit
     int carroMov = 0;
-    double price = -1;   // unit price before taxes; negative: the client's letter
+    double price = -1; // unit price before taxes; negative: the client's letter
 };
 
 struct SaleSpec {
     int company = 0;
     int almacen = 0;
-    int client = 0;      // index into ctx.clients
+    int client = 0; // index into ctx.clients
     int user = 0;
-    int tipo = 5;        // 2 factura, 5 ticket, 6 remisión
+    int tipo = 5; // 2 factura, 5 ticket, 6 remisión
     QString origen = QStringLiteral("POS");
     QDateTime fecha;
     int moneda = 1;
     double tc = 18.5;
     bool credito = false;
     QString metodo = QStringLiteral("PUE"), forma = QStringLiteral("01"), uso = QStringLiteral("G03");
-    bool stamp = true;   // invoices only
+    bool stamp = true; // invoices only
     int nuCarro = 0;
     QString notas, entrega;
     int estatusEntrega = 3;
@@ -44,7 +44,7 @@ struct SaleResult {
     int folioVenta = 0;
     QString serie;
     int folio = 0;
-    int clienteMov = 0;  // the account document of a sale on credit
+    int clienteMov = 0; // the account document of a sale on credit
     double total = 0;
     QString uuid;
 };

@@ -80,17 +80,12 @@ private:
     {
         const HttpLimits& l = m_front.m_limits;
         switch (m_state) {
-        case State::Linger:
-            m_timer.start(l.lingerMs);
-            return;
+        case State::Linger: m_timer.start(l.lingerMs); return;
         case State::Closing:
-            m_timer.start(l.idleTimeoutMs);  // restarted while the last answer still goes out
+            m_timer.start(l.idleTimeoutMs); // restarted while the last answer still goes out
             return;
-        case State::Gone:
-            m_timer.stop();
-            return;
-        default:
-            break;
+        case State::Gone: m_timer.stop(); return;
+        default: break;
         }
         qint64 ms = l.idleTimeoutMs;
         if (partial() && m_requestClock.isValid())
@@ -102,13 +97,9 @@ private:
     {
         switch (m_state) {
         case State::Linger:
-        case State::Closing:
-            finish();
-            return;
-        case State::Gone:
-            return;
-        default:
-            break;
+        case State::Closing: finish(); return;
+        case State::Gone: return;
+        default: break;
         }
         if (partial()) {
             refuse(408, QStringLiteral("La solicitud no llegó completa a tiempo"));
@@ -155,7 +146,8 @@ private:
         m_timer.stop();
         HttpFront* front = &m_front;
         const quint64 id = m_id;
-        QMetaObject::invokeMethod(&m_front.m_server, [front, id] { front->remove(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_front.m_server, [front, id] { front->remove(id); }, Qt::QueuedConnection);
     }
 
     void release()
@@ -255,7 +247,8 @@ private:
         try {
             response = m_front.m_handler(request, HttpPeer{m_id, m_socket->peerAddress()});
         } catch (const std::exception& e) {
-            qWarning("korvel-sandbox: request %s %s failed: %s", request.method.constData(), request.path.constData(), e.what());
+            qWarning("korvel-sandbox: request %s %s failed: %s", request.method.constData(), request.path.constData(),
+                     e.what());
             response = plain(500, QStringLiteral("Error interno del servidor"));
         }
         keepAlive = keepAlive && !response.close;
@@ -331,7 +324,8 @@ void HttpFront::accept()
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(nullptr);
         if (int(m_connections.size()) >= m_limits.maxConnections) {
-            socket->write(serialize(plain(503, QStringLiteral("Demasiadas conexiones abiertas; intente de nuevo")), false));
+            socket->write(
+                serialize(plain(503, QStringLiteral("Demasiadas conexiones abiertas; intente de nuevo")), false));
             socket->disconnectFromHost();
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(m_limits.lingerMs, socket, [socket] { socket->abort(); });

@@ -34,7 +34,7 @@ struct HttpLimits {
     int idleTimeoutMs = 30000;
     int requestTimeoutMs = 120000;
     int maxConnections = 128;
-    int lingerMs = 2000;  // draining the rest of a refused body
+    int lingerMs = 2000; // draining the rest of a refused body
 };
 
 class HttpFront {
@@ -67,7 +67,7 @@ private:
     QTcpServer m_server;
     std::unordered_map<quint64, std::unique_ptr<Connection>> m_connections;
     quint64 m_nextId = 1;
-    qint64 m_buffered = 0;  // bodies announced by the requests being received
+    qint64 m_buffered = 0; // bodies announced by the requests being received
 };
 
 } // namespace korvel::sandbox

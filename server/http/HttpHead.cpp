@@ -8,11 +8,22 @@ bool isTokenChar(char c)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
-    case '^': case '_': case '`': case '|': case '~':
-        return true;
-    default:
-        return false;
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~': return true;
+    default: return false;
     }
 }
 
@@ -119,7 +130,8 @@ HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits)
         return refused(400, QStringLiteral("La línea de solicitud HTTP no es válida"));
     const QByteArray& version = parts[2];
     if (version != "HTTP/1.1" && version != "HTTP/1.0")
-        return refused(505, QStringLiteral("Versión de HTTP no admitida: %1").arg(QString::fromLatin1(version.left(20))));
+        return refused(505,
+                       QStringLiteral("Versión de HTTP no admitida: %1").arg(QString::fromLatin1(version.left(20))));
     h.request.method = parts[0];
 
     QByteArray target = parts[1];
@@ -143,9 +155,11 @@ HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits)
             return refused(400, QStringLiteral("Los encabezados HTTP no pueden continuar en otra línea"));
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)))
-            return refused(400, QStringLiteral("Encabezado HTTP no válido: %1").arg(QString::fromLatin1(line.left(40))));
+            return refused(400,
+                           QStringLiteral("Encabezado HTTP no válido: %1").arg(QString::fromLatin1(line.left(40))));
         if (h.request.headers.size() >= limits.maxHeaderFields)
-            return refused(431, QStringLiteral("La solicitud trae más de %1 encabezados HTTP").arg(limits.maxHeaderFields));
+            return refused(431,
+                           QStringLiteral("La solicitud trae más de %1 encabezados HTTP").arg(limits.maxHeaderFields));
         h.request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
     }
 
@@ -173,14 +187,16 @@ HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits)
     if (!haveLength && (h.request.method == "POST" || h.request.method == "PUT"))
         return refused(411, QStringLiteral("Falta el encabezado Content-Length"));
     if (h.contentLength > limits.maxBodyBytes)
-        return refused(413, QStringLiteral("La solicitud trae %1 bytes; el máximo es %2")
-                                .arg(h.contentLength)
-                                .arg(limits.maxBodyBytes));
+        return refused(413,
+                       QStringLiteral("La solicitud trae %1 bytes; el máximo es %2")
+                           .arg(h.contentLength)
+                           .arg(limits.maxBodyBytes));
 
     const QByteArray expect = h.request.header("Expect");
     if (!expect.isNull()) {
         if (expect.compare("100-continue", Qt::CaseInsensitive) != 0)
-            return refused(417, QStringLiteral("Expectativa no admitida: %1").arg(QString::fromLatin1(expect.left(40))));
+            return refused(417,
+                           QStringLiteral("Expectativa no admitida: %1").arg(QString::fromLatin1(expect.left(40))));
         h.expectContinue = http11;
     }
     h.state = HttpHead::State::Ready;

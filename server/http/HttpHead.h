@@ -20,13 +20,13 @@ struct HttpHeadLimits {
 struct HttpHead {
     enum class State { NeedMore, Ready, Refused };
     State state = State::NeedMore;
-    qsizetype headBytes = 0;   // bytes of the head, its blank line included (Ready)
-    HttpRequest request;       // everything but the body (Ready)
+    qsizetype headBytes = 0; // bytes of the head, its blank line included (Ready)
+    HttpRequest request;     // everything but the body (Ready)
     qint64 contentLength = 0;
     bool expectContinue = false;
     bool keepAlive = true;
-    int status = 0;            // Refused: the answer's status
-    QString reason;            // Refused: why, in Spanish
+    int status = 0; // Refused: the answer's status
+    QString reason; // Refused: why, in Spanish
 };
 
 HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits);

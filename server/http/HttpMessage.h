@@ -11,9 +11,9 @@ namespace korvel::sandbox {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray path;   // percent-encoded, without the query
+    QByteArray path; // percent-encoded, without the query
     QByteArray query;
-    QList<QPair<QByteArray, QByteArray>> headers;  // names as sent, values trimmed
+    QList<QPair<QByteArray, QByteArray>> headers; // names as sent, values trimmed
     QByteArray body;
 
     // The first value of a header (names compare without case); null when absent.
@@ -38,7 +38,7 @@ struct HttpResponse {
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
-    bool close = false;  // close the connection after this answer
+    bool close = false; // close the connection after this answer
 };
 
 // "OK", "Not Found"...

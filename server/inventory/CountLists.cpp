@@ -32,8 +32,9 @@ struct ListRow {
 ListRow listRow(Store& store, int company, int folio)
 {
     ListRow r;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Descripcion, Abierta FROM listas_inv WHERE NuListaInv = ? AND NuEmpresa = ?"),
-                             {folio, company});
+    QSqlQuery q =
+        store.exec(QStringLiteral("SELECT Descripcion, Abierta FROM listas_inv WHERE NuListaInv = ? AND NuEmpresa = ?"),
+                   {folio, company});
     if (q.next()) {
         r.exists = true;
         r.descripcion = q.value(0).toString();
@@ -102,9 +103,10 @@ CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QSt
         a.reason = changeRefusal(list, folio);
         if (!a.reason.isEmpty())
             return;
-        QSqlQuery p = store.exec(QStringLiteral("SELECT ID, NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4,"
-                                                " NuUnidadMedida5, UXC2, UXC3, UXC4, UXC5 FROM productos WHERE ID = ?"),
-                                 {id});
+        QSqlQuery p =
+            store.exec(QStringLiteral("SELECT ID, NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4,"
+                                      " NuUnidadMedida5, UXC2, UXC3, UXC4, UXC5 FROM productos WHERE ID = ?"),
+                       {id});
         if (id.isEmpty() || !p.next()) {
             a.reason = QStringLiteral("No existe el producto %1").arg(id.left(40));
             return;
@@ -142,8 +144,9 @@ CountAnswer deleteCount(Store& store, const SessionUser& user, int folio, int mo
         a.reason = changeRefusal(list, folio);
         if (!a.reason.isEmpty())
             return;
-        QSqlQuery q = store.exec(QStringLiteral("SELECT Eliminado FROM listas_inv_mov WHERE NuListaInv_Mov = ? AND NuListaInv = ?"),
-                                 {movement, folio});
+        QSqlQuery q = store.exec(
+            QStringLiteral("SELECT Eliminado FROM listas_inv_mov WHERE NuListaInv_Mov = ? AND NuListaInv = ?"),
+            {movement, folio});
         if (!q.next()) {
             a.reason = QStringLiteral("El movimiento %1 no es de la lista %2").arg(movement).arg(folio);
             return;
@@ -167,15 +170,16 @@ TListaTomaInv countLines(Store& store, const SessionUser& user, int folio)
         return out;
     out.NuListaInv = folio;
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT m.NuListaInv_Mov, m.ID, m.Cantidad, m.UXC, m.NuUnidad, m.Eliminado,"
-                       " IFNULL(p.Descripcion, ''), IFNULL(p.Modelo, ''), IFNULL(p.Fabricante, ''), IFNULL(p.Detalle, ''),"
-                       " p.NuUnidadMedida, p.NuUnidadMedida2, p.NuUnidadMedida3, p.NuUnidadMedida4, p.NuUnidadMedida5,"
-                       " p.Unidad, p.Unidad2, p.Unidad3, p.Unidad4, p.Unidad5,"
-                       " p.Barcode1, p.Barcode2, p.Barcode3, p.Barcode4, p.Barcode5,"
-                       " p.UXC2, p.UXC3, p.UXC4, p.UXC5, IFNULL(u.Nombre, '')"
-                       " FROM listas_inv_mov m LEFT JOIN productos p ON p.ID = m.ID"
-                       " LEFT JOIN unidades u ON u.NuUnidadMedida = m.NuUnidad"
-                       " WHERE m.NuListaInv = ? ORDER BY m.NuListaInv_Mov"),
+        QStringLiteral(
+            "SELECT m.NuListaInv_Mov, m.ID, m.Cantidad, m.UXC, m.NuUnidad, m.Eliminado,"
+            " IFNULL(p.Descripcion, ''), IFNULL(p.Modelo, ''), IFNULL(p.Fabricante, ''), IFNULL(p.Detalle, ''),"
+            " p.NuUnidadMedida, p.NuUnidadMedida2, p.NuUnidadMedida3, p.NuUnidadMedida4, p.NuUnidadMedida5,"
+            " p.Unidad, p.Unidad2, p.Unidad3, p.Unidad4, p.Unidad5,"
+            " p.Barcode1, p.Barcode2, p.Barcode3, p.Barcode4, p.Barcode5,"
+            " p.UXC2, p.UXC3, p.UXC4, p.UXC5, IFNULL(u.Nombre, '')"
+            " FROM listas_inv_mov m LEFT JOIN productos p ON p.ID = m.ID"
+            " LEFT JOIN unidades u ON u.NuUnidadMedida = m.NuUnidad"
+            " WHERE m.NuListaInv = ? ORDER BY m.NuListaInv_Mov"),
         {folio});
     while (q.next()) {
         TTomaInv t;

@@ -17,9 +17,9 @@ struct SessionUser;
 
 struct CountAnswer {
     bool ok = false;
-    QString reason;   // why not, when !ok
-    int number = 0;   // the new folio or movement
-    QString nombre;   // the list's description
+    QString reason; // why not, when !ok
+    int number = 0; // the new folio or movement
+    QString nombre; // the list's description
 };
 
 CountAnswer newCountList(Store& store, const SessionUser& user, const QString& descripcion);

@@ -18,7 +18,8 @@ void registerAuthorizationOperations(Sandbox& sandbox)
                                                 ops::Lista_AutorizaPrecioXTipo::Response& rs) {
         const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
         if (rq.Tipo < 1 || rq.Tipo > 3)
-            throw SandboxFault(QStringLiteral("Tipo de lista inválido: %1 (1 requieren, 2 denegados, 3 autorizados)").arg(rq.Tipo));
+            throw SandboxFault(
+                QStringLiteral("Tipo de lista inválido: %1 (1 requieren, 2 denegados, 3 autorizados)").arg(rq.Tipo));
         const QDate day = dateFromMonthFirst(rq.FechaMDY);
         if (rq.Tipo != 1 && !day.isValid())
             throw SandboxFault(QStringLiteral("Fecha inválida: \"%1\" (mm/dd/aaaa)").arg(rq.FechaMDY.left(40)));

@@ -23,7 +23,8 @@ QString missingDocument(const QString& serie, int folio, const QString& kind)
         return QStringLiteral("No existe la venta %1").arg(folio);
     if (s.compare(u"NUCLIENTE_MOV", Qt::CaseInsensitive) == 0)
         return QStringLiteral("No existe el abono %1").arg(folio);
-    return QStringLiteral("No existe %1 %2").arg(kind, s.isEmpty() ? QString::number(folio) : s + u'-' + QString::number(folio));
+    return QStringLiteral("No existe %1 %2")
+        .arg(kind, s.isEmpty() ? QString::number(folio) : s + u'-' + QString::number(folio));
 }
 
 } // namespace
@@ -33,13 +34,14 @@ void registerCollectionOperations(Sandbox& sandbox)
     auto& registry = sandbox.operations();
     Sandbox* sb = &sandbox;
 
-    registry.on<ops::ListaCliente_Deuda>([sb](const ops::ListaCliente_Deuda::Request& rq, ops::ListaCliente_Deuda::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        if (rq.NuMoneda != 1 && rq.NuMoneda != 2)
-            throw SandboxFault(QStringLiteral("La moneda %1 no existe (1 pesos, 2 dólares)").arg(rq.NuMoneda));
-        requireClient(sb->store(), user.company, rq.NuCliente);
-        rs.result = openDocuments(sb->store(), user.company, rq.NuCliente, rq.NuMoneda);
-    });
+    registry.on<ops::ListaCliente_Deuda>(
+        [sb](const ops::ListaCliente_Deuda::Request& rq, ops::ListaCliente_Deuda::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            if (rq.NuMoneda != 1 && rq.NuMoneda != 2)
+                throw SandboxFault(QStringLiteral("La moneda %1 no existe (1 pesos, 2 dólares)").arg(rq.NuMoneda));
+            requireClient(sb->store(), user.company, rq.NuCliente);
+            rs.result = openDocuments(sb->store(), user.company, rq.NuCliente, rq.NuMoneda);
+        });
 
     registry.on<ops::Cliente_AbonoMultiple>(
         [sb](const ops::Cliente_AbonoMultiple::Request& rq, ops::Cliente_AbonoMultiple::Response& rs) {
@@ -68,11 +70,12 @@ void registerCollectionOperations(Sandbox& sandbox)
             rs.result = saleDocuments(sb->store(), user.company, rq.NuCliente);
         });
 
-    registry.on<ops::ListaCliente_Pagos>([sb](const ops::ListaCliente_Pagos::Request& rq, ops::ListaCliente_Pagos::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        requireClient(sb->store(), user.company, rq.NuCliente);
-        rs.result = payments(sb->store(), user.company, rq.NuCliente);
-    });
+    registry.on<ops::ListaCliente_Pagos>(
+        [sb](const ops::ListaCliente_Pagos::Request& rq, ops::ListaCliente_Pagos::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            requireClient(sb->store(), user.company, rq.NuCliente);
+            rs.result = payments(sb->store(), user.company, rq.NuCliente);
+        });
 
     registry.on<ops::GeneraClass_Factura>(
         [sb](const ops::GeneraClass_Factura::Request& rq, ops::GeneraClass_Factura::Response& rs) {
@@ -83,35 +86,38 @@ void registerCollectionOperations(Sandbox& sandbox)
             rs.result = saleCfdi(sb->store(), *sale);
         });
 
-    registry.on<ops::GeneraClass_Recibo>([sb](const ops::GeneraClass_Recibo::Request& rq, ops::GeneraClass_Recibo::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        const std::optional<int> receipt = findReceiptDocument(sb->store(), user.company, rq.Serie, rq.Folio);
-        if (!receipt)
-            throw SandboxFault(missingDocument(rq.Serie, rq.Folio, QStringLiteral("el recibo")));
-        rs.result = receiptCfdi(sb->store(), *receipt);
-    });
+    registry.on<ops::GeneraClass_Recibo>(
+        [sb](const ops::GeneraClass_Recibo::Request& rq, ops::GeneraClass_Recibo::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            const std::optional<int> receipt = findReceiptDocument(sb->store(), user.company, rq.Serie, rq.Folio);
+            if (!receipt)
+                throw SandboxFault(missingDocument(rq.Serie, rq.Folio, QStringLiteral("el recibo")));
+            rs.result = receiptCfdi(sb->store(), *receipt);
+        });
 
     // A PDF that cannot be made answers no bytes (the screens then say
     // "No hay Datos"); the reason is kept for UltimoError.
-    registry.on<ops::GeneraPDF_Factura>([sb](const ops::GeneraPDF_Factura::Request& rq, ops::GeneraPDF_Factura::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        const std::optional<int> sale = findSaleDocument(sb->store(), user.company, rq.Serie, rq.Folio);
-        if (!sale) {
-            sb->setLastError(missingDocument(rq.Serie, rq.Folio, QStringLiteral("la factura")));
-            return;
-        }
-        rs.result = saleDocumentPdf(saleCfdi(sb->store(), *sale));
-    });
+    registry.on<ops::GeneraPDF_Factura>(
+        [sb](const ops::GeneraPDF_Factura::Request& rq, ops::GeneraPDF_Factura::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            const std::optional<int> sale = findSaleDocument(sb->store(), user.company, rq.Serie, rq.Folio);
+            if (!sale) {
+                sb->setLastError(missingDocument(rq.Serie, rq.Folio, QStringLiteral("la factura")));
+                return;
+            }
+            rs.result = saleDocumentPdf(saleCfdi(sb->store(), *sale));
+        });
 
-    registry.on<ops::GeneraPDF_Recibo>([sb](const ops::GeneraPDF_Recibo::Request& rq, ops::GeneraPDF_Recibo::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        const std::optional<int> receipt = findReceiptDocument(sb->store(), user.company, rq.Serie, rq.Folio);
-        if (!receipt) {
-            sb->setLastError(missingDocument(rq.Serie, rq.Folio, QStringLiteral("el recibo")));
-            return;
-        }
-        rs.result = receiptPdf(receiptCfdi(sb->store(), *receipt));
-    });
+    registry.on<ops::GeneraPDF_Recibo>(
+        [sb](const ops::GeneraPDF_Recibo::Request& rq, ops::GeneraPDF_Recibo::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            const std::optional<int> receipt = findReceiptDocument(sb->store(), user.company, rq.Serie, rq.Folio);
+            if (!receipt) {
+                sb->setLastError(missingDocument(rq.Serie, rq.Folio, QStringLiteral("el recibo")));
+                return;
+            }
+            rs.result = receiptPdf(receiptCfdi(sb->store(), *receipt));
+        });
 }
 
 } // namespace korvel::sandbox

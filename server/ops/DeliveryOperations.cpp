@@ -24,23 +24,24 @@ void registerDeliveryOperations(Sandbox& sandbox)
     Sandbox* sb = &sandbox;
     auto& ops = sandbox.operations();
 
-    ops.on<ops::BuscarFolioVentaCFDI>([sb](const ops::BuscarFolioVentaCFDI::Request& rq,
-                                           ops::BuscarFolioVentaCFDI::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        QString reason;
-        int folioVenta = 0;
-        int estatus = 0;
-        rs.result = searchSale(sb->store(), user, rq.FolioOpera, &folioVenta, &estatus, &rs.CFDI, &reason);
-        rs.FolioVenta = folioVenta;
-        rs.Estatus = estatus;
-        if (rs.result != BuscarEncontrado)
-            sb->setLastError(reason);
-    });
+    ops.on<ops::BuscarFolioVentaCFDI>(
+        [sb](const ops::BuscarFolioVentaCFDI::Request& rq, ops::BuscarFolioVentaCFDI::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            QString reason;
+            int folioVenta = 0;
+            int estatus = 0;
+            rs.result = searchSale(sb->store(), user, rq.FolioOpera, &folioVenta, &estatus, &rs.CFDI, &reason);
+            rs.FolioVenta = folioVenta;
+            rs.Estatus = estatus;
+            if (rs.result != BuscarEncontrado)
+                sb->setLastError(reason);
+        });
 
     ops.on<ops::RegistrarEntrega>([sb](const ops::RegistrarEntrega::Request& rq, ops::RegistrarEntrega::Response& rs) {
         const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
         QString reason;
-        const int code = registerDelivery(sb->store(), user, {rq.FolioVenta, rq.Estatus, rq.Notas, {}, false, 0, 0}, &reason);
+        const int code =
+            registerDelivery(sb->store(), user, {rq.FolioVenta, rq.Estatus, rq.Notas, {}, false, 0, 0}, &reason);
         finish(sb, rs, code, reason);
     });
 
@@ -62,13 +63,13 @@ void registerDeliveryOperations(Sandbox& sandbox)
         finish(sb, rs, code, reason);
     });
 
-    ops.on<ops::RevisionVentaBasicoJSon>([sb](const ops::RevisionVentaBasicoJSon::Request& rq,
-                                              ops::RevisionVentaBasicoJSon::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        rs.result = saleReviewText(sb->store(), user, rq.Folio, &rs.Msg);
-        if (!rs.Msg.isEmpty())
-            sb->setLastError(rs.Msg);
-    });
+    ops.on<ops::RevisionVentaBasicoJSon>(
+        [sb](const ops::RevisionVentaBasicoJSon::Request& rq, ops::RevisionVentaBasicoJSon::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            rs.result = saleReviewText(sb->store(), user, rq.Folio, &rs.Msg);
+            if (!rs.Msg.isEmpty())
+                sb->setLastError(rs.Msg);
+        });
 
     sandbox.addPost(QStringLiteral("/entregas/"), [sb](const QString& rest, const QByteArray& body) {
         return receiveDeliveryPost(sb->store(), rest, body);

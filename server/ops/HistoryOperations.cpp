@@ -51,35 +51,35 @@ void registerHistoryOperations(Sandbox& sandbox)
     Sandbox* sb = &sandbox;
     auto& registry = sandbox.operations();
 
-    registry.on<ops::GM_HistorialComprasXSuc>(
-        [sb](const ops::GM_HistorialComprasXSuc::Request& rq, ops::GM_HistorialComprasXSuc::Response& rs) {
-            requireUser(*sb, rq.User, rq.Pass);
-            const int max = boundedMax(rq.Max);
-            const Branch& branch = branchAt(branches(*sb), rq.Sucursal);
-            QSqlQuery q = sb->store().exec(
-                QStringLiteral("SELECT c.NuCompra, c.NuMoneda, c.Folio, c.Fecha, IFNULL(p.Nombre, ''), m.Unidad, m.Costo,"
-                               " m.CostoImp, m.SubTotal, m.Cant, c.TC"
-                               " FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
-                               " LEFT JOIN proveedores p ON p.NuProveedor = c.NuProveedor"
-                               " WHERE c.NuEmpresa = ? AND m.ID = ? ORDER BY c.Fecha DESC, m.NuCompra_Mov DESC LIMIT ?"),
-                {branch.company, rq.N123.trimmed(), max});
-            while (q.next()) {
-                TCompras c;
-                c.NuCompra = q.value(0).toInt();
-                c.NuMoneda = q.value(1).toInt();
-                c.Folio = q.value(2).toString();
-                c.Fecha = when(q.value(3).toString());
-                c.Proveedor = q.value(4).toString();
-                c.Unidad = q.value(5).toString();
-                c.Costo = q.value(6).toDouble();
-                c.CostoImp = q.value(7).toDouble();
-                c.SubTotal = q.value(8).toDouble();
-                c.Cant = q.value(9).toDouble();
-                c.TC = c.NuMoneda == 1 ? 1.0 : q.value(10).toDouble();
-                rs.result.ArrayCompras.push_back(c);
-            }
-            finish(rs.result);
-        });
+    registry.on<ops::GM_HistorialComprasXSuc>([sb](const ops::GM_HistorialComprasXSuc::Request& rq,
+                                                   ops::GM_HistorialComprasXSuc::Response& rs) {
+        requireUser(*sb, rq.User, rq.Pass);
+        const int max = boundedMax(rq.Max);
+        const Branch& branch = branchAt(branches(*sb), rq.Sucursal);
+        QSqlQuery q = sb->store().exec(
+            QStringLiteral("SELECT c.NuCompra, c.NuMoneda, c.Folio, c.Fecha, IFNULL(p.Nombre, ''), m.Unidad, m.Costo,"
+                           " m.CostoImp, m.SubTotal, m.Cant, c.TC"
+                           " FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
+                           " LEFT JOIN proveedores p ON p.NuProveedor = c.NuProveedor"
+                           " WHERE c.NuEmpresa = ? AND m.ID = ? ORDER BY c.Fecha DESC, m.NuCompra_Mov DESC LIMIT ?"),
+            {branch.company, rq.N123.trimmed(), max});
+        while (q.next()) {
+            TCompras c;
+            c.NuCompra = q.value(0).toInt();
+            c.NuMoneda = q.value(1).toInt();
+            c.Folio = q.value(2).toString();
+            c.Fecha = when(q.value(3).toString());
+            c.Proveedor = q.value(4).toString();
+            c.Unidad = q.value(5).toString();
+            c.Costo = q.value(6).toDouble();
+            c.CostoImp = q.value(7).toDouble();
+            c.SubTotal = q.value(8).toDouble();
+            c.Cant = q.value(9).toDouble();
+            c.TC = c.NuMoneda == 1 ? 1.0 : q.value(10).toDouble();
+            rs.result.ArrayCompras.push_back(c);
+        }
+        finish(rs.result);
+    });
 
     // Sales records use the purchase record: the client in Proveedor, the
     // sale document in Folio, the unit price before taxes in Costo and with

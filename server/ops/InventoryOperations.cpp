@@ -45,10 +45,11 @@ void registerInventoryOperations(Sandbox& sandbox)
         rs.NuMov = a.number;
     });
 
-    registry.on<ops::TI_EliminaConteo>([sb](const ops::TI_EliminaConteo::Request& rq, ops::TI_EliminaConteo::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        rs.result = answer(*sb, deleteCount(sb->store(), user, rq.FolioLista, rq.Mov));
-    });
+    registry.on<ops::TI_EliminaConteo>(
+        [sb](const ops::TI_EliminaConteo::Request& rq, ops::TI_EliminaConteo::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            rs.result = answer(*sb, deleteCount(sb->store(), user, rq.FolioLista, rq.Mov));
+        });
 
     registry.on<ops::TI_ListaTomaInventario>(
         [sb](const ops::TI_ListaTomaInventario::Request& rq, ops::TI_ListaTomaInventario::Response& rs) {

@@ -29,17 +29,17 @@ void registerOrderOperations(Sandbox& sandbox)
     Sandbox* sb = &sandbox;
     auto& ops = sandbox.operations();
 
-    ops.on<ops::Lista_CarroSinDetalle>([sb](const ops::Lista_CarroSinDetalle::Request& rq,
-                                            ops::Lista_CarroSinDetalle::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        if (!rq.F1 || !rq.F2 || !rq.F1->date.isValid() || !rq.F2->date.isValid())
-            throw SandboxFault(QStringLiteral("Debe indicar las fechas F1 y F2 de la lista de pedidos"));
-        if (rq.NuPaso < -1 || rq.NuPaso > 9)
-            throw SandboxFault(QStringLiteral("Paso de pedido inválido: %1").arg(rq.NuPaso));
-        const QDate a = rq.F1->date;
-        const QDate b = rq.F2->date;
-        rs.result = listPedidos(sb->store(), user.company, std::min(a, b), std::max(a, b), rq.NuPaso);
-    });
+    ops.on<ops::Lista_CarroSinDetalle>(
+        [sb](const ops::Lista_CarroSinDetalle::Request& rq, ops::Lista_CarroSinDetalle::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            if (!rq.F1 || !rq.F2 || !rq.F1->date.isValid() || !rq.F2->date.isValid())
+                throw SandboxFault(QStringLiteral("Debe indicar las fechas F1 y F2 de la lista de pedidos"));
+            if (rq.NuPaso < -1 || rq.NuPaso > 9)
+                throw SandboxFault(QStringLiteral("Paso de pedido inválido: %1").arg(rq.NuPaso));
+            const QDate a = rq.F1->date;
+            const QDate b = rq.F2->date;
+            rs.result = listPedidos(sb->store(), user.company, std::min(a, b), std::max(a, b), rq.NuPaso);
+        });
 
     ops.on<ops::Lista_CarroXID>([sb](const ops::Lista_CarroXID::Request& rq, ops::Lista_CarroXID::Response& rs) {
         const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
@@ -85,36 +85,37 @@ void registerOrderOperations(Sandbox& sandbox)
             sb->setLastError(reason);
     });
 
-    ops.on<ops::GeneraPDF_FacturaXFolioVenta>([sb](const ops::GeneraPDF_FacturaXFolioVenta::Request& rq,
-                                                   ops::GeneraPDF_FacturaXFolioVenta::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        QString reason;
-        rs.result = invoicePdf(sb->store(), user.company, rq.FolioVenta, &reason);
-        if (rs.result.isEmpty())
-            sb->setLastError(reason);
-    });
+    ops.on<ops::GeneraPDF_FacturaXFolioVenta>(
+        [sb](const ops::GeneraPDF_FacturaXFolioVenta::Request& rq, ops::GeneraPDF_FacturaXFolioVenta::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            QString reason;
+            rs.result = invoicePdf(sb->store(), user.company, rq.FolioVenta, &reason);
+            if (rs.result.isEmpty())
+                sb->setLastError(reason);
+        });
 
-    ops.on<ops::GeneraPDF_EstadoCuenta>([sb](const ops::GeneraPDF_EstadoCuenta::Request& rq,
-                                             ops::GeneraPDF_EstadoCuenta::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        checkCurrency(rq.NuMoneda);
-        if (rq.Year < 1900 || rq.Year > 9999)
-            throw SandboxFault(QStringLiteral("Año inválido: %1").arg(rq.Year));
-        QString reason;
-        rs.result = accountStatementPdf(sb->store(), user.company, rq.NuCliente, rq.NuMoneda, rq.Year, &reason);
-        if (rs.result.isEmpty())
-            sb->setLastError(reason);
-    });
+    ops.on<ops::GeneraPDF_EstadoCuenta>(
+        [sb](const ops::GeneraPDF_EstadoCuenta::Request& rq, ops::GeneraPDF_EstadoCuenta::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            checkCurrency(rq.NuMoneda);
+            if (rq.Year < 1900 || rq.Year > 9999)
+                throw SandboxFault(QStringLiteral("Año inválido: %1").arg(rq.Year));
+            QString reason;
+            rs.result = accountStatementPdf(sb->store(), user.company, rq.NuCliente, rq.NuMoneda, rq.Year, &reason);
+            if (rs.result.isEmpty())
+                sb->setLastError(reason);
+        });
 
-    ops.on<ops::GeneraPDF_AntSaldos>([sb](const ops::GeneraPDF_AntSaldos::Request& rq,
-                                          ops::GeneraPDF_AntSaldos::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        checkCurrency(rq.NuMoneda);
-        QString reason;
-        rs.result = agedBalancesPdf(sb->store(), user.company, rq.NuCliente, rq.NuMoneda, QDate::currentDate(), &reason);
-        if (rs.result.isEmpty())
-            sb->setLastError(reason);
-    });
+    ops.on<ops::GeneraPDF_AntSaldos>(
+        [sb](const ops::GeneraPDF_AntSaldos::Request& rq, ops::GeneraPDF_AntSaldos::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            checkCurrency(rq.NuMoneda);
+            QString reason;
+            rs.result =
+                agedBalancesPdf(sb->store(), user.company, rq.NuCliente, rq.NuMoneda, QDate::currentDate(), &reason);
+            if (rs.result.isEmpty())
+                sb->setLastError(reason);
+        });
 }
 
 } // namespace korvel::sandbox

@@ -31,7 +31,8 @@ struct TaxOptions {
 TaxOptions taxOptions(Store& store, int company)
 {
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT IVAIncluido, OP_IEPS_SOBRE_IVA, TASA2_INC_BASEIVA FROM empresas WHERE NuEmpresa = ?"), {company});
+        QStringLiteral("SELECT IVAIncluido, OP_IEPS_SOBRE_IVA, TASA2_INC_BASEIVA FROM empresas WHERE NuEmpresa = ?"),
+        {company});
     TaxOptions t;
     if (q.next()) {
         t.ivaIncluido = q.value(0).toInt() == 1;
@@ -63,13 +64,13 @@ int letterIndex(const QString& letter)
     return letter.at(0).unicode() - u'A';
 }
 
-const QString kProductColumns = QStringLiteral(
-    "p.*, IFNULL(e.Existencia, 0) AS ExistenciaAlmacen, IFNULL(c.Descripcion, '') AS NombreCategoria,"
-    " IFNULL(s.Descripcion, '') AS NombreSubCategoria");
-const QString kProductJoins = QStringLiteral(
-    " FROM productos p LEFT JOIN existencias e ON e.ID = p.ID AND e.NuAlmacen = ?"
-    " LEFT JOIN categorias c ON c.NuCategoria = p.NuCategoria"
-    " LEFT JOIN subcategorias s ON s.NuSubCategoria = p.NuSubCategoria");
+const QString kProductColumns =
+    QStringLiteral("p.*, IFNULL(e.Existencia, 0) AS ExistenciaAlmacen, IFNULL(c.Descripcion, '') AS NombreCategoria,"
+                   " IFNULL(s.Descripcion, '') AS NombreSubCategoria");
+const QString kProductJoins =
+    QStringLiteral(" FROM productos p LEFT JOIN existencias e ON e.ID = p.ID AND e.NuAlmacen = ?"
+                   " LEFT JOIN categorias c ON c.NuCategoria = p.NuCategoria"
+                   " LEFT JOIN subcategorias s ON s.NuSubCategoria = p.NuSubCategoria");
 
 // One row of a product query as the record the client reads. The unit prices
 // Precio..Precio5 are those of the user's letters for the unit levels (level
@@ -162,9 +163,10 @@ TListaProducto productList(Sandbox& sandbox, const SessionUser& user, const QStr
     QVariantList all = {user.nuAlmacen};
     all += values;
     all.append(kMaxProducts);
-    QSqlQuery q = sandbox.store().exec(QStringLiteral("SELECT ") + kProductColumns + kProductJoins + QStringLiteral(" WHERE ")
-                                           + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
-                                       all);
+    QSqlQuery q =
+        sandbox.store().exec(QStringLiteral("SELECT ") + kProductColumns + kProductJoins + QStringLiteral(" WHERE ")
+                                 + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
+                             all);
     TListaProducto list;
     while (q.next())
         list.ArrayProducto.push_back(productFrom(q, user, taxes));
@@ -192,7 +194,7 @@ QString wordsCondition(const QString& column, const QString& text, QVariantList*
     return parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
 }
 
-const QString kKeyColumns[] = {QStringLiteral("upper(p.ID)"), QStringLiteral("upper(p.Barcode1)"),
+const QString kKeyColumns[] = {QStringLiteral("upper(p.ID)"),       QStringLiteral("upper(p.Barcode1)"),
                                QStringLiteral("upper(p.Barcode2)"), QStringLiteral("upper(p.Barcode3)"),
                                QStringLiteral("upper(p.Barcode4)"), QStringLiteral("upper(p.Barcode5)")};
 
@@ -212,15 +214,15 @@ void registerProductOperations(Sandbox& sandbox)
 {
     OperationRegistry& reg = sandbox.operations();
 
-    reg.on<ops::ListaProducto_Consulta>([&sandbox](const ops::ListaProducto_Consulta::Request& rq,
-                                                   ops::ListaProducto_Consulta::Response& rs) {
-        const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
-        const auto [kind, text] = splitFilter(rq.Filtro);
-        QVariantList values;
-        const QString where = wordsCondition(kind == u'#' ? QStringLiteral("p.BuscaModelo") : QStringLiteral("p.BuscaDescripcion"),
-                                             text, &values);
-        rs.result = productList(sandbox, user, where, QStringLiteral("p.Descripcion, p.ID"), values);
-    });
+    reg.on<ops::ListaProducto_Consulta>(
+        [&sandbox](const ops::ListaProducto_Consulta::Request& rq, ops::ListaProducto_Consulta::Response& rs) {
+            const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
+            const auto [kind, text] = splitFilter(rq.Filtro);
+            QVariantList values;
+            const QString where = wordsCondition(
+                kind == u'#' ? QStringLiteral("p.BuscaModelo") : QStringLiteral("p.BuscaDescripcion"), text, &values);
+            rs.result = productList(sandbox, user, where, QStringLiteral("p.Descripcion, p.ID"), values);
+        });
 
     reg.on<ops::ListaProducto_ConsultaXClave>([&sandbox](const ops::ListaProducto_ConsultaXClave::Request& rq,
                                                          ops::ListaProducto_ConsultaXClave::Response& rs) {
@@ -244,16 +246,19 @@ void registerProductOperations(Sandbox& sandbox)
         }
         rs.result = productList(sandbox, user, exact.join(QStringLiteral(" OR ")), QStringLiteral("p.ID"), exactValues);
         if (rs.result.Count == 0)
-            rs.result = productList(sandbox, user, contains.join(QStringLiteral(" OR ")), QStringLiteral("p.ID"), containsValues);
+            rs.result = productList(sandbox, user, contains.join(QStringLiteral(" OR ")), QStringLiteral("p.ID"),
+                                    containsValues);
     });
 
-    reg.on<ops::Producto_Consulta>([&sandbox](const ops::Producto_Consulta::Request& rq, ops::Producto_Consulta::Response& rs) {
-        const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
-        TListaProducto list = productList(sandbox, user, QStringLiteral("p.ID = ?"), QStringLiteral("p.ID"), {rq.ID.trimmed()});
-        rs.Exito = list.Count > 0 ? 1 : 0;
-        if (list.Count > 0)
-            rs.result = list.ArrayProducto.front();
-    });
+    reg.on<ops::Producto_Consulta>(
+        [&sandbox](const ops::Producto_Consulta::Request& rq, ops::Producto_Consulta::Response& rs) {
+            const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
+            TListaProducto list =
+                productList(sandbox, user, QStringLiteral("p.ID = ?"), QStringLiteral("p.ID"), {rq.ID.trimmed()});
+            rs.Exito = list.Count > 0 ? 1 : 0;
+            if (list.Count > 0)
+                rs.result = list.ArrayProducto.front();
+        });
 
     reg.on<ops::Producto_Existencia>([&sandbox](const ops::Producto_Existencia::Request& rq,
                                                 ops::Producto_Existencia::Response& rs) {
@@ -266,41 +271,53 @@ void registerProductOperations(Sandbox& sandbox)
             return;
         }
         const bool ownWarehouse =
-            store.scalar(QStringLiteral("SELECT COUNT(*) FROM almacenes WHERE NuAlmacen = ? AND NuEmpresa = ?"),
-                         {almacen, user.company}).toInt() > 0;
+            store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM almacenes WHERE NuAlmacen = ? AND NuEmpresa = ?"),
+                        {almacen, user.company})
+                .toInt()
+            > 0;
         if (!ownWarehouse) {
             rs.result = kNoAccess;
             return;
         }
-        rs.Expediente = store.scalar(QStringLiteral("SELECT IFNULL(SUM(Existencia), 0) FROM existencias WHERE ID = ? AND NuAlmacen = ?"),
-                                     {id, almacen}).toDouble();
+        rs.Expediente =
+            store
+                .scalar(
+                    QStringLiteral("SELECT IFNULL(SUM(Existencia), 0) FROM existencias WHERE ID = ? AND NuAlmacen = ?"),
+                    {id, almacen})
+                .toDouble();
         // Counter sales of today are taken from stock when the day is closed.
         if (rq.IncPOS)
-            rs.POS = store.scalar(QStringLiteral("SELECT IFNULL(SUM(m.Cantidad * m.VUnidades), 0) FROM ventas_mov m"
-                                                 " JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                                                 " WHERE m.ID = ? AND v.NuAlmacen = ? AND v.Origen = 'POS' AND v.Cancelada = 0"
-                                                 " AND substr(v.Fecha, 1, 10) = ?"),
-                                  {id, almacen, storeDate(QDate::currentDate())}).toDouble();
+            rs.POS = store
+                         .scalar(QStringLiteral(
+                                     "SELECT IFNULL(SUM(m.Cantidad * m.VUnidades), 0) FROM ventas_mov m"
+                                     " JOIN ventas v ON v.FolioVenta = m.FolioVenta"
+                                     " WHERE m.ID = ? AND v.NuAlmacen = ? AND v.Origen = 'POS' AND v.Cancelada = 0"
+                                     " AND substr(v.Fecha, 1, 10) = ?"),
+                                 {id, almacen, storeDate(QDate::currentDate())})
+                         .toDouble();
         QStringList steps;
         if (rq.IncPedPro)
             steps << QStringLiteral("1");
         if (rq.IncPedCap)
             steps << QStringLiteral("0") << QStringLiteral("8");
         if (!steps.isEmpty())
-            rs.Pedidos = store.scalar(QStringLiteral("SELECT IFNULL(SUM(m.Cantidad * m.VUnidades), 0) FROM carros_mov m"
-                                                     " JOIN carros c ON c.NuCarro = m.NuCarro"
-                                                     " WHERE m.NuProducto = ? AND c.NuAlmacen = ? AND c.NuPaso IN (%1)")
-                                          .arg(steps.join(u',')),
-                                      {id, almacen}).toDouble();
+            rs.Pedidos = store
+                             .scalar(QStringLiteral("SELECT IFNULL(SUM(m.Cantidad * m.VUnidades), 0) FROM carros_mov m"
+                                                    " JOIN carros c ON c.NuCarro = m.NuCarro"
+                                                    " WHERE m.NuProducto = ? AND c.NuAlmacen = ? AND c.NuPaso IN (%1)")
+                                         .arg(steps.join(u',')),
+                                     {id, almacen})
+                             .toDouble();
         rs.Saldo = rs.Expediente - rs.POS - rs.Pedidos;
         rs.result = rs.Saldo;
     });
 
-    reg.on<ops::ObtenerFotoProducto>([&sandbox](const ops::ObtenerFotoProducto::Request& rq,
-                                                ops::ObtenerFotoProducto::Response& rs) {
-        requireUser(sandbox, rq.User, rq.Pass);
-        rs.result = photoBytes(sandbox.store(), rq.N123, &rs.Ficha);
-    });
+    reg.on<ops::ObtenerFotoProducto>(
+        [&sandbox](const ops::ObtenerFotoProducto::Request& rq, ops::ObtenerFotoProducto::Response& rs) {
+            requireUser(sandbox, rq.User, rq.Pass);
+            rs.result = photoBytes(sandbox.store(), rq.N123, &rs.Ficha);
+        });
 
     // URL_PHOTO + ID + ".jpg": public like a web server's image folder.
     Store* store = &sandbox.store();

@@ -131,8 +131,9 @@ void registerSessionOperations(Sandbox& sandbox)
     });
 
     reg.on<ops::GetSucursales>([&sandbox](const ops::GetSucursales::Request&, ops::GetSucursales::Response& rs) {
-        QSqlQuery q = sandbox.store().exec(
-            QStringLiteral("SELECT Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa LIMIT ?"), {companyCount(sandbox)});
+        QSqlQuery q =
+            sandbox.store().exec(QStringLiteral("SELECT Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa LIMIT ?"),
+                                 {companyCount(sandbox)});
         while (q.next())
             rs.result.ArrayDBS.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
         rs.result.Count = qint32(rs.result.ArrayDBS.size());
@@ -142,11 +143,12 @@ void registerSessionOperations(Sandbox& sandbox)
         rs.result = companyRecord(sandbox, rq.ID);
     });
 
-    reg.on<ops::VerificaConexion>([&sandbox](const ops::VerificaConexion::Request& rq, ops::VerificaConexion::Response& rs) {
-        const LoginAnswer a = login(sandbox, rq.User, rq.Pass, QString());
-        rs.result = a.ok;
-        rs.Msg = a.ok ? QStringLiteral("Conexión correcta") : a.msg;
-    });
+    reg.on<ops::VerificaConexion>(
+        [&sandbox](const ops::VerificaConexion::Request& rq, ops::VerificaConexion::Response& rs) {
+            const LoginAnswer a = login(sandbox, rq.User, rq.Pass, QString());
+            rs.result = a.ok;
+            rs.Msg = a.ok ? QStringLiteral("Conexión correcta") : a.msg;
+        });
 
     // The four login variants answer the same check with more or fewer of its values.
     registerLogin<ops::AccesoUserXModulo>(sandbox);

@@ -53,7 +53,8 @@ Scope scopeOf(Sandbox& sb, const QList<Branch>& list, int db, int almacen, const
     s.view.almacen = almacen > 0 ? almacen : -1;
     s.view.almacenName = QStringLiteral("Todos los almacenes");
     if (almacen > 0) {
-        QSqlQuery q = sb.store().exec(QStringLiteral("SELECT NuEmpresa, Nombre FROM almacenes WHERE NuAlmacen = ?"), {almacen});
+        QSqlQuery q =
+            sb.store().exec(QStringLiteral("SELECT NuEmpresa, Nombre FROM almacenes WHERE NuAlmacen = ?"), {almacen});
         const bool known = q.next();
         const int company = known ? q.value(0).toInt() : -1;
         if (!known || (db >= 0 && company != s.filter.company) || !branchOfCompany(list, company))
@@ -84,8 +85,8 @@ void dayByBranchOp(Sandbox& sandbox, Flow flow)
         f.from = day;
         f.to = day;
         f.product = rq.FiltroXN123;
-        rs.result = dayByBranch(offered(movementLines(sb->store(), flow, f), list), list, warehouseNames(sb->store()), day,
-                                rq.ConImpuesto);
+        rs.result = dayByBranch(offered(movementLines(sb->store(), flow, f), list), list, warehouseNames(sb->store()),
+                                day, rq.ConImpuesto);
     });
 }
 
@@ -131,16 +132,18 @@ void registerStatisticsOperations(Sandbox& sandbox)
     Sandbox* sb = &sandbox;
     auto& registry = sandbox.operations();
 
-    registry.on<ops::GM_ListaSucursales>([sb](const ops::GM_ListaSucursales::Request& rq, ops::GM_ListaSucursales::Response& rs) {
-        requireUser(*sb, rq.User, rq.Pass);
-        rs.result = branchList(branches(*sb));
-    });
+    registry.on<ops::GM_ListaSucursales>(
+        [sb](const ops::GM_ListaSucursales::Request& rq, ops::GM_ListaSucursales::Response& rs) {
+            requireUser(*sb, rq.User, rq.Pass);
+            rs.result = branchList(branches(*sb));
+        });
 
     // The branch is the company of the login name ("N@user").
-    registry.on<ops::GM_EstatusEmpresa>([sb](const ops::GM_EstatusEmpresa::Request& rq, ops::GM_EstatusEmpresa::Response& rs) {
-        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
-        rs.result = salesStatus(sb->store(), user.company, requireDay(rq.Y, rq.M, rq.D), rq.ConImpuesto);
-    });
+    registry.on<ops::GM_EstatusEmpresa>(
+        [sb](const ops::GM_EstatusEmpresa::Request& rq, ops::GM_EstatusEmpresa::Response& rs) {
+            const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+            rs.result = salesStatus(sb->store(), user.company, requireDay(rq.Y, rq.M, rq.D), rq.ConImpuesto);
+        });
     registry.on<ops::GM_EstatusEmpresaCompra>(
         [sb](const ops::GM_EstatusEmpresaCompra::Request& rq, ops::GM_EstatusEmpresaCompra::Response& rs) {
             const SessionUser user = requireUser(*sb, rq.User, rq.Pass);

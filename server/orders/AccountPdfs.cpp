@@ -51,7 +51,7 @@ struct Movement {
     QString concepto;
     double cargo = 0;
     double abono = 0;
-    int order = 0;  // charges before payments of the same day
+    int order = 0; // charges before payments of the same day
 };
 
 } // namespace
@@ -64,10 +64,10 @@ QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int n
         return {};
     }
     std::vector<Movement> all;
-    QSqlQuery charges = store.exec(
-        QStringLiteral("SELECT Fecha, FolioUnico, Descripcion, ImporteOriginal FROM cliente_movs"
-                       " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
-        {nuCliente, nuMoneda, nuEmpresa});
+    QSqlQuery charges =
+        store.exec(QStringLiteral("SELECT Fecha, FolioUnico, Descripcion, ImporteOriginal FROM cliente_movs"
+                                  " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
+                   {nuCliente, nuMoneda, nuEmpresa});
     while (charges.next())
         all.push_back({dateFromStore(charges.value(0).toString()), charges.value(1).toString(),
                        charges.value(2).toString(), charges.value(3).toDouble(), 0, 0});
@@ -83,8 +83,8 @@ QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int n
         if (!payments.value(5).toString().isEmpty())
             concepto += QStringLiteral(", operación ") + payments.value(5).toString();
         all.push_back({dateFromStore(payments.value(0).toString()),
-                       (serie.isEmpty() ? QString() : serie + QLatin1Char('-')) + payments.value(2).toString(), concepto,
-                       0, payments.value(4).toDouble(), 1});
+                       (serie.isEmpty() ? QString() : serie + QLatin1Char('-')) + payments.value(2).toString(),
+                       concepto, 0, payments.value(4).toDouble(), 1});
     }
     QSqlQuery notes = store.exec(QStringLiteral("SELECT Fecha, NuNota, Descripcion, Total, Tipo FROM notas_credito"
                                                 " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
@@ -151,7 +151,8 @@ QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int n
     return pdf.toPdf();
 }
 
-QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, const QDate& today, QString* reason)
+QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, const QDate& today,
+                           QString* reason)
 {
     const std::optional<ClientHead> client = clientOf(store, nuEmpresa, nuCliente);
     if (!client) {
@@ -159,9 +160,10 @@ QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMon
         return {};
     }
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT FolioUnico, Descripcion, Fecha, FechaVence, ImporteOriginal, ImporteDeuda FROM cliente_movs"
-                       " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ? AND ImporteDeuda > 0.005"
-                       " ORDER BY FechaVence, NuCliente_Mov"),
+        QStringLiteral(
+            "SELECT FolioUnico, Descripcion, Fecha, FechaVence, ImporteOriginal, ImporteDeuda FROM cliente_movs"
+            " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ? AND ImporteDeuda > 0.005"
+            " ORDER BY FechaVence, NuCliente_Mov"),
         {nuCliente, nuMoneda, nuEmpresa});
     const CompanyInfo company = loadCompany(store, nuEmpresa);
     PdfDocument pdf(QStringLiteral("Antigüedad de Saldos"));
@@ -196,7 +198,8 @@ QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMon
         pdf.addRow(cells);
     }
     if (rows == 0) {
-        *reason = QStringLiteral("El cliente %1 no tiene saldos pendientes en %2").arg(nuCliente).arg(currencyCode(nuMoneda));
+        *reason =
+            QStringLiteral("El cliente %1 no tiene saldos pendientes en %2").arg(nuCliente).arg(currencyCode(nuMoneda));
         return {};
     }
     static const char* const labels[] = {"Por vencer", "Vencido 1 a 30 días", "Vencido 31 a 60 días",

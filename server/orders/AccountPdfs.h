@@ -12,6 +12,7 @@ namespace korvel::sandbox {
 class Store;
 
 QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, int year, QString* reason);
-QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, const QDate& today, QString* reason);
+QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, const QDate& today,
+                           QString* reason);
 
 } // namespace korvel::sandbox

@@ -18,9 +18,9 @@ struct CompanyInfo {
     QString telefono;
     QString correo;
     TaxOptions taxes;
-    double tcVenta = 0;         // pesos per dollar for sales
+    double tcVenta = 0; // pesos per dollar for sales
     QString regimenFiscal;
-    QString lugarExpedicion;    // postal code of the issuer
+    QString lugarExpedicion; // postal code of the issuer
     QString nuCertificado;
 };
 

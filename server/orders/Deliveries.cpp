@@ -4,11 +4,11 @@
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
-#include "server/orders/StoreValues.h"
 #include "server/collections/CfdiRecords.h"
 #include "server/orders/DocumentPdfs.h"
 #include "server/orders/ProductInfo.h"
 #include "server/orders/SaleRecord.h"
+#include "server/orders/StoreValues.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -67,8 +67,8 @@ int searchSale(Store& store, const SessionUser& user, const QString& folioOpera,
     const std::optional<SaleHead> sale = findSale(store, folio);
     if (!sale || sale->nuEmpresa != user.company || sale->cancelada) {
         *reason = sale && sale->nuEmpresa == user.company
-                      ? QStringLiteral("La venta %1 está cancelada").arg(sale->folioVenta)
-                      : QStringLiteral("No existe la venta del folio %1").arg(folioOpera.trimmed().left(60));
+            ? QStringLiteral("La venta %1 está cancelada").arg(sale->folioVenta)
+            : QStringLiteral("No existe la venta del folio %1").arg(folioOpera.trimmed().left(60));
         return BuscarNoEncontrado;
     }
     if (sale->origen != u"ADM") {
@@ -84,7 +84,8 @@ int searchSale(Store& store, const SessionUser& user, const QString& folioOpera,
 int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput& in, QString* reason)
 {
     if (in.estatus != Entregado && in.estatus != Devuelto && in.estatus != ReAgendado)
-        throw SandboxFault(QStringLiteral("Estatus de entrega inválido: %1 (3 Entregado, 4 Devuelto, 5 ReAgendar)").arg(in.estatus));
+        throw SandboxFault(
+            QStringLiteral("Estatus de entrega inválido: %1 (3 Entregado, 4 Devuelto, 5 ReAgendar)").arg(in.estatus));
     if (in.estatus != Entregado && in.notas.trimmed().isEmpty())
         throw SandboxFault(QStringLiteral("Debe especificar la razón para no entregar"));
     if (in.notas.size() > kMaxNotas)
@@ -93,8 +94,9 @@ int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput&
         throw SandboxFault(QStringLiteral("La imagen de la firma es demasiado grande"));
     if (!in.firma.isEmpty() && !in.firma.startsWith("\xFF\xD8"))
         throw SandboxFault(QStringLiteral("La firma no es una imagen JPEG"));
-    if (in.withPosition && (!std::isfinite(in.latitud) || !std::isfinite(in.longitud) || std::fabs(in.latitud) > 90 ||
-                            std::fabs(in.longitud) > 180))
+    if (in.withPosition
+        && (!std::isfinite(in.latitud) || !std::isfinite(in.longitud) || std::fabs(in.latitud) > 90
+            || std::fabs(in.longitud) > 180))
         throw SandboxFault(QStringLiteral("Coordenadas inválidas"));
 
     QSqlQuery q = store.exec(QStringLiteral("SELECT EstatusEntrega, Cancelada, NuChofer FROM ventas"
@@ -106,7 +108,9 @@ int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput&
     }
     const int current = q.value(0).toInt();
     if (current == Entregado || current == Devuelto) {
-        *reason = QStringLiteral("La venta %1 ya tiene registrada su entrega (%2)").arg(in.folioVenta).arg(estatusName(current));
+        *reason = QStringLiteral("La venta %1 ya tiene registrada su entrega (%2)")
+                      .arg(in.folioVenta)
+                      .arg(estatusName(current));
         return EntregaYaEntregada;
     }
     if (current != EnRuta && current != ReAgendado) {
@@ -116,19 +120,23 @@ int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput&
     const bool hasPosition = in.withPosition && (in.latitud != 0 || in.longitud != 0);
     store.transaction([&] {
         const QString now = storeDateTime(QDateTime::currentDateTime());
-        store.exec(QStringLiteral("INSERT INTO entregas (FolioVenta, Estatus, Notas, Firma, Latitud, Longitud, NuUser, Fecha)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   notNull({in.folioVenta, in.estatus, in.notas,
-                    in.firma.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(in.firma),
-                    in.withPosition ? in.latitud : 0.0, in.withPosition ? in.longitud : 0.0, user.nuUser, now}));
-        store.exec(QStringLiteral("UPDATE ventas SET EstatusEntrega = ?, NuChofer = CASE WHEN NuChofer = 0 THEN ? ELSE NuChofer END"
-                                  " WHERE FolioVenta = ?"),
-                   {in.estatus, user.nuUser, in.folioVenta});
+        store.exec(
+            QStringLiteral("INSERT INTO entregas (FolioVenta, Estatus, Notas, Firma, Latitud, Longitud, NuUser, Fecha)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            notNull({in.folioVenta, in.estatus, in.notas,
+                     in.firma.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(in.firma),
+                     in.withPosition ? in.latitud : 0.0, in.withPosition ? in.longitud : 0.0, user.nuUser, now}));
+        store.exec(
+            QStringLiteral(
+                "UPDATE ventas SET EstatusEntrega = ?, NuChofer = CASE WHEN NuChofer = 0 THEN ? ELSE NuChofer END"
+                " WHERE FolioVenta = ?"),
+            {in.estatus, user.nuUser, in.folioVenta});
         if (hasPosition)
             store.exec(QStringLiteral("UPDATE ventas SET Latitud = ?, Longitud = ? WHERE FolioVenta = ?"),
                        {in.latitud, in.longitud, in.folioVenta});
         if (in.estatus == Entregado)
-            store.exec(QStringLiteral("UPDATE ventas_mov SET CantidadEnt = Cantidad WHERE FolioVenta = ?"), {in.folioVenta});
+            store.exec(QStringLiteral("UPDATE ventas_mov SET CantidadEnt = Cantidad WHERE FolioVenta = ?"),
+                       {in.folioVenta});
     });
     return EntregaRegistrada;
 }
@@ -166,14 +174,15 @@ Sandbox::HttpAnswer receiveDeliveryPost(Store& store, const QString& rest, const
         nuEmpresa = store.scalar(QStringLiteral("SELECT NuEmpresa FROM ventas WHERE FolioVenta = ?"), {nuPedido});
     int nuPost = 0;
     store.transaction([&] {
-        QSqlQuery q = store.exec(QStringLiteral("INSERT INTO entregas_post (NuEmpresa, Fecha, NuPedido, Cuerpo) VALUES (?, ?, ?, ?)"),
-                                 {nuEmpresa.isNull() ? 0 : nuEmpresa.toInt(), storeDateTime(QDateTime::currentDateTime()),
-                                  std::max(nuPedido, 0),
-                                  QString::fromUtf8(body)});
+        QSqlQuery q = store.exec(
+            QStringLiteral("INSERT INTO entregas_post (NuEmpresa, Fecha, NuPedido, Cuerpo) VALUES (?, ?, ?, ?)"),
+            {nuEmpresa.isNull() ? 0 : nuEmpresa.toInt(), storeDateTime(QDateTime::currentDateTime()),
+             std::max(nuPedido, 0), QString::fromUtf8(body)});
         nuPost = q.lastInsertId().toInt();
     });
     a.status = 200;
-    a.body = jsonAnswer({{QStringLiteral("ok"), true}, {QStringLiteral("NuPost"), nuPost},
+    a.body = jsonAnswer({{QStringLiteral("ok"), true},
+                         {QStringLiteral("NuPost"), nuPost},
                          {QStringLiteral("Mensaje"), QStringLiteral("Entrega recibida")}});
     return a;
 }

@@ -42,7 +42,7 @@ struct DeliveryInput {
     int folioVenta = 0;
     int estatus = 0;
     QString notas;
-    QByteArray firma;      // JPEG, empty without
+    QByteArray firma; // JPEG, empty without
     bool withPosition = false;
     double latitud = 0;
     double longitud = 0;

@@ -16,9 +16,9 @@ namespace {
 
 QString stepName(int paso)
 {
-    static const char* const names[] = {"En Captura", "En Proceso", "Facturado", "Denegado", "Con Error",
-                                        "Cancelado X A", "Cancelado X V", "Cancelado X C", "En Cap/Local",
-                                        "Cotización"};
+    static const char* const names[] = {"En Captura",   "En Proceso",    "Facturado",     "Denegado",
+                                        "Con Error",    "Cancelado X A", "Cancelado X V", "Cancelado X C",
+                                        "En Cap/Local", "Cotización"};
     return paso >= 0 && paso <= 9 ? QString::fromUtf8(names[paso]) : QString::fromUtf8(names[0]);
 }
 
@@ -81,7 +81,8 @@ QByteArray orderPdf(Store& store, int nuEmpresa, int nuCarro, QString* reason)
     const CompanyInfo company = loadCompany(store, nuEmpresa);
     const bool quotation = p->NuPaso == 9;
     const QString moneda = currencyCode(p->NuMoneda);
-    PdfDocument pdf((quotation ? QStringLiteral("Cotización ") : QStringLiteral("Pedido ")) + QString::number(p->NuPedido));
+    PdfDocument pdf((quotation ? QStringLiteral("Cotización ") : QStringLiteral("Pedido "))
+                    + QString::number(p->NuPedido));
     companyHeader(pdf, company);
     pdf.addHeaderLine(QString());
     pdf.addHeaderLine(QStringLiteral("Cliente %1: %2").arg(p->Cliente.NuClienteKorvel).arg(p->Cliente.Nombre), true);
@@ -107,7 +108,8 @@ QByteArray orderPdf(Store& store, int nuEmpresa, int nuCarro, QString* reason)
         QString text = d.Producto;
         if (d.REQ_AUTH == u"R")
             text += QStringLiteral(" (precio por autorizar)");
-        pdf.addRow({quantityText(d.Cantidad), d.Unidad, d.NuProducto, text, moneyText(d.Precio), moneyText(d.SubTotal)});
+        pdf.addRow(
+            {quantityText(d.Cantidad), d.Unidad, d.NuProducto, text, moneyText(d.Precio), moneyText(d.SubTotal)});
     }
     pdf.addTotal(QStringLiteral("Subtotal"), money(p->SubTotal, moneda));
     pdf.addTotal(QStringLiteral("IVA"), money(p->IVA, moneda));

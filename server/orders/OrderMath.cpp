@@ -17,19 +17,14 @@ void calcularDetalle(TDetalle& line, const TaxOptions& options)
     line.IVA = options.tasa2IncBaseIva ? factor(line.TasaIVA) * (line.SubTotal + line.Total_Tasa2)
                                        : factor(line.TasaIVA) * line.SubTotal;
     switch (options.iepsSobreIva) {
-    case 0:
-        line.IEPS = factor(line.TasaIEPS) * line.SubTotal;
-        break;
-    case 1:
-        line.IEPS = factor(line.TasaIEPS) * (line.SubTotal + line.IVA);
-        break;
+    case 0: line.IEPS = factor(line.TasaIEPS) * line.SubTotal; break;
+    case 1: line.IEPS = factor(line.TasaIEPS) * (line.SubTotal + line.IVA); break;
     case 2:
         line.IEPS = factor(line.TasaIEPS) * line.SubTotal;
         line.IVA = options.tasa2IncBaseIva ? factor(line.TasaIVA) * (line.SubTotal + line.IEPS + line.Total_Tasa2)
                                            : factor(line.TasaIVA) * (line.SubTotal + line.IEPS);
         break;
-    default:
-        break;
+    default: break;
     }
     line.Total = line.SubTotal + line.IVA + line.IEPS + line.Total_Tasa2;
 }
@@ -47,8 +42,7 @@ double precioSinImpuestos(double g, double iva, double ieps, double tasa2, const
         }
     }
     if (ieps <= 0 && tasa2 > 0) {
-        return options.tasa2IncBaseIva ? g / (100 + iva) * 100 / ((100 + tasa2) / 100)
-                                       : g / (100 + iva + tasa2) * 100;
+        return options.tasa2IncBaseIva ? g / (100 + iva) * 100 / ((100 + tasa2) / 100) : g / (100 + iva + tasa2) * 100;
     }
     if (ieps > 0 && tasa2 > 0) {
         if (option == 0)

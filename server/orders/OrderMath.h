@@ -10,9 +10,9 @@
 namespace korvel::sandbox {
 
 struct TaxOptions {
-    bool ivaIncluido = false;      // price columns already hold the taxes
-    int iepsSobreIva = 0;          // 0 both on the price, 1 IEPS on price + IVA, 2 IVA on price + IEPS
-    bool tasa2IncBaseIva = false;  // the second tax is part of the IVA base
+    bool ivaIncluido = false;     // price columns already hold the taxes
+    int iepsSobreIva = 0;         // 0 both on the price, 1 IEPS on price + IVA, 2 IVA on price + IEPS
+    bool tasa2IncBaseIva = false; // the second tax is part of the IVA base
 };
 
 // SubTotal, Total_Tasa2, IVA, IEPS and Total of a line from Precio, Cantidad

@@ -178,8 +178,8 @@ std::vector<TDetalle> loadDetalles(Store& store, int nuCarro)
 
 std::optional<TPedido> loadPedido(Store& store, int nuEmpresa, int nuCarro, bool withLines)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT ") + kPedidoColumns +
-                                 QStringLiteral(" FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
+    QSqlQuery q = store.exec(QStringLiteral("SELECT ") + kPedidoColumns
+                                 + QStringLiteral(" FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
                              {nuCarro, nuEmpresa});
     if (!q.next())
         return std::nullopt;
@@ -195,8 +195,8 @@ std::optional<TPedido> loadPedido(Store& store, int nuEmpresa, int nuCarro, bool
 
 TListaPedido listPedidos(Store& store, int nuEmpresa, const QDate& from, const QDate& to, int nuPaso)
 {
-    QString sql = QStringLiteral("SELECT ") + kPedidoColumns +
-                  QStringLiteral(" FROM carros WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha <= ?");
+    QString sql = QStringLiteral("SELECT ") + kPedidoColumns
+        + QStringLiteral(" FROM carros WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha <= ?");
     QVariantList values{nuEmpresa, storeDate(from), storeDate(to)};
     if (nuPaso >= 0) {
         sql += QStringLiteral(" AND NuPaso = ?");

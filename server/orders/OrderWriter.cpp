@@ -52,9 +52,9 @@ bool modifiableStep(int paso)
 
 QString stepName(int paso)
 {
-    static const char* const names[] = {"En Captura", "En Proceso", "Facturado", "Denegado", "Con Error",
-                                        "Cancelado X A", "Cancelado X V", "Cancelado X C", "En Cap/Local",
-                                        "Cotización"};
+    static const char* const names[] = {"En Captura",   "En Proceso",    "Facturado",     "Denegado",
+                                        "Con Error",    "Cancelado X A", "Cancelado X V", "Cancelado X C",
+                                        "En Cap/Local", "Cotización"};
     return paso >= 0 && paso <= 9 ? QString::fromUtf8(names[paso]) : QString::fromUtf8(names[0]);
 }
 
@@ -74,7 +74,7 @@ struct Header {
 
 struct Line {
     TDetalle d;
-    double precioLista = 0;  // price of the seller's letter for the unit sold, before taxes
+    double precioLista = 0; // price of the seller's letter for the unit sold, before taxes
 };
 
 // An approved request a re-sent line may keep: same product, unit and prices.
@@ -101,8 +101,9 @@ Header checkHeader(Store& store, const CompanyInfo& company, const TPedido& p, c
     if (p.NuMoneda != 1 && p.NuMoneda != 2)
         throw Refusal(codes.header, QStringLiteral("Moneda inválida: %1 (1 pesos, 2 dólares)").arg(p.NuMoneda));
     if (!savableStep(p.NuPaso))
-        throw Refusal(codes.header,
-                      QStringLiteral("Un pedido no puede guardarse en el paso %1 (%2)").arg(p.NuPaso).arg(stepName(p.NuPaso)));
+        throw Refusal(
+            codes.header,
+            QStringLiteral("Un pedido no puede guardarse en el paso %1 (%2)").arg(p.NuPaso).arg(stepName(p.NuPaso)));
     if (!p.MetodoPago.isEmpty() && p.MetodoPago != u"PUE" && p.MetodoPago != u"PPD")
         throw Refusal(codes.header, QStringLiteral("Método de pago inválido: %1").arg(p.MetodoPago));
     if (p.FormaPago.size() > 2 || p.UsoCFDI.size() > 4)
@@ -116,13 +117,15 @@ Header checkHeader(Store& store, const CompanyInfo& company, const TPedido& p, c
     if (h.entrega < h.fecha)
         throw Refusal(codes.header, QStringLiteral("La fecha de entrega no puede ser menor a la fecha de captura"));
     h.tipoCambio = p.NuMoneda == 2 && company.tcVenta > 0 ? company.tcVenta : 1.0;
-    const QPair<double, const char*> amounts[] = {
-        {p.Envio, "El envío del pedido"}, {p.AHORRO, "El ahorro del pedido"}, {p.TOTAL_SINENVIO, "El total sin envío del pedido"}};
+    const QPair<double, const char*> amounts[] = {{p.Envio, "El envío del pedido"},
+                                                  {p.AHORRO, "El ahorro del pedido"},
+                                                  {p.TOTAL_SINENVIO, "El total sin envío del pedido"}};
     for (const auto& [value, what] : amounts) {
         if (const QString problem = amountProblem(value, QString::fromUtf8(what), kMoney); !problem.isEmpty())
             throw Refusal(codes.header, problem);
     }
-    if (!finite(p.CteLatitud) || !finite(p.CteLongitud) || std::fabs(p.CteLatitud) > 90 || std::fabs(p.CteLongitud) > 180)
+    if (!finite(p.CteLatitud) || !finite(p.CteLongitud) || std::fabs(p.CteLatitud) > 90
+        || std::fabs(p.CteLongitud) > 180)
         throw Refusal(codes.header, QStringLiteral("Las coordenadas del cliente no son válidas"));
     return h;
 }
@@ -174,11 +177,13 @@ std::vector<Line> checkLines(Store& store, const CompanyInfo& company, const Ses
         check(d.Precio, "El precio del producto %1", kPrice);
         check(d.PrecioPacto, "El precio pactado del producto %1", kPrice);
         check(d.PreOri, "El precio original del producto %1", kPrice);
-        check(d.VUnidades, "Las unidades por empaque del producto %1", {AmountRule::Sign::NotNegative, 0, kMaxCantidad});
+        check(d.VUnidades, "Las unidades por empaque del producto %1",
+              {AmountRule::Sign::NotNegative, 0, kMaxCantidad});
         check(d.Cantidad * d.Precio, "El importe del producto %1", kMoney);
         for (double rate : {d.TasaIVA, d.TasaIEPS, d.TasaTasa2}) {
             if (!finite(rate) || rate < 0 || rate > 100)
-                throw Refusal(codes.badLine, QStringLiteral("Las tasas de impuesto del producto %1 no son válidas").arg(id));
+                throw Refusal(codes.badLine,
+                              QStringLiteral("Las tasas de impuesto del producto %1 no son válidas").arg(id));
         }
         if (d.VUnidades < kMinQuantity)
             d.VUnidades = 1;
@@ -210,13 +215,52 @@ const QString kHeaderColumns = QStringLiteral(
 QVariantList headerValues(const TPedido& p, const Header& h, const Totals& t)
 {
     auto num = [](double v) { return finite(v) ? v : 0.0; };
-    return {h.nuCliente, p.NuEstado, p.ReferenciaPago, p.NuImpreso, storeDate(h.fecha),
-            h.hora.toString(QStringLiteral("HH:mm:ss")), storeDate(h.entrega), t.subTotal, t.iva, t.ieps, t.tasa2,
-            t.total, p.Notas, p.TipoFolioCliente, p.NuMoneda, h.tipoCambio, p.NuPaso, p.NuChofer, p.Horario,
-            p.UsoCFDI, p.MetodoPago, p.FormaPago, p.Facilidad271, p.NuTipoOpera, p.NuEmpresaPago, num(p.Envio),
-            p.TokenPago, p.URLPago, p.CteNombre, p.CteTelefono, p.CteCorreo, p.CteCalle, p.CteNumero,
-            p.CteNumeroint, p.CteCP, p.CteColonia, p.CteCiudad, p.CteEstado, p.CteCalles, p.CteReferencia,
-            p.CteRFC, p.CtePais, num(p.AHORRO), num(p.TOTAL_SINENVIO), num(p.CteLatitud), num(p.CteLongitud),
+    return {h.nuCliente,
+            p.NuEstado,
+            p.ReferenciaPago,
+            p.NuImpreso,
+            storeDate(h.fecha),
+            h.hora.toString(QStringLiteral("HH:mm:ss")),
+            storeDate(h.entrega),
+            t.subTotal,
+            t.iva,
+            t.ieps,
+            t.tasa2,
+            t.total,
+            p.Notas,
+            p.TipoFolioCliente,
+            p.NuMoneda,
+            h.tipoCambio,
+            p.NuPaso,
+            p.NuChofer,
+            p.Horario,
+            p.UsoCFDI,
+            p.MetodoPago,
+            p.FormaPago,
+            p.Facilidad271,
+            p.NuTipoOpera,
+            p.NuEmpresaPago,
+            num(p.Envio),
+            p.TokenPago,
+            p.URLPago,
+            p.CteNombre,
+            p.CteTelefono,
+            p.CteCorreo,
+            p.CteCalle,
+            p.CteNumero,
+            p.CteNumeroint,
+            p.CteCP,
+            p.CteColonia,
+            p.CteCiudad,
+            p.CteEstado,
+            p.CteCalles,
+            p.CteReferencia,
+            p.CteRFC,
+            p.CtePais,
+            num(p.AHORRO),
+            num(p.TOTAL_SINENVIO),
+            num(p.CteLatitud),
+            num(p.CteLongitud),
             storeDateTime(QDateTime::currentDateTime())};
 }
 
@@ -254,8 +298,8 @@ void writeLines(Store& store, const CompanyInfo& company, const SessionUser& use
         const Approval* kept = nullptr;
         if (mark == u"A") {
             for (const Approval& a : approvals) {
-                if (a.producto.compare(d.NuProducto, Qt::CaseInsensitive) == 0 && std::fabs(a.precio - d.Precio) < kCent &&
-                    std::fabs(a.pacto - d.PrecioPacto) < kCent && std::fabs(a.factor - d.VUnidades) < 1e-9) {
+                if (a.producto.compare(d.NuProducto, Qt::CaseInsensitive) == 0 && std::fabs(a.precio - d.Precio) < kCent
+                    && std::fabs(a.pacto - d.PrecioPacto) < kCent && std::fabs(a.factor - d.VUnidades) < 1e-9) {
                     kept = &a;
                     break;
                 }
@@ -275,19 +319,25 @@ void writeLines(Store& store, const CompanyInfo& company, const SessionUser& use
                            " Precio, Descuento, TasaIVA, TasaIEPS, TasaTasa2, SubTotal, IVA, IEPS, Total_Tasa2, Total,"
                            " PreOri, Esp1, Esp2, Esp3, Esp4, Esp5, Esp6, UsarMultiUnidad, VNuMedida, VUnidades, Unidad,"
                            " RFECHA_AUTH, FECHA_AUTH, REQ_AUTH, NUUSER_AUTH, PrecioPacto, BarCode)"
-                           " VALUES (") + placeholders(33) + QStringLiteral(")"),
-            notNull({nuCarro, d.NuDetalle, d.NuProducto, d.Producto, d.Observacion, d.Cantidad, d.Precio, d.Descuento,
-             d.TasaIVA, d.TasaIEPS, d.TasaTasa2, d.SubTotal, d.IVA, d.IEPS, d.Total_Tasa2, d.Total,
-             d.PreOri, d.Esp1, d.Esp2, d.Esp3, d.Esp4, d.Esp5, d.Esp6,
-             d.UsarMultiUnidad ? 1 : 0, d.VNuMedida, d.VUnidades, d.Unidad, request ? now : QString(), fechaAuth,
-             mark, userAuth, d.PrecioPacto, d.BarCode}));
+                           " VALUES (")
+                + placeholders(33) + QStringLiteral(")"),
+            notNull({nuCarro,       d.NuDetalle, d.NuProducto,  d.Producto,
+                     d.Observacion, d.Cantidad,  d.Precio,      d.Descuento,
+                     d.TasaIVA,     d.TasaIEPS,  d.TasaTasa2,   d.SubTotal,
+                     d.IVA,         d.IEPS,      d.Total_Tasa2, d.Total,
+                     d.PreOri,      d.Esp1,      d.Esp2,        d.Esp3,
+                     d.Esp4,        d.Esp5,      d.Esp6,        d.UsarMultiUnidad ? 1 : 0,
+                     d.VNuMedida,   d.VUnidades, d.Unidad,      request ? now : QString(),
+                     fechaAuth,     mark,        userAuth,      d.PrecioPacto,
+                     d.BarCode}));
         const int nuCarroMov = q.lastInsertId().toInt();
         if (request) {
-            store.exec(QStringLiteral("INSERT INTO autorizaciones_precio (NuEmpresa, NuCarro, NuCarro_Mov, NuProducto,"
-                                      " PrecioLista, Precio, Pacto, Cantidad, Unidad, VUnidades, NuMoneda, Estado,"
-                                      " Solicitud, NuUserSolicita) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, ?)"),
-                       notNull({company.nuEmpresa, nuCarro, nuCarroMov, d.NuProducto, line.precioLista, d.Precio,
-                        d.PrecioPacto, d.Cantidad, d.Unidad, d.VUnidades, nuMoneda, now, user.nuUser}));
+            store.exec(
+                QStringLiteral("INSERT INTO autorizaciones_precio (NuEmpresa, NuCarro, NuCarro_Mov, NuProducto,"
+                               " PrecioLista, Precio, Pacto, Cantidad, Unidad, VUnidades, NuMoneda, Estado,"
+                               " Solicitud, NuUserSolicita) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, ?)"),
+                notNull({company.nuEmpresa, nuCarro, nuCarroMov, d.NuProducto, line.precioLista, d.Precio,
+                         d.PrecioPacto, d.Cantidad, d.Unidad, d.VUnidades, nuMoneda, now, user.nuUser}));
         }
         d.REQ_AUTH = mark;
     }
@@ -317,9 +367,11 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
     *nuCarro = 0;
     try {
         const CompanyInfo company = loadCompany(store, user.company);
-        if (pedido.NuPedido > 0 &&
-            store.scalar(QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-                         {pedido.NuPedido, user.company}).toInt() > 0) {
+        if (pedido.NuPedido > 0
+            && store.scalar(QStringLiteral("SELECT COUNT(*) FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
+                            {pedido.NuPedido, user.company})
+                    .toInt()
+                > 0) {
             *nuCarro = pedido.NuPedido;
             throw Refusal(GuardarYaExiste, QStringLiteral("Ya existe el pedido %1").arg(pedido.NuPedido));
         }
@@ -346,15 +398,16 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
                 values.prepend(user.nuAlmacen);
                 values.prepend(user.nuUser);
                 values.prepend(user.company);
-                QSqlQuery q = store.exec(QStringLiteral("INSERT INTO carros (NuEmpresa, NuUser, NuAlmacen, ") +
-                                             kHeaderColumns + QStringLiteral(") VALUES (") +
-                                             placeholders(int(values.size())) + QStringLiteral(")"),
+                QSqlQuery q = store.exec(QStringLiteral("INSERT INTO carros (NuEmpresa, NuUser, NuAlmacen, ")
+                                             + kHeaderColumns + QStringLiteral(") VALUES (")
+                                             + placeholders(int(values.size())) + QStringLiteral(")"),
                                          notNull(values));
                 created = q.lastInsertId().toInt();
                 if (created <= 0)
                     throw Refusal(GuardarSinCabecera, QStringLiteral("No se pudo generar la cabecera del pedido"));
                 writeLines(store, company, user, created, pedido.NuMoneda, lines, {});
-                store.exec(QStringLiteral("UPDATE carros SET REQ_AUTH = ? WHERE NuCarro = ?"), notNull({orderMark(lines), created}));
+                store.exec(QStringLiteral("UPDATE carros SET REQ_AUTH = ? WHERE NuCarro = ?"),
+                           notNull({orderMark(lines), created}));
             });
         } catch (const SandboxFault& f) {
             throw Refusal(GuardarNoGuardado, f.text());
@@ -373,16 +426,17 @@ int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido,
     try {
         if (pedido.NuPedido <= 0)
             throw Refusal(ModificarSinFolio, QStringLiteral("El pedido no indica su folio"));
-        QSqlQuery current = store.exec(
-            QStringLiteral("SELECT NuPaso, FolioVenta FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-            {pedido.NuPedido, user.company});
+        QSqlQuery current =
+            store.exec(QStringLiteral("SELECT NuPaso, FolioVenta FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
+                       {pedido.NuPedido, user.company});
         if (!current.next())
             throw Refusal(ModificarNoEncontrado, QStringLiteral("No existe el pedido %1").arg(pedido.NuPedido));
         const int paso = current.value(0).toInt();
         if (!modifiableStep(paso) || current.value(1).toInt() > 0)
-            throw Refusal(ModificarNoModificado, QStringLiteral("El pedido %1 está %2 y ya no puede modificarse")
-                                                     .arg(pedido.NuPedido)
-                                                     .arg(stepName(paso)));
+            throw Refusal(ModificarNoModificado,
+                          QStringLiteral("El pedido %1 está %2 y ya no puede modificarse")
+                              .arg(pedido.NuPedido)
+                              .arg(stepName(paso)));
         const CompanyInfo company = loadCompany(store, user.company);
         const Header h = checkHeader(store, company, pedido, kModificarCodes);
         std::vector<Line> lines = checkLines(store, company, user, h, pedido, kModificarCodes);
@@ -394,7 +448,8 @@ int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido,
                 values.append(pedido.NuPedido);
                 QString sets = kHeaderColumns;
                 sets.replace(QStringLiteral(","), QStringLiteral(" = ?,"));
-                store.exec(QStringLiteral("UPDATE carros SET ") + sets + QStringLiteral(" = ? WHERE NuCarro = ?"), notNull(values));
+                store.exec(QStringLiteral("UPDATE carros SET ") + sets + QStringLiteral(" = ? WHERE NuCarro = ?"),
+                           notNull(values));
             } catch (const SandboxFault& f) {
                 throw Refusal(ModificarNoModificado, f.text());
             }

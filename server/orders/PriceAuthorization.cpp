@@ -47,8 +47,8 @@ TListaAutorizaPrecio listAuthorizations(Store& store, int nuEmpresa, int tipo, c
                        " LEFT JOIN clientes cl ON cl.NuClienteKorvel = c.NuCliente"
                        " LEFT JOIN productos p ON p.ID = a.NuProducto"
                        " LEFT JOIN usuarios u ON u.NuUser = a.NuUserSolicita"
-                       " WHERE a.NuEmpresa = ?") +
-            where + QStringLiteral(" ORDER BY a.Solicitud, a.NuAutorizacion"),
+                       " WHERE a.NuEmpresa = ?")
+            + where + QStringLiteral(" ORDER BY a.Solicitud, a.NuAutorizacion"),
         values);
     TListaAutorizaPrecio list;
     while (q.next()) {
@@ -74,19 +74,23 @@ TListaAutorizaPrecio listAuthorizations(Store& store, int nuEmpresa, int tipo, c
     return list;
 }
 
-bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarroMov, const QString& auth, QString* reason)
+bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarroMov, const QString& auth,
+                 QString* reason)
 {
     if (auth != u"A" && auth != u"D" && auth != u"d") {
         *reason = QStringLiteral("Decisión inválida: \"%1\" (A autoriza, D o d deniega)").arg(auth);
         return false;
     }
-    QSqlQuery q = store.exec(QStringLiteral("SELECT a.NuAutorizacion, a.PrecioLista, c.NuPaso FROM autorizaciones_precio a"
-                                            " JOIN carros c ON c.NuCarro = a.NuCarro"
-                                            " WHERE a.NuCarro = ? AND a.NuCarro_Mov = ? AND a.NuEmpresa = ?"
-                                            " AND a.Estado = 'R' ORDER BY a.NuAutorizacion DESC"),
-                             {nuCarro, nuCarroMov, user.company});
+    QSqlQuery q =
+        store.exec(QStringLiteral("SELECT a.NuAutorizacion, a.PrecioLista, c.NuPaso FROM autorizaciones_precio a"
+                                  " JOIN carros c ON c.NuCarro = a.NuCarro"
+                                  " WHERE a.NuCarro = ? AND a.NuCarro_Mov = ? AND a.NuEmpresa = ?"
+                                  " AND a.Estado = 'R' ORDER BY a.NuAutorizacion DESC"),
+                   {nuCarro, nuCarroMov, user.company});
     if (!q.next()) {
-        *reason = QStringLiteral("No hay una solicitud de precio pendiente del pedido %1, renglón %2").arg(nuCarro).arg(nuCarroMov);
+        *reason = QStringLiteral("No hay una solicitud de precio pendiente del pedido %1, renglón %2")
+                      .arg(nuCarro)
+                      .arg(nuCarroMov);
         return false;
     }
     const int nuAutorizacion = q.value(0).toInt();
@@ -116,10 +120,11 @@ bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarro
                 d.TasaTasa2 = l.value(4).toDouble();
                 d.IEPS = l.value(5).toDouble();
                 calcularDetalle(d, company.taxes);
-                store.exec(QStringLiteral("UPDATE carros_mov SET REQ_AUTH = 'D', FECHA_AUTH = ?, NUUSER_AUTH = ?,"
-                                          " Precio = ?, PrecioPacto = 0, SubTotal = ?, IVA = ?, IEPS = ?, Total_Tasa2 = ?,"
-                                          " Total = ? WHERE NuCarro_Mov = ?"),
-                           {now, user.nuUser, d.Precio, d.SubTotal, d.IVA, d.IEPS, d.Total_Tasa2, d.Total, nuCarroMov});
+                store.exec(
+                    QStringLiteral("UPDATE carros_mov SET REQ_AUTH = 'D', FECHA_AUTH = ?, NUUSER_AUTH = ?,"
+                                   " Precio = ?, PrecioPacto = 0, SubTotal = ?, IVA = ?, IEPS = ?, Total_Tasa2 = ?,"
+                                   " Total = ? WHERE NuCarro_Mov = ?"),
+                    {now, user.nuUser, d.Precio, d.SubTotal, d.IVA, d.IEPS, d.Total_Tasa2, d.Total, nuCarroMov});
             }
             const bool open = paso == 1 || paso == 3 || paso == 4 || paso == 8 || paso == 9;
             if (auth == u"D" && open)

@@ -19,7 +19,8 @@ TListaAutorizaPrecio listAuthorizations(Store& store, int nuEmpresa, int tipo, c
 
 // `auth` "A" approve, "D" deny and return the order to capture, "d" deny.
 // False (with the reason) when nothing was decided.
-bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarroMov, const QString& auth, QString* reason);
+bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarroMov, const QString& auth,
+                 QString* reason);
 
 // "03/05/2024" (month first) as a date; invalid for anything else.
 QDate dateFromMonthFirst(const QString& text);

@@ -31,11 +31,11 @@ double ProductInfo::precioXLetra(const QString& letter) const
 
 std::optional<ProductInfo> loadProduct(Store& store, const QString& id)
 {
-    QString columns = QStringLiteral(
-        "ID, Descripcion, ClaveProdServ, NuEstado, NuMoneda, Costo, TasaIVA, TasaIEPS, Tasa2,"
-        " NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4, NuUnidadMedida5,"
-        " Unidad, Unidad2, Unidad3, Unidad4, Unidad5, UXC2, UXC3, UXC4, UXC5,"
-        " Barcode1, Barcode2, Barcode3, Barcode4, Barcode5");
+    QString columns =
+        QStringLiteral("ID, Descripcion, ClaveProdServ, NuEstado, NuMoneda, Costo, TasaIVA, TasaIEPS, Tasa2,"
+                       " NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4, NuUnidadMedida5,"
+                       " Unidad, Unidad2, Unidad3, Unidad4, Unidad5, UXC2, UXC3, UXC4, UXC5,"
+                       " Barcode1, Barcode2, Barcode3, Barcode4, Barcode5");
     for (int i = 1; i <= 20; ++i)
         columns += QStringLiteral(", Precio%1").arg(i, 2, 10, QLatin1Char('0'));
     QSqlQuery q = store.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM productos WHERE ID = ?"),
@@ -66,8 +66,9 @@ std::optional<ProductInfo> loadProduct(Store& store, const QString& id)
 
 QString claveUnidad(Store& store, int nuUnidadMedida)
 {
-    const QString key = store.scalar(QStringLiteral("SELECT ClaveUnidad FROM unidades WHERE NuUnidadMedida = ?"),
-                                     {nuUnidadMedida}).toString();
+    const QString key =
+        store.scalar(QStringLiteral("SELECT ClaveUnidad FROM unidades WHERE NuUnidadMedida = ?"), {nuUnidadMedida})
+            .toString();
     return key.isEmpty() ? QStringLiteral("H87") : key;
 }
 

@@ -14,13 +14,13 @@ struct ProductInfo {
     QString id;
     QString descripcion;
     QString claveProdServ;
-    int nuEstado = 0;            // 0 Vigente, 1 Descontinuado, 2 Bloqueado, 3 Nuevo
+    int nuEstado = 0; // 0 Vigente, 1 Descontinuado, 2 Bloqueado, 3 Nuevo
     int nuMoneda = 1;
-    int nuUnidad[5] = {};        // unit numbers of units 1..5
-    QString unidad[5];           // unit names
-    double uxc[5] = {1, 1, 1, 1, 1};  // base units per unit (unit 1 is 1)
+    int nuUnidad[5] = {};            // unit numbers of units 1..5
+    QString unidad[5];               // unit names
+    double uxc[5] = {1, 1, 1, 1, 1}; // base units per unit (unit 1 is 1)
     QString barcode[5];
-    double precio[20] = {};      // Precio01..Precio20, per base unit
+    double precio[20] = {}; // Precio01..Precio20, per base unit
     double costo = 0;
     double tasaIva = 0;
     double tasaIeps = 0;

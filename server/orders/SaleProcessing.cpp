@@ -46,9 +46,10 @@ struct OrderHead {
 std::optional<OrderHead> loadHead(Store& store, int nuEmpresa, int nuCarro)
 {
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT NuPaso, FolioVenta, NuCliente, NuMoneda, TipoCambio, NuAlmacen, NuChofer, MetodoPago,"
-                       " FormaPago, UsoCFDI, Notas, CteCalles, CteReferencia, CteCorreo, CteTelefono, TokenPago, URLPago"
-                       " FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
+        QStringLiteral(
+            "SELECT NuPaso, FolioVenta, NuCliente, NuMoneda, TipoCambio, NuAlmacen, NuChofer, MetodoPago,"
+            " FormaPago, UsoCFDI, Notas, CteCalles, CteReferencia, CteCorreo, CteTelefono, TokenPago, URLPago"
+            " FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
         {nuCarro, nuEmpresa});
     if (!q.next())
         return std::nullopt;
@@ -144,11 +145,13 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
 
     // Moving the order between capture, process and quotation.
     if (proceso == 0 || proceso == 1 || proceso == 9) {
-        const bool movable = head->folioVenta == 0 &&
-                             (head->paso == 0 || head->paso == 1 || head->paso == 8 || head->paso == 9);
+        const bool movable =
+            head->folioVenta == 0 && (head->paso == 0 || head->paso == 1 || head->paso == 8 || head->paso == 9);
         if (!movable)
             return refuse(ProcesarNoEnProceso,
-                          QStringLiteral("El pedido %1 está %2 y no puede cambiar de paso").arg(nuCarro).arg(stepText(head->paso)));
+                          QStringLiteral("El pedido %1 está %2 y no puede cambiar de paso")
+                              .arg(nuCarro)
+                              .arg(stepText(head->paso)));
         if (proceso == 1 && !loadDetalles(store, nuCarro).size())
             return refuse(ProcesarIncompleto, QStringLiteral("El pedido %1 no tiene productos").arg(nuCarro));
         store.transaction([&] {
@@ -162,7 +165,8 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
     if (proceso != VentaFactura && proceso != VentaTicket && proceso != VentaRemision)
         return refuse(ProcesarIncompleto, QStringLiteral("Proceso desconocido: %1").arg(proceso));
     if (head->paso != 1 || head->folioVenta > 0)
-        return refuse(ProcesarNoEnProceso, QStringLiteral("El pedido %1 está %2").arg(nuCarro).arg(stepText(head->paso)));
+        return refuse(ProcesarNoEnProceso,
+                      QStringLiteral("El pedido %1 está %2").arg(nuCarro).arg(stepText(head->paso)));
 
     // A sale is a fiscal document: its amounts are in cents, each line rounded
     // and the totals the sums of the rounded lines, so the CFDI adds up.
@@ -205,21 +209,24 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
             Totals totals = sumLines(lines);
             for (double* t : {&totals.subTotal, &totals.iva, &totals.ieps, &totals.tasa2, &totals.total})
                 *t = roundToCents(*t);
-            const QString documento = proceso == VentaFactura   ? QStringLiteral("FACTURA")
-                                      : proceso == VentaTicket ? QStringLiteral("TICKET")
-                                                               : QStringLiteral("REMISION");
-            const QString serieInicial = proceso == VentaFactura   ? QStringLiteral("A")
-                                         : proceso == VentaTicket ? QStringLiteral("T")
-                                                                  : QStringLiteral("R");
+            const QString documento = proceso == VentaFactura ? QStringLiteral("FACTURA")
+                : proceso == VentaTicket                      ? QStringLiteral("TICKET")
+                                                              : QStringLiteral("REMISION");
+            const QString serieInicial = proceso == VentaFactura ? QStringLiteral("A")
+                : proceso == VentaTicket                         ? QStringLiteral("T")
+                                                                 : QStringLiteral("R");
             const Folio folio = nextFolio(store, user.company, documento, serieInicial);
-            const QString rfcReceptor = cliente->RFC.trimmed().isEmpty() ? kRfcPublicoGeneral
-                                                                          : cliente->RFC.trimmed().toUpper();
+            const QString rfcReceptor =
+                cliente->RFC.trimmed().isEmpty() ? kRfcPublicoGeneral : cliente->RFC.trimmed().toUpper();
             const QString metodo = head->metodoPago.isEmpty() ? QStringLiteral("PUE") : head->metodoPago;
-            const QString forma = metodo == u"PPD" || head->formaPago.isEmpty() ? QStringLiteral("99") : head->formaPago;
+            const QString forma =
+                metodo == u"PPD" || head->formaPago.isEmpty() ? QStringLiteral("99") : head->formaPago;
             QString uso = head->usoCfdi;
             if (uso.isEmpty())
-                uso = store.scalar(QStringLiteral("SELECT UsoCFDI FROM clientes WHERE NuClienteKorvel = ?"),
-                                   {head->nuCliente}, QStringLiteral("G03")).toString();
+                uso = store
+                          .scalar(QStringLiteral("SELECT UsoCFDI FROM clientes WHERE NuClienteKorvel = ?"),
+                                  {head->nuCliente}, QStringLiteral("G03"))
+                          .toString();
             const QString moneda = currencyCode(head->nuMoneda);
             const double tipoCambio = head->nuMoneda == 1 ? 1.0 : (head->tipoCambio > 0 ? head->tipoCambio : 1.0);
 
@@ -239,22 +246,53 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
                 nuTimbre = insertStamp(store, in);
             }
             const QString domicilio = address(*cliente);
-            const QString entrega = cliente->DomicilioEntrega.trimmed().isEmpty() ? domicilio : cliente->DomicilioEntrega;
+            const QString entrega =
+                cliente->DomicilioEntrega.trimmed().isEmpty() ? domicilio : cliente->DomicilioEntrega;
             QSqlQuery sale = store.exec(
-                QStringLiteral("INSERT INTO ventas (NuEmpresa, NuAlmacen, NuCarro, NuCliente, NuUser, Tipo, Origen, Serie,"
-                               " Folio, Fecha, NuMoneda, TipoCambio, SubTotal, Descuento, IVA, IEPS, Tasa2, Total, Credito,"
-                               " MetodoPago, FormaPago, UsoCFDI, NuTimbre, Receptor, RFCReceptor, PedNotas, PedEntrega,"
-                               " PedDomicilio, PedEntreCalles, PedReferencia, PedCorreo, PedTelefono, PedURLPago,"
-                               " PedTokenPago, Latitud, Longitud, NuChofer, EstatusEntrega)"
-                               " VALUES (?, ?, ?, ?, ?, ?, 'ADM', ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                               " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                notNull({user.company, almacen, nuCarro, head->nuCliente, user.nuUser, proceso, folio.serie, folio.folio,
-                 storeDateTime(now), head->nuMoneda, tipoCambio, totals.subTotal, totals.iva, totals.ieps, totals.tasa2,
-                 totals.total, metodo == u"PPD" ? 1 : 0, metodo, forma, uso, nuTimbre, cliente->Nombre, rfcReceptor, head->notas, entrega,
-                 domicilio, head->cteCalles, head->cteReferencia,
-                 head->cteCorreo.isEmpty() ? cliente->Email : head->cteCorreo,
-                 head->cteTelefono.isEmpty() ? cliente->Telefono : head->cteTelefono, head->urlPago, head->tokenPago,
-                 cliente->Latitud, cliente->Longitud, head->nuChofer, delivered ? 1 : 0}));
+                QStringLiteral(
+                    "INSERT INTO ventas (NuEmpresa, NuAlmacen, NuCarro, NuCliente, NuUser, Tipo, Origen, Serie,"
+                    " Folio, Fecha, NuMoneda, TipoCambio, SubTotal, Descuento, IVA, IEPS, Tasa2, Total, Credito,"
+                    " MetodoPago, FormaPago, UsoCFDI, NuTimbre, Receptor, RFCReceptor, PedNotas, PedEntrega,"
+                    " PedDomicilio, PedEntreCalles, PedReferencia, PedCorreo, PedTelefono, PedURLPago,"
+                    " PedTokenPago, Latitud, Longitud, NuChofer, EstatusEntrega)"
+                    " VALUES (?, ?, ?, ?, ?, ?, 'ADM', ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                    " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                notNull({user.company,
+                         almacen,
+                         nuCarro,
+                         head->nuCliente,
+                         user.nuUser,
+                         proceso,
+                         folio.serie,
+                         folio.folio,
+                         storeDateTime(now),
+                         head->nuMoneda,
+                         tipoCambio,
+                         totals.subTotal,
+                         totals.iva,
+                         totals.ieps,
+                         totals.tasa2,
+                         totals.total,
+                         metodo == u"PPD" ? 1 : 0,
+                         metodo,
+                         forma,
+                         uso,
+                         nuTimbre,
+                         cliente->Nombre,
+                         rfcReceptor,
+                         head->notas,
+                         entrega,
+                         domicilio,
+                         head->cteCalles,
+                         head->cteReferencia,
+                         head->cteCorreo.isEmpty() ? cliente->Email : head->cteCorreo,
+                         head->cteTelefono.isEmpty() ? cliente->Telefono : head->cteTelefono,
+                         head->urlPago,
+                         head->tokenPago,
+                         cliente->Latitud,
+                         cliente->Longitud,
+                         head->nuChofer,
+                         delivered ? 1 : 0}));
             const int folioVenta = sale.lastInsertId().toInt();
 
             QSqlQuery lineKeys = store.exec(
@@ -262,50 +300,58 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
             for (const TDetalle& d : lines) {
                 lineKeys.next();
                 const std::optional<ProductInfo> product = loadProduct(store, d.NuProducto);
-                const double costo = product ? product->costo * d.VUnidades * (product->nuMoneda == 2 ? company.tcVenta : 1.0)
-                                             : 0.0;
-                store.exec(QStringLiteral("INSERT INTO ventas_mov (FolioVenta, NuCarro_Mov, ID, ClaveProdServ, ClaveUnidad,"
-                                          " Unidad, VUnidades, Descripcion, Cantidad, CantidadEnt, ValorUnitario, Importe,"
-                                          " Descuento, TasaIVA, IVA, TasaIEPS, IEPS, Tasa2, Total_Tasa2, Total, Costo)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           notNull({folioVenta, lineKeys.value(0).toInt(), d.NuProducto,
-                            product ? product->claveProdServ : QString(), claveUnidad(store, d.VNuMedida), d.Unidad,
-                            d.VUnidades, d.Producto, d.Cantidad, d.Precio, d.SubTotal, d.TasaIVA, d.IVA, d.TasaIEPS,
-                            d.IEPS, d.TasaTasa2, d.Total_Tasa2, d.Total, costo}));
+                const double costo =
+                    product ? product->costo * d.VUnidades * (product->nuMoneda == 2 ? company.tcVenta : 1.0) : 0.0;
+                store.exec(
+                    QStringLiteral("INSERT INTO ventas_mov (FolioVenta, NuCarro_Mov, ID, ClaveProdServ, ClaveUnidad,"
+                                   " Unidad, VUnidades, Descripcion, Cantidad, CantidadEnt, ValorUnitario, Importe,"
+                                   " Descuento, TasaIVA, IVA, TasaIEPS, IEPS, Tasa2, Total_Tasa2, Total, Costo)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    notNull({folioVenta, lineKeys.value(0).toInt(), d.NuProducto,
+                             product ? product->claveProdServ : QString(), claveUnidad(store, d.VNuMedida), d.Unidad,
+                             d.VUnidades, d.Producto, d.Cantidad, d.Precio, d.SubTotal, d.TasaIVA, d.IVA, d.TasaIEPS,
+                             d.IEPS, d.TasaTasa2, d.Total_Tasa2, d.Total, costo}));
             }
 
             // Every sale of an order is a document of the client's account
             // until its payment is registered: a cash sale (PUE) is due at
             // once, a credit sale (PPD) after the client's credit days.
             const int dias = metodo == u"PPD"
-                                 ? store.scalar(QStringLiteral("SELECT DiasCredito FROM clientes WHERE NuClienteKorvel = ?"),
-                                                {head->nuCliente}, 0).toInt()
-                                 : 0;
-            const QString kindText = proceso == VentaFactura   ? QStringLiteral("Factura")
-                                     : proceso == VentaTicket ? QStringLiteral("Ticket")
-                                                              : QStringLiteral("Remisión");
-            const QString folioText = folio.serie.isEmpty() ? QString::number(folio.folio)
-                                                            : folio.serie + QLatin1Char('-') + QString::number(folio.folio);
+                ? store
+                      .scalar(QStringLiteral("SELECT DiasCredito FROM clientes WHERE NuClienteKorvel = ?"),
+                              {head->nuCliente}, 0)
+                      .toInt()
+                : 0;
+            const QString kindText = proceso == VentaFactura ? QStringLiteral("Factura")
+                : proceso == VentaTicket                     ? QStringLiteral("Ticket")
+                                                             : QStringLiteral("Remisión");
+            const QString folioText = folio.serie.isEmpty()
+                ? QString::number(folio.folio)
+                : folio.serie + QLatin1Char('-') + QString::number(folio.folio);
             const QString uuid = nuTimbre.isValid()
-                                     ? store.scalar(QStringLiteral("SELECT UUID FROM timbres WHERE NuTimbre = ?"), {nuTimbre}).toString()
-                                     : QString();
-            store.exec(QStringLiteral("INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, FolioVenta, NuPedido, Fecha,"
-                                      " FechaVence, NuMoneda, TipoCambio, Descripcion, FolioUnico, SerieFactura, FolioFactura,"
-                                      " SerieTicket, FolioTicket, SerieRemision, FolioRemision, ImporteOriginal, ImporteDeuda,"
-                                      " UUID) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       notNull({user.company, head->nuCliente, folioVenta, nuCarro, storeDate(now.date()),
-                        storeDate(now.date().addDays(dias)), head->nuMoneda, tipoCambio,
-                        kindText + QLatin1Char(' ') + folioText + QStringLiteral(" del pedido ") + QString::number(nuCarro),
-                        folioText, proceso == VentaFactura ? folio.serie : QString(),
-                        proceso == VentaFactura ? folio.folio : 0, proceso == VentaTicket ? folio.serie : QString(),
-                        proceso == VentaTicket ? folio.folio : 0, proceso == VentaRemision ? folio.serie : QString(),
-                        proceso == VentaRemision ? folio.folio : 0, totals.total, totals.total, uuid}));
+                ? store.scalar(QStringLiteral("SELECT UUID FROM timbres WHERE NuTimbre = ?"), {nuTimbre}).toString()
+                : QString();
+            store.exec(
+                QStringLiteral("INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, FolioVenta, NuPedido, Fecha,"
+                               " FechaVence, NuMoneda, TipoCambio, Descripcion, FolioUnico, SerieFactura, FolioFactura,"
+                               " SerieTicket, FolioTicket, SerieRemision, FolioRemision, ImporteOriginal, ImporteDeuda,"
+                               " UUID) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                notNull({user.company, head->nuCliente, folioVenta, nuCarro, storeDate(now.date()),
+                         storeDate(now.date().addDays(dias)), head->nuMoneda, tipoCambio,
+                         kindText + QLatin1Char(' ') + folioText + QStringLiteral(" del pedido ")
+                             + QString::number(nuCarro),
+                         folioText, proceso == VentaFactura ? folio.serie : QString(),
+                         proceso == VentaFactura ? folio.folio : 0, proceso == VentaTicket ? folio.serie : QString(),
+                         proceso == VentaTicket ? folio.folio : 0, proceso == VentaRemision ? folio.serie : QString(),
+                         proceso == VentaRemision ? folio.folio : 0, totals.total, totals.total, uuid}));
 
             for (auto it = needed.cbegin(); it != needed.cend(); ++it) {
-                store.exec(QStringLiteral("INSERT OR IGNORE INTO existencias (NuAlmacen, ID, Existencia) VALUES (?, ?, 0)"),
-                           {almacen, it.key()});
-                store.exec(QStringLiteral("UPDATE existencias SET Existencia = Existencia - ? WHERE NuAlmacen = ? AND ID = ?"),
-                           {it.value(), almacen, it.key()});
+                store.exec(
+                    QStringLiteral("INSERT OR IGNORE INTO existencias (NuAlmacen, ID, Existencia) VALUES (?, ?, 0)"),
+                    {almacen, it.key()});
+                store.exec(
+                    QStringLiteral("UPDATE existencias SET Existencia = Existencia - ? WHERE NuAlmacen = ? AND ID = ?"),
+                    {it.value(), almacen, it.key()});
             }
             store.exec(QStringLiteral("UPDATE carros SET NuPaso = 2, FolioVenta = ?, Modificado = ? WHERE NuCarro = ?"),
                        {folioVenta, storeDateTime(now), nuCarro});
@@ -316,7 +362,8 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
     }
     outcome.code = delivered ? ProcesarExitoso : ProcesarGeneradoSinEntrega;
     if (!delivered)
-        outcome.reason = QStringLiteral("La venta %1 se generó, pero no puede enviarse: ").arg(outcome.folioVenta) + noAddress;
+        outcome.reason =
+            QStringLiteral("La venta %1 se generó, pero no puede enviarse: ").arg(outcome.folioVenta) + noAddress;
     return outcome;
 }
 

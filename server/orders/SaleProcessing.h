@@ -29,7 +29,7 @@ enum SaleKind { VentaFactura = 2, VentaTicket = 5, VentaRemision = 6 };
 struct ProcessOutcome {
     int code = ProcesarNoExiste;
     int folioVenta = 0;
-    QString reason;  // Spanish, for UltimoError, when the code is not 2
+    QString reason; // Spanish, for UltimoError, when the code is not 2
 };
 
 ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro, int proceso);

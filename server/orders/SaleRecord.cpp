@@ -48,8 +48,8 @@ std::optional<SaleHead> findSale(Store& store, const OperationFolio& folio)
     }
     QSqlQuery q = store.exec(QStringLiteral("SELECT v.FolioVenta, v.NuEmpresa, v.Tipo, v.Origen, v.EstatusEntrega,"
                                             " v.Cancelada, v.NuTimbre IS NOT NULL, v.NuCarro"
-                                            " FROM ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre WHERE ") +
-                                 where,
+                                            " FROM ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre WHERE ")
+                                 + where,
                              {key});
     if (!q.next())
         return std::nullopt;

@@ -26,9 +26,9 @@ OperationFolio readOperationFolio(const QString& text);
 struct SaleHead {
     int folioVenta = 0;
     int nuEmpresa = 0;
-    int tipo = 0;            // 2 factura, 5 ticket, 6 remisión
-    QString origen;          // ADM, POS
-    int estatusEntrega = 0;  // 0 En Espera, 1 En Ruta, 3 Entregado, 4 Devuelto, 5 ReAgendado
+    int tipo = 0;           // 2 factura, 5 ticket, 6 remisión
+    QString origen;         // ADM, POS
+    int estatusEntrega = 0; // 0 En Espera, 1 En Ruta, 3 Entregado, 4 Devuelto, 5 ReAgendado
     bool cancelada = false;
     bool timbrada = false;
     int nuCarro = 0;

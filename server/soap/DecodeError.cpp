@@ -34,7 +34,8 @@ QString decodeErrorText(const QString& operation, const QString& decoderMessage)
         return QStringLiteral("El parámetro %1 de %2 debe ser %3; llegó «%4»")
             .arg(m.captured(2), m.captured(1), typeName(m.captured(4)), m.captured(3).left(40));
     }
-    return QStringLiteral("No se pudieron leer los parámetros de %1: revise sus nombres, tipos y referencias").arg(operation);
+    return QStringLiteral("No se pudieron leer los parámetros de %1: revise sus nombres, tipos y referencias")
+        .arg(operation);
 }
 
 } // namespace korvel::sandbox

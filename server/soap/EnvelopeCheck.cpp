@@ -126,8 +126,7 @@ private:
                 m_scopes.leave(depth);
                 --depth;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (m_reader.hasError()) {
@@ -190,17 +189,20 @@ private:
         const bool soapNs = *elementNs == QLatin1String(kSoapEnvelope);
         if (depth == 1) {
             if (element.local != u"Envelope")
-                return client(QStringLiteral("La solicitud no es un sobre SOAP: su elemento raíz es «%1»").arg(shown(element.local)));
+                return client(QStringLiteral("La solicitud no es un sobre SOAP: su elemento raíz es «%1»")
+                                  .arg(shown(element.local)));
             if (!soapNs) {
-                const QString version = *elementNs == QLatin1String(kSoap12Envelope) ? QStringLiteral("SOAP 1.2")
-                                                                                      : QStringLiteral("«%1»").arg(shown(*elementNs));
+                const QString version = *elementNs == QLatin1String(kSoap12Envelope)
+                    ? QStringLiteral("SOAP 1.2")
+                    : QStringLiteral("«%1»").arg(shown(*elementNs));
                 return Refused{QStringLiteral("SOAP-ENV:VersionMismatch"),
                                QStringLiteral("Versión de SOAP no admitida (%1): este servidor habla SOAP 1.1 (%2)")
                                    .arg(version, QLatin1String(kSoapEnvelope))};
             }
         } else if (depth == 2) {
             if (!soapNs || (element.local != u"Header" && element.local != u"Body"))
-                return client(QStringLiteral("El sobre SOAP solo puede contener Header y Body, no «%1»").arg(shown(m_reader.qualifiedName())));
+                return client(QStringLiteral("El sobre SOAP solo puede contener Header y Body, no «%1»")
+                                  .arg(shown(m_reader.qualifiedName())));
             if (element.local == u"Header" && (m_sawHeader || m_sawBody))
                 return client(QStringLiteral("El sobre SOAP tiene un Header fuera de lugar"));
             if (element.local == u"Body" && m_sawBody)
@@ -212,9 +214,11 @@ private:
             // A header entry for this server that it must understand: none is.
             const bool forUs = actor.isEmpty() || actor == QLatin1String(kNextActor);
             if (forUs && (mustUnderstand == u"1" || mustUnderstand == u"true")) {
-                return Refused{QStringLiteral("SOAP-ENV:MustUnderstand"),
-                               QStringLiteral("El encabezado «%1» (espacio de nombres «%2») es obligatorio y este servidor no lo entiende")
-                                   .arg(shown(element.local), shown(*elementNs))};
+                return Refused{
+                    QStringLiteral("SOAP-ENV:MustUnderstand"),
+                    QStringLiteral(
+                        "El encabezado «%1» (espacio de nombres «%2») es obligatorio y este servidor no lo entiende")
+                        .arg(shown(element.local), shown(*elementNs))};
             }
         } else if (depth == 3 && m_operation.isEmpty()) {
             m_operation = element.local.toString();
@@ -239,7 +243,7 @@ private:
                 credentialsDone();
             m_captured.clear();
         } else if (depth > 4 && m_capturing) {
-            m_capturing = nullptr;  // a structured value: not a plain string
+            m_capturing = nullptr; // a structured value: not a plain string
         }
         return std::nullopt;
     }
@@ -277,7 +281,7 @@ private:
         if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"'))
             action = action.mid(1, action.size() - 2).trimmed();
         if (action.isEmpty())
-            return std::nullopt;  // "": the request's address names the service
+            return std::nullopt; // "": the request's address names the service
         const QByteArray expected = QByteArray(kServiceNamespace) + '#' + m_operation.toUtf8();
         if (action == expected)
             return std::nullopt;

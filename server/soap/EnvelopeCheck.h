@@ -26,9 +26,9 @@ inline constexpr char kServiceNamespace[] = "urn:korvelIntf-Ikorvel";
 
 struct EnvelopeCheck {
     bool ok = false;
-    QString faultCode;   // "SOAP-ENV:Client", "SOAP-ENV:MustUnderstand", "SOAP-ENV:VersionMismatch"
+    QString faultCode; // "SOAP-ENV:Client", "SOAP-ENV:MustUnderstand", "SOAP-ENV:VersionMismatch"
     QString faultText;
-    QString operation;   // local name of the call element (also when refused, if it was reached)
+    QString operation; // local name of the call element (also when refused, if it was reached)
     std::optional<QString> user;
     std::optional<QString> pass;
 };
@@ -36,6 +36,7 @@ struct EnvelopeCheck {
 using CredentialsSeen = std::function<void(const QString& operation, const QString& user, const QString& pass)>;
 
 // `soapAction` is null when the request had no SOAPAction header.
-EnvelopeCheck checkEnvelope(const QByteArray& body, const QByteArray& soapAction, const CredentialsSeen& onCredentials = {});
+EnvelopeCheck checkEnvelope(const QByteArray& body, const QByteArray& soapAction,
+                            const CredentialsSeen& onCredentials = {});
 
 } // namespace korvel::sandbox

@@ -11,7 +11,8 @@ namespace korvel::sandbox {
 QList<Branch> branches(Sandbox& sandbox)
 {
     QList<Branch> out;
-    QSqlQuery q = sandbox.store().exec(QStringLiteral("SELECT NuEmpresa, Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa"));
+    QSqlQuery q =
+        sandbox.store().exec(QStringLiteral("SELECT NuEmpresa, Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa"));
     while (q.next()) {
         const int company = q.value(0).toInt();
         if (sandbox.options().singleCompany && company != 0)

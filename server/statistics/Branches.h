@@ -14,7 +14,7 @@ class Sandbox;
 
 struct Branch {
     int position = 0;
-    int company = 0;  // NuEmpresa
+    int company = 0; // NuEmpresa
     int suc = 0;
     QString nombre;
     QString ruta;

@@ -113,11 +113,11 @@ TEstatusEmpresa salesStatus(Store& store, int company, const QDate& day, bool wi
 
     const QString from = storeDate(day);
     const QString next = storeDate(day.addDays(1));
-    QSqlQuery nc = store.exec(
-        QStringLiteral("SELECT Tipo, SUM((CASE WHEN ? THEN Total ELSE SubTotal END)"
-                       " * (CASE WHEN NuMoneda = 1 THEN 1 ELSE TipoCambio END))"
-                       " FROM notas_credito WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha < ? GROUP BY Tipo"),
-        {withTaxes ? 1 : 0, company, from, next});
+    QSqlQuery nc =
+        store.exec(QStringLiteral("SELECT Tipo, SUM((CASE WHEN ? THEN Total ELSE SubTotal END)"
+                                  " * (CASE WHEN NuMoneda = 1 THEN 1 ELSE TipoCambio END))"
+                                  " FROM notas_credito WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha < ? GROUP BY Tipo"),
+                   {withTaxes ? 1 : 0, company, from, next});
     while (nc.next())
         (nc.value(0).toInt() == 1 ? s.NC_Devolucion : s.NC_Manual) += rounded(nc.value(1).toDouble());
 

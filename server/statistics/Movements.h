@@ -25,22 +25,22 @@ struct MovementLine {
     int category = 0;
     QString product;
     QString descripcion;
-    qint64 netCents = 0;    // before taxes, pesos
-    qint64 grossCents = 0;  // with taxes, pesos
+    qint64 netCents = 0;   // before taxes, pesos
+    qint64 grossCents = 0; // with taxes, pesos
     bool credit = false;
-    double baseUnits = 0;   // quantity in the product's base unit
-    QString formaPago;      // SAT payment form of the sale
-    int document = 0;       // FolioVenta or NuCompra
+    double baseUnits = 0; // quantity in the product's base unit
+    QString formaPago;    // SAT payment form of the sale
+    int document = 0;     // FolioVenta or NuCompra
 
     qint64 amount(bool withTaxes) const { return withTaxes ? grossCents : netCents; }
 };
 
 struct MovementFilter {
-    QDate from;             // first day
-    QDate to;               // last day, included
-    int company = -1;       // -1: every company
-    int almacen = -1;       // -1: every warehouse
-    QString product;        // empty: every product
+    QDate from;       // first day
+    QDate to;         // last day, included
+    int company = -1; // -1: every company
+    int almacen = -1; // -1: every warehouse
+    QString product;  // empty: every product
 };
 
 QList<MovementLine> movementLines(Store& store, Flow flow, const MovementFilter& filter);

@@ -185,11 +185,12 @@ TListaInfo3 yearByWeek(const QList<MovementLine>& lines, const QHash<int, QStrin
     return out;
 }
 
-TListaInfo4 yearByMonth(const QList<MovementLine>& lines, const QHash<int, QString>& categories,
-                        const ViewScope& scope, bool withTaxes)
+TListaInfo4 yearByMonth(const QList<MovementLine>& lines, const QHash<int, QString>& categories, const ViewScope& scope,
+                        bool withTaxes)
 {
     TListaInfo4 out;
-    out.ArrayInfo4 = periodRows<TInfo4>(lines, categories, scope, withTaxes, 12, [](const QDate& d) { return d.month(); });
+    out.ArrayInfo4 =
+        periodRows<TInfo4>(lines, categories, scope, withTaxes, 12, [](const QDate& d) { return d.month(); });
     out.Count = qint32(out.ArrayInfo4.size());
     return out;
 }

@@ -16,10 +16,10 @@
 namespace korvel::sandbox {
 
 struct ViewScope {
-    int db = -1;             // branch position, -1 all
-    int almacen = -1;        // warehouse, -1 all
-    QString branchName;      // shown in Sucursal
-    QString almacenName;     // shown in Nombre
+    int db = -1;         // branch position, -1 all
+    int almacen = -1;    // warehouse, -1 all
+    QString branchName;  // shown in Sucursal
+    QString almacenName; // shown in Nombre
 };
 
 // Warehouse names by NuAlmacen.
@@ -31,8 +31,8 @@ TListaInfo2 byCategory(const QList<MovementLine>& lines, const QHash<int, QStrin
                        bool withTaxes);
 TListaInfo3 yearByWeek(const QList<MovementLine>& lines, const QHash<int, QString>& categories, const ViewScope& scope,
                        int year, bool withTaxes);
-TListaInfo4 yearByMonth(const QList<MovementLine>& lines, const QHash<int, QString>& categories,
-                        const ViewScope& scope, bool withTaxes);
+TListaInfo4 yearByMonth(const QList<MovementLine>& lines, const QHash<int, QString>& categories, const ViewScope& scope,
+                        bool withTaxes);
 
 // The period fields of the weekly and monthly rows: prefix "Sem", "SemN",
 // "SemR" or "SemC", period from 1.

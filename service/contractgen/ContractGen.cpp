@@ -19,8 +19,8 @@
 namespace {
 
 struct Type {
-    std::string kind;  // int double boolean string char date time dateTime dateTimeObject bytes record array
-    std::string name;  // record: record name; array: array type name
+    std::string kind; // int double boolean string char date time dateTime dateTimeObject bytes record array
+    std::string name; // record: record name; array: array type name
 };
 
 struct Field {
@@ -75,8 +75,8 @@ std::vector<std::string> tokens(const std::string& text)
     return out;
 }
 
-const std::set<std::string> kScalars = {"int", "double", "boolean", "string", "char", "date", "time",
-                                        "dateTime", "dateTimeObject", "bytes"};
+const std::set<std::string> kScalars = {"int",  "double", "boolean",  "string",         "char",
+                                        "date", "time",   "dateTime", "dateTimeObject", "bytes"};
 
 Type parseType(const std::vector<std::string>& t, std::size_t from, int line)
 {
@@ -227,33 +227,47 @@ void check(Model& m)
 
 std::string cppType(const Model& m, const Type& t)
 {
-    if (t.kind == "int") return "qint32";
-    if (t.kind == "double") return "double";
-    if (t.kind == "boolean") return "bool";
-    if (t.kind == "string") return "QString";
-    if (t.kind == "char") return "QChar";
-    if (t.kind == "date") return "XsDate";
-    if (t.kind == "time") return "XsTime";
-    if (t.kind == "dateTime") return "XsDateTime";
-    if (t.kind == "dateTimeObject") return "std::optional<XsDateTime>";
-    if (t.kind == "bytes") return "QByteArray";
-    if (t.kind == "record") return t.name;
+    if (t.kind == "int")
+        return "qint32";
+    if (t.kind == "double")
+        return "double";
+    if (t.kind == "boolean")
+        return "bool";
+    if (t.kind == "string")
+        return "QString";
+    if (t.kind == "char")
+        return "QChar";
+    if (t.kind == "date")
+        return "XsDate";
+    if (t.kind == "time")
+        return "XsTime";
+    if (t.kind == "dateTime")
+        return "XsDateTime";
+    if (t.kind == "dateTimeObject")
+        return "std::optional<XsDateTime>";
+    if (t.kind == "bytes")
+        return "QByteArray";
+    if (t.kind == "record")
+        return t.name;
     return t.name; // array alias
 }
 
 std::string initializer(const Type& t)
 {
-    if (t.kind == "int" || t.kind == "double") return " = 0";
-    if (t.kind == "boolean") return " = false";
+    if (t.kind == "int" || t.kind == "double")
+        return " = 0";
+    if (t.kind == "boolean")
+        return " = false";
     return {};
 }
 
 std::string fieldKind(const Type& t)
 {
     static const std::map<std::string, std::string> kinds = {
-        {"int", "Int"}, {"double", "Double"}, {"boolean", "Boolean"}, {"string", "String"}, {"char", "Char"},
-        {"date", "Date"}, {"time", "Time"}, {"dateTime", "DateTime"}, {"dateTimeObject", "DateTimeObject"},
-        {"bytes", "Bytes"}, {"record", "Record"}, {"array", "Array"}};
+        {"int", "Int"},       {"double", "Double"},     {"boolean", "Boolean"},
+        {"string", "String"}, {"char", "Char"},         {"date", "Date"},
+        {"time", "Time"},     {"dateTime", "DateTime"}, {"dateTimeObject", "DateTimeObject"},
+        {"bytes", "Bytes"},   {"record", "Record"},     {"array", "Array"}};
     return "FieldKind::" + kinds.at(t.kind);
 }
 
@@ -316,8 +330,8 @@ void emitTables(std::ostream& o, const Model& m, const std::string& cppName, con
       << (any ? symbol + "_byName" : std::string("nullptr")) << ", " << countField << ", " << arrayField << ",\n"
       << "    &RecordOps<" << cppName << ">::create, &RecordOps<" << cppName << ">::destroy, &RecordOps<" << cppName
       << ">::assign, &RecordOps<" << cppName << ">::equals,\n"
-      << "    &RecordOps<" << cppName << ">::vectorSize, &RecordOps<" << cppName << ">::vectorAt, &RecordOps<" << cppName
-      << ">::vectorResize, sizeof(" << cppName << ")};\n";
+      << "    &RecordOps<" << cppName << ">::vectorSize, &RecordOps<" << cppName << ">::vectorAt, &RecordOps<"
+      << cppName << ">::vectorResize, sizeof(" << cppName << ")};\n";
     o << "namespace {\n";
 }
 
@@ -419,8 +433,8 @@ void emitOperationsSource(std::ostream& o, const Model& m)
     int number = 0;
     for (const auto& op : m.contract.operations) {
         ++number;
-        emitTables(o, m, "korvel::ops::" + op.name + "::Request", op.name + "_Request", op.name,
-                   op.name, requestFields(op));
+        emitTables(o, m, "korvel::ops::" + op.name + "::Request", op.name + "_Request", op.name, op.name,
+                   requestFields(op));
         emitTables(o, m, "korvel::ops::" + op.name + "::Response", op.name + "_Response", op.name + "Response",
                    op.name + "Response", responseFields(op));
         if (!op.params.empty()) {

@@ -10,7 +10,8 @@ struct CancelToken::State {
     std::function<void()> handler;
 };
 
-CancelToken::CancelToken() : m_state(std::make_shared<State>()) {}
+CancelToken::CancelToken() : m_state(std::make_shared<State>())
+{}
 
 void CancelToken::cancel() const
 {

@@ -16,8 +16,7 @@ class NetworkEngine : public QObject {
 public:
     NetworkEngine(QList<QSslCertificate> extraAuthorities, std::shared_ptr<NetworkThread::Link> link)
         : m_extraAuthorities(std::move(extraAuthorities)), m_link(std::move(link))
-    {
-    }
+    {}
     ~NetworkEngine() override;
 
     void start(const std::shared_ptr<PendingCall>& call)
@@ -53,7 +52,7 @@ private:
 
 struct NetworkThread::Link {
     std::mutex mutex;
-    NetworkEngine* engine = nullptr; // null once the engine is gone
+    NetworkEngine* engine = nullptr;               // null once the engine is gone
     std::vector<std::weak_ptr<PendingCall>> calls; // submitted, so a stop can end them all
 
     // Runs `work` on the network thread; false once it has stopped. Events
@@ -64,7 +63,8 @@ struct NetworkThread::Link {
         if (!engine)
             return false;
         NetworkEngine* e = engine;
-        QMetaObject::invokeMethod(e, [e, work = std::move(work)] { work(*e); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            e, [e, work = std::move(work)] { work(*e); }, Qt::QueuedConnection);
         return true;
     }
 };
@@ -104,7 +104,8 @@ NetworkThread::~NetworkThread()
         if (QThread::currentThread() == &m_thread)
             delete engine;
         else
-            QMetaObject::invokeMethod(engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
     }
     m_thread.quit();
     m_thread.wait();

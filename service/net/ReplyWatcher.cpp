@@ -206,9 +206,10 @@ void ReplyWatcher::onReadyRead()
     const qint64 limit = m_call->request().limits.maxAnswerBytes;
     const qint64 available = m_reply->bytesAvailable();
     if (m_received + available > limit) {
-        failWith(compressed() ? QStringLiteral("La respuesta comprimida de %1 excede al descomprimirse el límite de %2")
-                                    .arg(host(), sizeText(limit))
-                              : QStringLiteral("La respuesta de %1 excede el límite de %2").arg(host(), sizeText(limit)));
+        failWith(compressed()
+                     ? QStringLiteral("La respuesta comprimida de %1 excede al descomprimirse el límite de %2")
+                           .arg(host(), sizeText(limit))
+                     : QStringLiteral("La respuesta de %1 excede el límite de %2").arg(host(), sizeText(limit)));
         return;
     }
     // Kept in pieces until the end, so a growing answer is never copied

@@ -21,14 +21,14 @@ namespace korvel {
 class XmlTree {
 public:
     struct Node {
-        quint32 name = 0;        // local name (prefix removed), offset in the input
-        quint32 text = 0;        // character content, offset in the input or in the side buffer
+        quint32 name = 0; // local name (prefix removed), offset in the input
+        quint32 text = 0; // character content, offset in the input or in the side buffer
         quint32 textLength = 0;
-        quint32 firstChild = 0;  // element children; 0 = none
+        quint32 firstChild = 0; // element children; 0 = none
         quint32 nextSibling = 0;
-        quint32 href = 0;        // href value without its leading '#'
-        quint32 type = 0;        // local part of the xsi:type value
-        quint32 target = 0;      // the element the href names; 0 = none or not found
+        quint32 href = 0;   // href value without its leading '#'
+        quint32 type = 0;   // local part of the xsi:type value
+        quint32 target = 0; // the element the href names; 0 = none or not found
         quint16 nameLength = 0;
         quint16 hrefLength = 0;
         quint16 typeLength = 0;
@@ -42,9 +42,9 @@ public:
         HasHref = 1 << 3,
         HasType = 1 << 4,
         HasElementChildren = 1 << 5,
-        Referenced = 1 << 6,        // some href names this element's id
-        ReferencedTwice = 1 << 7,   // two or more hrefs name it
-        NotRoot = 1 << 8,           // soapenc:root="0": an independent element
+        Referenced = 1 << 6,      // some href names this element's id
+        ReferencedTwice = 1 << 7, // two or more hrefs name it
+        NotRoot = 1 << 8,         // soapenc:root="0": an independent element
     };
 
     static constexpr int kMaxDepth = 256;
@@ -82,7 +82,7 @@ public:
     std::size_t nodeCount() const { return m_nodes.size() - 1; }
     std::size_t hrefCount() const { return m_hrefCount; }
     std::size_t documentSize() const { return m_size; } // bytes parsed
-    std::size_t memoryUsed() const; // bytes held beyond the input document
+    std::size_t memoryUsed() const;                     // bytes held beyond the input document
 
 private:
     bool fail(const char* what, std::size_t at);
@@ -95,7 +95,7 @@ private:
     std::vector<Node> m_nodes;
     std::string m_side;
     std::unordered_map<std::string_view, quint32> m_ids;
-    QByteArray m_document;  // the parsed bytes (UTF-8; re-encoded when declared otherwise)
+    QByteArray m_document; // the parsed bytes (UTF-8; re-encoded when declared otherwise)
     QString m_error;
 };
 

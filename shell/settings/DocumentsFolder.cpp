@@ -6,9 +6,10 @@
 
 namespace korvel {
 
-DocumentsError::DocumentsError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+DocumentsError::DocumentsError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+{}
 
-QString DocumentsFolder::resolveRoot(const QString &commandLineValue)
+QString DocumentsFolder::resolveRoot(const QString& commandLineValue)
 {
     QString root = commandLineValue;
     if (root.isEmpty())
@@ -20,7 +21,7 @@ QString DocumentsFolder::resolveRoot(const QString &commandLineValue)
     return QDir::cleanPath(QFileInfo(root).absoluteFilePath());
 }
 
-bool DocumentsFolder::isBareFileName(const QString &fileName)
+bool DocumentsFolder::isBareFileName(const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
@@ -34,12 +35,15 @@ bool DocumentsFolder::isBareFileName(const QString &fileName)
     return !onlyDots;
 }
 
-DocumentsFolder::DocumentsFolder(QString root) : m_root(root.isEmpty() ? root : QDir::cleanPath(root)) {}
+DocumentsFolder::DocumentsFolder(QString root) : m_root(root.isEmpty() ? root : QDir::cleanPath(root))
+{}
 
-QString DocumentsFolder::filePath(const QString &fileName) const
+QString DocumentsFolder::filePath(const QString& fileName) const
 {
     if (!isBareFileName(fileName))
-        throw DocumentsError(QStringLiteral("Invalid file name \"%1\": only a bare name inside the documents folder is allowed").arg(fileName));
+        throw DocumentsError(
+            QStringLiteral("Invalid file name \"%1\": only a bare name inside the documents folder is allowed")
+                .arg(fileName));
     if (m_root.isEmpty() || !QDir().mkpath(m_root))
         throw DocumentsError(QStringLiteral("Unable to create directory"));
     return m_root.endsWith(u'/') ? m_root + fileName : m_root + u'/' + fileName;

@@ -11,27 +11,28 @@ namespace korvel {
 
 namespace {
 
-QMutex &writeMutex()
+QMutex& writeMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-QString failure(const QString &path, const QString &reason)
+QString failure(const QString& path, const QString& reason)
 {
     return QStringLiteral("%1: %2").arg(path, reason);
 }
 
 } // namespace
 
-IniError::IniError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+IniError::IniError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+{}
 
-IniFile::IniFile(QString path, const QLocale &locale) : m_path(std::move(path)), m_locale(locale)
+IniFile::IniFile(QString path, const QLocale& locale) : m_path(std::move(path)), m_locale(locale)
 {
     m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
 }
 
-std::optional<QString> IniFile::readValue(const QString &section, const QString &key) const
+std::optional<QString> IniFile::readValue(const QString& section, const QString& key) const
 {
     if (!ini::isValidSectionName(section) || !ini::isValidKeyName(key))
         return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<QString> IniFile::readValue(const QString &section, const QString 
     return ini::decodeValue(data.constData() + loc.valueBegin, data.constData() + loc.valueEnd);
 }
 
-void IniFile::writeValue(const QString &section, const QString &key, const QString &value)
+void IniFile::writeValue(const QString& section, const QString& key, const QString& value)
 {
     if (!ini::isValidSectionName(section))
         throw IniError(failure(m_path, QStringLiteral("invalid section name \"%1\"").arg(section)));
@@ -103,17 +104,17 @@ void IniFile::writeValue(const QString &section, const QString &key, const QStri
         throw IniError(failure(m_path, file.errorString()));
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     return readValue(section, key).value_or(defaultValue);
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     writeValue(section, key, value);
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
     const std::optional<QString> text = readValue(section, key);
     if (!text)
@@ -123,22 +124,22 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     return ok ? value : defaultValue;
 }
 
-void IniFile::writeInteger(const QString &section, const QString &key, int value)
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
     writeValue(section, key, QString::number(value));
 }
 
-bool IniFile::readSwitch(const QString &section, const QString &key, bool defaultValue) const
+bool IniFile::readSwitch(const QString& section, const QString& key, bool defaultValue) const
 {
     return readInteger(section, key, defaultValue ? 1 : 0) == 1;
 }
 
-void IniFile::writeSwitch(const QString &section, const QString &key, bool value)
+void IniFile::writeSwitch(const QString& section, const QString& key, bool value)
 {
     writeInteger(section, key, value ? 1 : 0);
 }
 
-double IniFile::readReal(const QString &section, const QString &key, const QString &defaultValue) const
+double IniFile::readReal(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const QString text = readValue(section, key).value_or(defaultValue);
     bool ok = false;
@@ -148,7 +149,7 @@ double IniFile::readReal(const QString &section, const QString &key, const QStri
     return value;
 }
 
-void IniFile::writeReal(const QString &section, const QString &key, double value)
+void IniFile::writeReal(const QString& section, const QString& key, double value)
 {
     writeValue(section, key, realText(value));
 }
@@ -158,7 +159,7 @@ QString IniFile::realText(double value) const
     return m_locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QDateTime IniFile::readDateTime(const QString &section, const QString &key, const QDateTime &defaultValue) const
+QDateTime IniFile::readDateTime(const QString& section, const QString& key, const QDateTime& defaultValue) const
 {
     const std::optional<QString> text = readValue(section, key);
     if (!text)
@@ -167,7 +168,7 @@ QDateTime IniFile::readDateTime(const QString &section, const QString &key, cons
     return value.isValid() ? value : defaultValue;
 }
 
-void IniFile::writeDateTime(const QString &section, const QString &key, const QDateTime &value)
+void IniFile::writeDateTime(const QString& section, const QString& key, const QDateTime& value)
 {
     writeValue(section, key, value.isValid() ? value.toString(Qt::ISODateWithMs) : QString());
 }

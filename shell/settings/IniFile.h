@@ -42,25 +42,23 @@ namespace korvel {
 
 // A failed INI write (or a real number that cannot be read); text() is the
 // reason, meant to be shown after the caller's own error code.
-class IniError : public std::runtime_error
-{
+class IniError : public std::runtime_error {
 public:
-    explicit IniError(const QString &text);
-    const QString &text() const { return m_text; }
+    explicit IniError(const QString& text);
+    const QString& text() const { return m_text; }
 
 private:
     QString m_text;
 };
 
-class IniFile
-{
+class IniFile {
 public:
     // locale: the number format of real values (the device's by default).
-    explicit IniFile(QString path, const QLocale &locale = QLocale());
+    explicit IniFile(QString path, const QLocale& locale = QLocale());
     virtual ~IniFile() = default;
 
-    const QString &path() const { return m_path; }
-    const QLocale &locale() const { return m_locale; }
+    const QString& path() const { return m_path; }
+    const QLocale& locale() const { return m_locale; }
 
     // The two primitives every typed call goes through (overridable, e.g. to
     // make a write fail in a test). readValue gives nothing for a missing
@@ -69,35 +67,35 @@ public:
     // key name that cannot be written (empty, surrounding blanks, control
     // characters, "]" in a section, "=" in a key, a key starting with "[",
     // ";" or "#").
-    virtual std::optional<QString> readValue(const QString &section, const QString &key) const;
-    virtual void writeValue(const QString &section, const QString &key, const QString &value);
+    virtual std::optional<QString> readValue(const QString& section, const QString& key) const;
+    virtual void writeValue(const QString& section, const QString& key, const QString& value);
 
-    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    void writeString(const QString &section, const QString &key, const QString &value);
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
 
     // Decimal text. Missing, not a number or out of range: the default.
-    int readInteger(const QString &section, const QString &key, int defaultValue) const;
-    void writeInteger(const QString &section, const QString &key, int value);
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    void writeInteger(const QString& section, const QString& key, int value);
 
     // Written as 1 or 0; read as an integer with default 1 or 0 and on only
     // when that integer is exactly 1 (so 2 reads as off).
-    bool readSwitch(const QString &section, const QString &key, bool defaultValue) const;
-    void writeSwitch(const QString &section, const QString &key, bool value);
+    bool readSwitch(const QString& section, const QString& key, bool defaultValue) const;
+    void writeSwitch(const QString& section, const QString& key, bool value);
 
     // The number in the locale's format, shortest general form, without
     // thousands separators ("0,1" with a comma locale). The default is a text
     // in the same format. Throws IniError when the text (stored or default)
     // is not a number in that locale.
-    double readReal(const QString &section, const QString &key, const QString &defaultValue) const;
-    void writeReal(const QString &section, const QString &key, double value);
+    double readReal(const QString& section, const QString& key, const QString& defaultValue) const;
+    void writeReal(const QString& section, const QString& key, double value);
 
     // ISO 8601 with milliseconds, e.g. "2024-03-05T14:30:00.250" (with "Z" or
     // an offset for times that carry one). The device's short date form is
     // not used: in many locales it has a two-digit year (read back in the
     // 1900s), it drops the time, and it changes meaning when the region is
     // changed between writing and reading. Missing or unreadable: the default.
-    QDateTime readDateTime(const QString &section, const QString &key, const QDateTime &defaultValue) const;
-    void writeDateTime(const QString &section, const QString &key, const QDateTime &value);
+    QDateTime readDateTime(const QString& section, const QString& key, const QDateTime& defaultValue) const;
+    void writeDateTime(const QString& section, const QString& key, const QDateTime& value);
 
     // The texts readReal and writeReal use.
     QString realText(double value) const;

@@ -31,7 +31,7 @@ inline char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-void trim(const char *&begin, const char *&end)
+void trim(const char*& begin, const char*& end)
 {
     while (begin < end && isBlank(*begin))
         ++begin;
@@ -40,10 +40,9 @@ void trim(const char *&begin, const char *&end)
 }
 
 // A section or key name to compare lines with, without regard to case.
-class Name
-{
+class Name {
 public:
-    explicit Name(const QString &text) : m_text(text)
+    explicit Name(const QString& text) : m_text(text)
     {
         m_ascii = true;
         for (QChar c : text) {
@@ -56,7 +55,7 @@ public:
             m_lower = text.toLatin1().toLower();
     }
 
-    bool matches(const char *begin, const char *end) const
+    bool matches(const char* begin, const char* end) const
     {
         const qsizetype size = end - begin;
         if (m_ascii) {
@@ -78,7 +77,7 @@ private:
     bool m_ascii = false;
 };
 
-bool hasControl(const QString &text)
+bool hasControl(const QString& text)
 {
     for (QChar c : text) {
         if (c.unicode() < 0x20 && c != u'\t')
@@ -118,7 +117,7 @@ QString percentDecode(QStringView text)
     return out;
 }
 
-QString percentEncode(const QString &text)
+QString percentEncode(const QString& text)
 {
     static const char hex[] = "0123456789ABCDEF";
     QString out = QString::fromUtf16(EncodedMarker, EncodedMarkerSize);
@@ -152,27 +151,27 @@ bool hasSurroundingQuotes(QStringView text)
 
 } // namespace
 
-KeyLocation locate(const QByteArray &data, const QString &section, const QString &key)
+KeyLocation locate(const QByteArray& data, const QString& section, const QString& key)
 {
     KeyLocation loc;
     const Name sectionName(section);
     const Name keyName(key);
-    const char *const base = data.constData();
-    const char *const end = base + data.size();
-    const char *p = base;
+    const char* const base = data.constData();
+    const char* const end = base + data.size();
+    const char* p = base;
     if (data.startsWith("\xEF\xBB\xBF"))
         p += 3;
 
     bool inSection = false;      // inside a section of that name
     bool inFirstSection = false; // inside the first one
     while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        const char *next = nl ? nl + 1 : end;
-        const char *lineEnd = nl ? nl : end;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* next = nl ? nl + 1 : end;
+        const char* lineEnd = nl ? nl : end;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
-        const char *s = p;
-        const char *e = lineEnd;
+        const char* s = p;
+        const char* e = lineEnd;
         trim(s, e);
 
         if (s == e || *s == ';' || *s == '#') {
@@ -181,10 +180,10 @@ KeyLocation locate(const QByteArray &data, const QString &section, const QString
             // A header without "]" is not understood: its keys are nobody's,
             // rather than the previous section's.
             inSection = inFirstSection = false;
-            const char *close = static_cast<const char *>(std::memchr(s + 1, ']', size_t(e - s - 1)));
+            const char* close = static_cast<const char*>(std::memchr(s + 1, ']', size_t(e - s - 1)));
             if (close) {
-                const char *nb = s + 1;
-                const char *ne = close;
+                const char* nb = s + 1;
+                const char* ne = close;
                 trim(nb, ne);
                 if (sectionName.matches(nb, ne)) {
                     inSection = true;
@@ -201,10 +200,10 @@ KeyLocation locate(const QByteArray &data, const QString &section, const QString
                 loc.insertAt = next - base;
                 loc.insertNeedsBreak = !nl;
             }
-            const char *eq = static_cast<const char *>(std::memchr(s, '=', size_t(e - s)));
+            const char* eq = static_cast<const char*>(std::memchr(s, '=', size_t(e - s)));
             if (eq) {
-                const char *kb = s;
-                const char *ke = eq;
+                const char* kb = s;
+                const char* ke = eq;
                 trim(kb, ke);
                 if (keyName.matches(kb, ke)) {
                     loc.keyFound = true;
@@ -219,11 +218,11 @@ KeyLocation locate(const QByteArray &data, const QString &section, const QString
     return loc;
 }
 
-std::optional<QString> decodeValue(const char *begin, const char *end)
+std::optional<QString> decodeValue(const char* begin, const char* end)
 {
     trim(begin, end);
     bool ascii = true;
-    for (const char *c = begin; c < end; ++c) {
+    for (const char* c = begin; c < end; ++c) {
         const auto u = static_cast<unsigned char>(*c);
         if (u < 0x20 && u != '\t')
             return std::nullopt; // our writer never leaves these raw
@@ -250,7 +249,7 @@ std::optional<QString> decodeValue(const char *begin, const char *end)
     return view.toString();
 }
 
-QByteArray encodeValue(const QString &value)
+QByteArray encodeValue(const QString& value)
 {
     QString text = (hasControl(value) || startsWithMarker(value)) ? percentEncode(value) : value;
     if (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()) || hasSurroundingQuotes(text)))
@@ -258,7 +257,7 @@ QByteArray encodeValue(const QString &value)
     return text.toUtf8();
 }
 
-bool isValidSectionName(const QString &name)
+bool isValidSectionName(const QString& name)
 {
     if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()))
         return false;
@@ -269,7 +268,7 @@ bool isValidSectionName(const QString &name)
     return true;
 }
 
-bool isValidKeyName(const QString &name)
+bool isValidKeyName(const QString& name)
 {
     if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()))
         return false;
@@ -283,7 +282,7 @@ bool isValidKeyName(const QString &name)
     return true;
 }
 
-QByteArray lineBreakOf(const QByteArray &data)
+QByteArray lineBreakOf(const QByteArray& data)
 {
     const qsizetype nl = data.indexOf('\n');
     if (nl > 0 && data.at(nl - 1) == '\r')

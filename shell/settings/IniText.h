@@ -24,20 +24,20 @@ struct KeyLocation {
     qsizetype valueEnd = -1;   // end of the line, before its "\r\n" or "\n"
 };
 
-KeyLocation locate(const QByteArray &data, const QString &section, const QString &key);
+KeyLocation locate(const QByteArray& data, const QString& section, const QString& key);
 
 // The value held by the raw bytes after "=", or nothing when they cannot be
 // read (control characters such as NUL, invalid UTF-8).
-std::optional<QString> decodeValue(const char *begin, const char *end);
+std::optional<QString> decodeValue(const char* begin, const char* end);
 
 // The bytes to write after "=" so that decodeValue gives the value back and a
 // classic reader (which trims blanks and one pair of quotes) sees the same text.
-QByteArray encodeValue(const QString &value);
+QByteArray encodeValue(const QString& value);
 
-bool isValidSectionName(const QString &name);
-bool isValidKeyName(const QString &name);
+bool isValidSectionName(const QString& name);
+bool isValidKeyName(const QString& name);
 
 // The line break the file already uses; "\r\n" for a file that has none yet.
-QByteArray lineBreakOf(const QByteArray &data);
+QByteArray lineBreakOf(const QByteArray& data);
 
 } // namespace korvel::ini

@@ -12,7 +12,7 @@ struct PrinterState {
     int fontImp3 = 25;    // large font
     int lineSp = 49;      // dots
 
-    friend bool operator==(const PrinterState &, const PrinterState &) = default;
+    friend bool operator==(const PrinterState&, const PrinterState&) = default;
 };
 
 } // namespace korvel

@@ -34,7 +34,7 @@ const QString KeyCodigo = QStringLiteral("Codigo");
 
 // A group of writes: the first failure of any kind abandons the rest of it, silently.
 template <typename Writes>
-bool runGroup(Writes &&writes)
+bool runGroup(Writes&& writes)
 {
     try {
         writes();
@@ -46,17 +46,16 @@ bool runGroup(Writes &&writes)
 
 } // namespace
 
-Settings::Settings(const QString &iniPath, QObject *parent)
-    : Settings(std::make_unique<IniFile>(iniPath), parent)
-{
-}
+Settings::Settings(const QString& iniPath, QObject* parent) : Settings(std::make_unique<IniFile>(iniPath), parent)
+{}
 
-Settings::Settings(std::unique_ptr<IniFile> file, QObject *parent) : QObject(parent), m_file(std::move(file)) {}
+Settings::Settings(std::unique_ptr<IniFile> file, QObject* parent) : QObject(parent), m_file(std::move(file))
+{}
 
 Settings::~Settings() = default;
 
 template <typename T>
-void Settings::assign(T &field, const T &value, void (Settings::*changed)())
+void Settings::assign(T& field, const T& value, void (Settings::*changed)())
 {
     if (field == value)
         return;
@@ -91,10 +90,10 @@ bool Settings::load()
     }
 }
 
-bool Settings::saveSettings(bool isLogged, const LoginForm &login)
+bool Settings::saveSettings(bool isLogged, const LoginForm& login)
 {
     const QString s = Section;
-    IniFile &f = *m_file;
+    IniFile& f = *m_file;
     bool complete = true;
     complete &= runGroup([&] { f.writeString(s, KeyWsdl, m_URLWSDL); });
     complete &= runGroup([&] {
@@ -151,22 +150,70 @@ void Settings::loadCodigo()
         setCodigo(DefaultCodigo);
 }
 
-QString Settings::readUser() const { return m_file->readString(Section, KeyUser); }
-void Settings::writeUser(const QString &user) { m_file->writeString(Section, KeyUser, user); }
-QString Settings::readPass() const { return m_file->readString(Section, KeyPass); }
-void Settings::writePass(const QString &pass) { m_file->writeString(Section, KeyPass, pass); }
-int Settings::readSucursal() const { return m_file->readInteger(Section, KeySucursal, 0); }
-void Settings::writeSucursal(int index) { m_file->writeInteger(Section, KeySucursal, index); }
-bool Settings::readAuto() const { return m_file->readSwitch(Section, KeyAuto, false); }
-void Settings::writeAuto(bool on) { m_file->writeSwitch(Section, KeyAuto, on); }
-bool Settings::readRecon() const { return m_file->readSwitch(Section, KeyRecon, false); }
-void Settings::writeRecon(bool on) { m_file->writeSwitch(Section, KeyRecon, on); }
-bool Settings::readReadBC() const { return m_file->readSwitch(Section, KeyReadBC, true); }
-void Settings::writeReadBC(bool on) { m_file->writeSwitch(Section, KeyReadBC, on); }
-QString Settings::readPrinter() const { return m_file->readString(Section, KeyPrinter); }
-void Settings::writePrinter(const QString &name) { m_file->writeString(Section, KeyPrinter, name); }
-int Settings::readComando() const { return m_file->readInteger(Section, KeyComando, 0); }
-void Settings::writeComando(int index) { m_file->writeInteger(Section, KeyComando, index); }
+QString Settings::readUser() const
+{
+    return m_file->readString(Section, KeyUser);
+}
+void Settings::writeUser(const QString& user)
+{
+    m_file->writeString(Section, KeyUser, user);
+}
+QString Settings::readPass() const
+{
+    return m_file->readString(Section, KeyPass);
+}
+void Settings::writePass(const QString& pass)
+{
+    m_file->writeString(Section, KeyPass, pass);
+}
+int Settings::readSucursal() const
+{
+    return m_file->readInteger(Section, KeySucursal, 0);
+}
+void Settings::writeSucursal(int index)
+{
+    m_file->writeInteger(Section, KeySucursal, index);
+}
+bool Settings::readAuto() const
+{
+    return m_file->readSwitch(Section, KeyAuto, false);
+}
+void Settings::writeAuto(bool on)
+{
+    m_file->writeSwitch(Section, KeyAuto, on);
+}
+bool Settings::readRecon() const
+{
+    return m_file->readSwitch(Section, KeyRecon, false);
+}
+void Settings::writeRecon(bool on)
+{
+    m_file->writeSwitch(Section, KeyRecon, on);
+}
+bool Settings::readReadBC() const
+{
+    return m_file->readSwitch(Section, KeyReadBC, true);
+}
+void Settings::writeReadBC(bool on)
+{
+    m_file->writeSwitch(Section, KeyReadBC, on);
+}
+QString Settings::readPrinter() const
+{
+    return m_file->readString(Section, KeyPrinter);
+}
+void Settings::writePrinter(const QString& name)
+{
+    m_file->writeString(Section, KeyPrinter, name);
+}
+int Settings::readComando() const
+{
+    return m_file->readInteger(Section, KeyComando, 0);
+}
+void Settings::writeComando(int index)
+{
+    m_file->writeInteger(Section, KeyComando, index);
+}
 
 void Settings::savePrinterKeys()
 {
@@ -177,7 +224,7 @@ void Settings::savePrinterKeys()
     m_file->writeString(Section, KeyCodigo, escapeTemplate(m_codigo));
 }
 
-void Settings::setURLWSDL(const QString &value)
+void Settings::setURLWSDL(const QString& value)
 {
     assign(m_URLWSDL, value, &Settings::URLWSDLChanged);
 }
@@ -267,7 +314,7 @@ void Settings::setLineSp(int value)
     assign(m_LineSp, value, &Settings::LineSpChanged);
 }
 
-void Settings::setCbxDevices(const QString &value)
+void Settings::setCbxDevices(const QString& value)
 {
     assign(m_cbxDevices, value, &Settings::cbxDevicesChanged);
 }
@@ -287,7 +334,7 @@ void Settings::setComando(int value)
     assign(m_Comando, value, &Settings::ComandoChanged);
 }
 
-void Settings::setCodigo(const QString &value)
+void Settings::setCodigo(const QString& value)
 {
     assign(m_codigo, value, &Settings::codigoChanged);
 }

@@ -16,8 +16,7 @@
 
 namespace korvel {
 
-class Settings : public QObject
-{
+class Settings : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString URLWSDL READ URLWSDL WRITE setURLWSDL NOTIFY URLWSDLChanged)
     Q_PROPERTY(bool SwitchUser READ SwitchUser WRITE setSwitchUser NOTIFY SwitchUserChanged)
@@ -60,12 +59,12 @@ public:
         "[PrintLine]\n[LINESPACE]\n[LINESPACE]"};
 
     // Settings kept in the INI file at iniPath.
-    explicit Settings(const QString &iniPath, QObject *parent = nullptr);
+    explicit Settings(const QString& iniPath, QObject* parent = nullptr);
     // Settings kept through the given file object (a subclass can make writes fail).
-    explicit Settings(std::unique_ptr<IniFile> file, QObject *parent = nullptr);
+    explicit Settings(std::unique_ptr<IniFile> file, QObject* parent = nullptr);
     ~Settings() override;
 
-    const QString &iniPath() const { return m_file->path(); }
+    const QString& iniPath() const { return m_file->path(); }
 
     // Start-up load: "WSDL", "UserPass", "DarkMode", "KorvelFuente1",
     // "KorvelFuente2", "PerFont", "FontImp1".."FontImp3", "LineSp" (then
@@ -76,9 +75,9 @@ public:
     Q_INVOKABLE bool load();
     // What the start screen holds when the settings are saved.
     struct LoginForm {
-        QString user;      // `iUser`
-        QString pass;      // `iPass`
-        int company = -1;  // item index of the company picker `Empresa`
+        QString user;     // `iUser`
+        QString pass;     // `iPass`
+        int company = -1; // item index of the company picker `Empresa`
     };
 
     // Writes the keys from the controls in six independent groups; an error
@@ -90,7 +89,7 @@ public:
     // while SwitchUser is on; turning it off leaves stored values alone);
     // 5 "Sucursal" from the company picker; 6 only when isLogged:
     // savePrinterKeys(). Returns true when every group was written completely.
-    bool saveSettings(bool isLogged, const LoginForm &login);
+    bool saveSettings(bool isLogged, const LoginForm& login);
 
     // The service address is empty or still the placeholder.
     Q_INVOKABLE bool isUnconfigured() const;
@@ -106,21 +105,21 @@ public:
 
     // Single keys read and written by other screens. Reads never throw and
     // use the table defaults; writes throw IniError.
-    QString readUser() const;           // "User", empty
-    void writeUser(const QString &user);
-    QString readPass() const;           // "Pass", empty
-    void writePass(const QString &pass);
-    int readSucursal() const;           // "Sucursal", 0
+    QString readUser() const; // "User", empty
+    void writeUser(const QString& user);
+    QString readPass() const; // "Pass", empty
+    void writePass(const QString& pass);
+    int readSucursal() const; // "Sucursal", 0
     void writeSucursal(int index);
-    bool readAuto() const;              // "Auto", off
+    bool readAuto() const; // "Auto", off
     void writeAuto(bool on);
-    bool readRecon() const;             // "Recon", off
+    bool readRecon() const; // "Recon", off
     void writeRecon(bool on);
-    bool readReadBC() const;            // "ReadBC2022", on
+    bool readReadBC() const; // "ReadBC2022", on
     void writeReadBC(bool on);
-    QString readPrinter() const;        // "Printer", empty
-    void writePrinter(const QString &name);
-    int readComando() const;            // "Comando", 0
+    QString readPrinter() const; // "Printer", empty
+    void writePrinter(const QString& name);
+    int readComando() const; // "Comando", 0
     void writeComando(int index);
     // "Printer" from cbxDevices, "Auto" from SwitchB, "Recon" from SwitchR,
     // "Comando" from Comando and "Codigo" from codigo escaped, stopping at the
@@ -155,7 +154,7 @@ public:
     QString defaultCodigo() const { return DefaultCodigo; }
 
 public slots:
-    void setURLWSDL(const QString &value);
+    void setURLWSDL(const QString& value);
     void setSwitchUser(bool value);
     void setDarkMode(bool value);
     void setDarkModeEnabled(bool value);
@@ -173,11 +172,11 @@ public slots:
     void setFImp2(int value);
     void setFImp3(int value);
     void setLineSp(int value);
-    void setCbxDevices(const QString &value);
+    void setCbxDevices(const QString& value);
     void setSwitchB(bool value);
     void setSwitchR(bool value);
     void setComando(int value);
-    void setCodigo(const QString &value);
+    void setCodigo(const QString& value);
 
 signals:
     void URLWSDLChanged();
@@ -209,32 +208,32 @@ signals:
 
 private:
     template <typename T>
-    void assign(T &field, const T &value, void (Settings::*changed)());
+    void assign(T& field, const T& value, void (Settings::*changed)());
 
     std::unique_ptr<IniFile> m_file;
     QString m_URLWSDL = QString(PlaceholderURL); // service description address ("WSDL")
-    bool m_SwitchUser = true; // "UserPass": remember user name and password
-    bool m_DarkMode = false; // "DarkMode"
-    bool m_DarkModeEnabled = true; // whether DarkMode may be changed
-    int m_Fuente1 = 11; // "KorvelFuente1": list font size
-    int m_Fuente2 = 14; // "KorvelFuente2": titles font size
-    bool m_Con_Impuestos = false; // "ConImpuestos"
-    bool m_CopiaPedido = true; // "CopiaPedido": keep a draft of the order being captured
-    bool m_ReadBC = true; // "ReadBC2022": show the barcode-scan buttons
-    bool m_ReadBCEnabled = true; // false when the server is too old; then "ReadBC2022" is not saved
-    bool m_ImageExp = false; // "ImageExp"
-    bool m_SwitchAC = true; // "SwitchAC"
-    bool m_SwitchIN = true; // "SwitchIN"
-    bool m_PerFont = false; // "PerFont": custom printer widths
-    int m_FImp1 = 64; // "FontImp1"
-    int m_FImp2 = 48; // "FontImp2"
-    int m_FImp3 = 25; // "FontImp3"
-    int m_LineSp = 49; // "LineSp"
-    QString m_cbxDevices; // text of the selected paired printer, empty when none ("Printer")
-    bool m_SwitchB = false; // "Auto": connect the printer after login
-    bool m_SwitchR = false; // "Recon": reopen the printer link while printing documents
-    int m_Comando = 0; // printer command set index 0 ESC/POS, 1 CPCL, 2 SLCS ("Comando")
-    QString m_codigo = QString(DefaultCodigo); // label template as edited ("Codigo", stored escaped)
+    bool m_SwitchUser = true;                    // "UserPass": remember user name and password
+    bool m_DarkMode = false;                     // "DarkMode"
+    bool m_DarkModeEnabled = true;               // whether DarkMode may be changed
+    int m_Fuente1 = 11;                          // "KorvelFuente1": list font size
+    int m_Fuente2 = 14;                          // "KorvelFuente2": titles font size
+    bool m_Con_Impuestos = false;                // "ConImpuestos"
+    bool m_CopiaPedido = true;                   // "CopiaPedido": keep a draft of the order being captured
+    bool m_ReadBC = true;                        // "ReadBC2022": show the barcode-scan buttons
+    bool m_ReadBCEnabled = true;                 // false when the server is too old; then "ReadBC2022" is not saved
+    bool m_ImageExp = false;                     // "ImageExp"
+    bool m_SwitchAC = true;                      // "SwitchAC"
+    bool m_SwitchIN = true;                      // "SwitchIN"
+    bool m_PerFont = false;                      // "PerFont": custom printer widths
+    int m_FImp1 = 64;                            // "FontImp1"
+    int m_FImp2 = 48;                            // "FontImp2"
+    int m_FImp3 = 25;                            // "FontImp3"
+    int m_LineSp = 49;                           // "LineSp"
+    QString m_cbxDevices;                        // text of the selected paired printer, empty when none ("Printer")
+    bool m_SwitchB = false;                      // "Auto": connect the printer after login
+    bool m_SwitchR = false;                      // "Recon": reopen the printer link while printing documents
+    int m_Comando = 0;                           // printer command set index 0 ESC/POS, 1 CPCL, 2 SLCS ("Comando")
+    QString m_codigo = QString(DefaultCodigo);   // label template as edited ("Codigo", stored escaped)
 };
 
 } // namespace korvel

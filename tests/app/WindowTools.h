@@ -60,8 +60,8 @@ public:
         if (configured) {
             QFile ini(m_dir.filePath(QStringLiteral("ZFKorvel.ini")));
             if (ini.open(QIODevice::WriteOnly)) {
-                const QString url = address.isEmpty() ? QStringLiteral("http://127.0.0.1:1/WSKorvel.dll/wsdl/Ikorvel")
-                                                      : address;
+                const QString url =
+                    address.isEmpty() ? QStringLiteral("http://127.0.0.1:1/WSKorvel.dll/wsdl/Ikorvel") : address;
                 ini.write("[AppMovil]\r\nWSDL=" + url.toUtf8() + "\r\n");
             }
         }

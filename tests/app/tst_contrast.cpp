@@ -161,8 +161,8 @@ private slots:
         }
         pair("textOnAccent", "accentStrong");
         pair("toolbarText", "toolbar");
-        pair("tileText", "tile60"); // the tile: its colour at 60 % over the page
-        pair("text", "focus");      // selected text
+        pair("tileText", "tile60");    // the tile: its colour at 60 % over the page
+        pair("text", "focus");         // selected text
         pair("focus", "surface", 3.0); // the focus ring against the page
     }
 
@@ -188,7 +188,8 @@ private slots:
             return v.value<QColor>();
         };
         const double ratio = contrast(colour(text), colour(background));
-        QVERIFY2(ratio >= need, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text, background).arg(ratio, 0, 'f', 2)));
+        QVERIFY2(ratio >= need,
+                 qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text, background).arg(ratio, 0, 'f', 2)));
     }
 
     // The screens and overlays of the shell as rendered.
@@ -230,11 +231,13 @@ private slots:
         look(QStringLiteral("settings"));
 
         for (int kind : {0, 1, 2}) {
-            t.messages().ShowMsg(QStringLiteral("Información"), QStringLiteral("Configuración guardada exitosamente"), kind);
+            t.messages().ShowMsg(QStringLiteral("Información"), QStringLiteral("Configuración guardada exitosamente"),
+                                 kind);
             look(QStringLiteral("message-%1").arg(kind));
             t.messages().MsgImg1Click();
         }
-        t.messages().SelMoneda(CurrencyPurpose::Order, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+        t.messages().SelMoneda(CurrencyPurpose::Order,
+                               QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
         look(QStringLiteral("currency"));
         t.messages().MXNBtnClick();
 

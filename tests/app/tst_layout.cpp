@@ -76,7 +76,8 @@ private slots:
             QQuickItem* label = row->childItems().constFirst();
             const double labelEnd = label->mapToScene(QPointF(label->width(), 0)).x();
             const double controlStart = control->mapToScene(QPointF(0, 0)).x();
-            QVERIFY2(controlStart - labelEnd <= 24, qPrintable(QStringLiteral("%1: %2 px from its label").arg(name).arg(controlStart - labelEnd)));
+            QVERIFY2(controlStart - labelEnd <= 24,
+                     qPrintable(QStringLiteral("%1: %2 px from its label").arg(name).arg(controlStart - labelEnd)));
             columns << controlStart;
         }
         QCOMPARE(std::count(columns.cbegin(), columns.cend(), columns.first()), columns.size());
@@ -140,11 +141,16 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("title");
-        QTest::newRow("main-menu") << "TabEmpresa" << "Menú Principal";
-        QTest::newRow("products") << "TabListaPro" << "Productos";
-        QTest::newRow("printer") << "TabPrinter" << "Impresora Bluetooth";
-        QTest::newRow("sale-review") << "TabRevisa" << "Revision de Cuenta";
-        QTest::newRow("settings") << "TabURL" << "Configurar";
+        QTest::newRow("main-menu") << "TabEmpresa"
+                                   << "Menú Principal";
+        QTest::newRow("products") << "TabListaPro"
+                                  << "Productos";
+        QTest::newRow("printer") << "TabPrinter"
+                                 << "Impresora Bluetooth";
+        QTest::newRow("sale-review") << "TabRevisa"
+                                     << "Revision de Cuenta";
+        QTest::newRow("settings") << "TabURL"
+                                  << "Configurar";
     }
 
     void screenshotShowsThePagesOwnTitle()
@@ -184,8 +190,9 @@ private slots:
         QFETCH(bool, valid);
         LaunchOptions o;
         QString error;
-        QCOMPARE(Application::parseArguments({QStringLiteral("korvel-movil"), QStringLiteral("--size"), value}, o, error),
-                 valid);
+        QCOMPARE(
+            Application::parseArguments({QStringLiteral("korvel-movil"), QStringLiteral("--size"), value}, o, error),
+            valid);
         QCOMPARE(error.isEmpty(), valid);
     }
 };

@@ -187,7 +187,8 @@ private slots:
         QVERIFY(t.started);
         t.logIn();
         QSignalSpy chosen(&t.messages(), &Messages::currencyChosen);
-        t.messages().SelMoneda(CurrencyPurpose::Order, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
+        t.messages().SelMoneda(CurrencyPurpose::Order,
+                               QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
         TestWindow::settle();
         QVERIFY(t.shown("MonedaForm"));
         t.key(Qt::Key_Escape);
@@ -406,8 +407,10 @@ private slots:
             },
             [&](bool) { saved = true; }));
         QTRY_VERIFY(t.shown("LabelEsperaTiempo"));
-        QVERIFY(t.item("LabelEsperaTiempo")->property("text").toString().startsWith(
-            QStringLiteral("Esperando respuesta del servidor: ")));
+        QVERIFY(t.item("LabelEsperaTiempo")
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Esperando respuesta del servidor: ")));
         QVERIFY(!t.shown("CancelarEsperaBtn"));
         QVERIFY(!t.tasks().cancel());
         t.key(Qt::Key_Escape);
@@ -455,9 +458,14 @@ private slots:
         QQuickItem* first = t.item("CobranzaLayout");
         QTRY_VERIFY(first->hasActiveFocus());
         QVERIFY(!first->property("visualFocus").toBool()); // no ring before a key is used
-        struct Move { int key; const char* tile; };
-        const Move moves[] = {{Qt::Key_Right, "PedidoLayout"}, {Qt::Key_Down, "ClientesLayout"},
-                              {Qt::Key_Left, "ProductosLayout"}, {Qt::Key_Up, "CobranzaLayout"},
+        struct Move {
+            int key;
+            const char* tile;
+        };
+        const Move moves[] = {{Qt::Key_Right, "PedidoLayout"},
+                              {Qt::Key_Down, "ClientesLayout"},
+                              {Qt::Key_Left, "ProductosLayout"},
+                              {Qt::Key_Up, "CobranzaLayout"},
                               {Qt::Key_Tab, "PedidoLayout"}};
         for (const Move& m : moves) {
             t.key(m.key);

@@ -43,7 +43,8 @@ private slots:
         row("product-file-order-mode", TabPro, pick(ProductPick::OrderLine), TabListaPro, "Pedido > Productos");
         row("product-file-lookup", TabPro, none, TabListaPro, "Productos");
         row("product-list-lookup", TabListaPro, none, TabEmpresa, "Menú Principal");
-        row("product-list-order", TabListaPro,
+        row(
+            "product-list-order", TabListaPro,
             [](App& a) {
                 a.session.setProductPick(ProductPick::OrderLine);
                 a.features.orderEditor()->setEntry(OrderEntry::New);

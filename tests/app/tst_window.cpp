@@ -124,8 +124,9 @@ private slots:
         {
             QFile ini(dir.filePath(QStringLiteral("ZFKorvel.ini")));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[AppMovil]\r\nWSDL=http://127.0.0.1:1/WSKorvel.dll/wsdl/Ikorvel\r\nUserPass=1\r\nUser=vendedor\r\n"
-                      "Pass=secreto\r\nKorvelFuente1=11\r\n");
+            ini.write(
+                "[AppMovil]\r\nWSDL=http://127.0.0.1:1/WSKorvel.dll/wsdl/Ikorvel\r\nUserPass=1\r\nUser=vendedor\r\n"
+                "Pass=secreto\r\nKorvelFuente1=11\r\n");
         }
         LaunchOptions o;
         o.documents = dir.path();
@@ -147,9 +148,13 @@ private slots:
         settle();
         QCOMPARE(app.shell().navigator()->page(), TabEmpresa);
         QVERIFY(!shown(item(w, "HistoriaLayout")));
-        struct Cell { const char* tile; int row; int column; };
-        const Cell cells[] = {{"CobranzaLayout", 0, 0}, {"PedidoLayout", 0, 1}, {"EstadisticaLayout", 2, 1},
-                              {"EntregaLayout", 3, 0}, {"RevisionLayout", 3, 1}, {"AutorizaLayout", 4, 0}};
+        struct Cell {
+            const char* tile;
+            int row;
+            int column;
+        };
+        const Cell cells[] = {{"CobranzaLayout", 0, 0}, {"PedidoLayout", 0, 1},   {"EstadisticaLayout", 2, 1},
+                              {"EntregaLayout", 3, 0},  {"RevisionLayout", 3, 1}, {"AutorizaLayout", 4, 0}};
         auto packed = [&] {
             QQuickItem* first = item(w, "CobranzaLayout");
             for (const Cell& c : cells) {
@@ -197,7 +202,9 @@ private slots:
                 walk(c);
         };
         walk(view);
-        auto font = [&](const char* name) { return findItem(view, QString::fromLatin1(name))->property("font").value<QFont>(); };
+        auto font = [&](const char* name) {
+            return findItem(view, QString::fromLatin1(name))->property("font").value<QFont>();
+        };
         QCOMPARE(font("ListHeader").pixelSize(), 17);
         QCOMPARE(font("ListFooter").pixelSize(), 15);
         labels.removeIf([](QQuickItem* l) { return !l->objectName().isEmpty(); });

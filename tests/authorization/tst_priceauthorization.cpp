@@ -83,8 +83,9 @@ private slots:
     {
         QFETCH(double, pacto);
         const TAutorizaPrecio r = request(1, 1, pacto);
-        QCOMPARE(priceRequestTitle(r),
-                 QStringLiteral("[05/Mar/2024 09:07] Vendedor: vendedor1\nFERRETERÍA LA ÚNICA\nMARTILLO UÑA CURVA 16 OZ"));
+        QCOMPARE(
+            priceRequestTitle(r),
+            QStringLiteral("[05/Mar/2024 09:07] Vendedor: vendedor1\nFERRETERÍA LA ÚNICA\nMARTILLO UÑA CURVA 16 OZ"));
         QTEST(priceRequestDetail(r), "detail");
     }
 

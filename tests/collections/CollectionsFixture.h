@@ -62,27 +62,26 @@ public:
         TCliente c;
         c.Nombre = name;
         c.RFC = QStringLiteral("COB010101AB1");
-        c.NuClienteKorvel = m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", 0},
-                                                                    {"Nombre", c.Nombre},
-                                                                    {"RFC", c.RFC},
-                                                                    {"NuTipoPago", 2},
-                                                                    {"DiasCredito", 30}});
+        c.NuClienteKorvel = m_sb.insert(
+            QStringLiteral("clientes"),
+            {{"NuEmpresa", 0}, {"Nombre", c.Nombre}, {"RFC", c.RFC}, {"NuTipoPago", 2}, {"DiasCredito", 30}});
         return c;
     }
 
     // An opening balance of the client.
     int document(int client, double balance, const QString& due, int currency = 1)
     {
-        return m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                           {"NuCliente", client},
-                                                           {"Tipo", 2},
-                                                           {"Fecha", QStringLiteral("2026-01-15")},
-                                                           {"FechaVence", due},
-                                                           {"NuMoneda", currency},
-                                                           {"Descripcion", QStringLiteral("Saldo inicial")},
-                                                           {"FolioUnico", QStringLiteral("SI-%1").arg(client)},
-                                                           {"ImporteOriginal", balance},
-                                                           {"ImporteDeuda", balance}});
+        return m_sb.insert(QStringLiteral("cliente_movs"),
+                           {{"NuEmpresa", 0},
+                            {"NuCliente", client},
+                            {"Tipo", 2},
+                            {"Fecha", QStringLiteral("2026-01-15")},
+                            {"FechaVence", due},
+                            {"NuMoneda", currency},
+                            {"Descripcion", QStringLiteral("Saldo inicial")},
+                            {"FolioUnico", QStringLiteral("SI-%1").arg(client)},
+                            {"ImporteOriginal", balance},
+                            {"ImporteDeuda", balance}});
     }
 
     // Three open documents in pesos (a stamped invoice of 1,160.00, a ticket
@@ -95,13 +94,14 @@ public:
         static int folio = 70000;
         a.invoiceFolio = ++folio;
         const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        const int timbre = m_sb.insert(QStringLiteral("timbres"), {{"UUID", uuid},
-                                                                  {"Fecha", QStringLiteral("2026-01-05T10:00:00")},
-                                                                  {"FechaTimbrado", QStringLiteral("2026-01-05T10:01:00")},
-                                                                  {"NuCertificadoSAT", QStringLiteral("00001000000509846663")},
-                                                                  {"Sello", QStringLiteral("c2VsbG8=")},
-                                                                  {"SelloSAT", QStringLiteral("c2VsbG8gU0FU")},
-                                                                  {"CadenaTim", QStringLiteral("||1.1|x||")}});
+        const int timbre = m_sb.insert(QStringLiteral("timbres"),
+                                       {{"UUID", uuid},
+                                        {"Fecha", QStringLiteral("2026-01-05T10:00:00")},
+                                        {"FechaTimbrado", QStringLiteral("2026-01-05T10:01:00")},
+                                        {"NuCertificadoSAT", QStringLiteral("00001000000509846663")},
+                                        {"Sello", QStringLiteral("c2VsbG8=")},
+                                        {"SelloSAT", QStringLiteral("c2VsbG8gU0FU")},
+                                        {"CadenaTim", QStringLiteral("||1.1|x||")}});
         a.invoiceSale = sale(c, 2, a.invoiceSerie, a.invoiceFolio, 1160, timbre);
         a.documents << movement(c, a.invoiceSale, QStringLiteral("2026-01-05"), QStringLiteral("2026-02-04"), 1160,
                                 {{"SerieFactura", a.invoiceSerie}, {"FolioFactura", a.invoiceFolio}, {"UUID", uuid}});
@@ -126,33 +126,35 @@ public:
 private:
     int sale(int client, int tipo, const QString& serie, int folio, double total, int timbre)
     {
-        const int id = m_sb.insert(QStringLiteral("ventas"), {{"NuEmpresa", 0},
-                                                             {"NuAlmacen", 1},
-                                                             {"NuCliente", client},
-                                                             {"Tipo", tipo},
-                                                             {"Serie", serie},
-                                                             {"Folio", folio},
-                                                             {"Fecha", QStringLiteral("2026-01-05T10:00:00")},
-                                                             {"SubTotal", total / 1.16},
-                                                             {"IVA", total - total / 1.16},
-                                                             {"Total", total},
-                                                             {"Credito", 1},
-                                                             {"MetodoPago", QStringLiteral("PPD")},
-                                                             {"FormaPago", QStringLiteral("99")},
-                                                             {"UsoCFDI", QStringLiteral("G01")},
-                                                             {"NuTimbre", timbre > 0 ? QVariant(timbre) : QVariant()},
-                                                             {"Receptor", QStringLiteral("Cliente")},
-                                                             {"RFCReceptor", QStringLiteral("COB010101AB1")}});
-        m_sb.insert(QStringLiteral("ventas_mov"), {{"FolioVenta", id},
-                                                  {"ID", QStringLiteral("PRUEBA-1")},
-                                                  {"Unidad", QStringLiteral("PZA")},
-                                                  {"Descripcion", QStringLiteral("MARTILLO UÑA CURVA")},
-                                                  {"Cantidad", 1.0},
-                                                  {"ValorUnitario", total / 1.16},
-                                                  {"Importe", total / 1.16},
-                                                  {"TasaIVA", 16.0},
-                                                  {"IVA", total - total / 1.16},
-                                                  {"Total", total}});
+        const int id = m_sb.insert(QStringLiteral("ventas"),
+                                   {{"NuEmpresa", 0},
+                                    {"NuAlmacen", 1},
+                                    {"NuCliente", client},
+                                    {"Tipo", tipo},
+                                    {"Serie", serie},
+                                    {"Folio", folio},
+                                    {"Fecha", QStringLiteral("2026-01-05T10:00:00")},
+                                    {"SubTotal", total / 1.16},
+                                    {"IVA", total - total / 1.16},
+                                    {"Total", total},
+                                    {"Credito", 1},
+                                    {"MetodoPago", QStringLiteral("PPD")},
+                                    {"FormaPago", QStringLiteral("99")},
+                                    {"UsoCFDI", QStringLiteral("G01")},
+                                    {"NuTimbre", timbre > 0 ? QVariant(timbre) : QVariant()},
+                                    {"Receptor", QStringLiteral("Cliente")},
+                                    {"RFCReceptor", QStringLiteral("COB010101AB1")}});
+        m_sb.insert(QStringLiteral("ventas_mov"),
+                    {{"FolioVenta", id},
+                     {"ID", QStringLiteral("PRUEBA-1")},
+                     {"Unidad", QStringLiteral("PZA")},
+                     {"Descripcion", QStringLiteral("MARTILLO UÑA CURVA")},
+                     {"Cantidad", 1.0},
+                     {"ValorUnitario", total / 1.16},
+                     {"Importe", total / 1.16},
+                     {"TasaIVA", 16.0},
+                     {"IVA", total - total / 1.16},
+                     {"Total", total}});
         return id;
     }
 

@@ -62,25 +62,28 @@ private slots:
         QTest::addColumn<bool>("payable");
         const QList<double> eleven(11, 10.0);
         QTest::newRow("nothing checked") << QList<double>{100, 200} << QList<bool>{false, false} << 0 << 0.0
-                                         << "0,0,0,0,0,0,0,0,0,0," << "Lista de Documentos en deuda" << true;
+                                         << "0,0,0,0,0,0,0,0,0,0,"
+                                         << "Lista de Documentos en deuda" << true;
         QTest::newRow("two in list order") << QList<double>{100, 200, 300} << QList<bool>{true, false, true} << 2
                                            << 400.0 << "501,503,0,0,0,0,0,0,0,0,"
                                            << "Suma de Facturas (2) $ 400.00" << true;
         QTest::newRow("one document") << QList<double>{1234.5} << QList<bool>{true} << 1 << 1234.5
-                                      << "501,0,0,0,0,0,0,0,0,0," << "Suma de Facturas (1) $ 1,234.50" << true;
-        QTest::newRow("zero balances only") << QList<double>{0, 0} << QList<bool>{true, true} << 2 << 0.0
-                                            << "501,502,0,0,0,0,0,0,0,0," << "Lista de Documentos en deuda" << true;
+                                      << "501,0,0,0,0,0,0,0,0,0,"
+                                      << "Suma de Facturas (1) $ 1,234.50" << true;
+        QTest::newRow("zero balances only")
+            << QList<double>{0, 0} << QList<bool>{true, true} << 2 << 0.0 << "501,502,0,0,0,0,0,0,0,0,"
+            << "Lista de Documentos en deuda" << true;
         QTest::newRow("ten fill the slots") << QList<double>(10, 10.0) << QList<bool>(10, true) << 10 << 100.0
                                             << "501,502,503,504,505,506,507,508,509,510,"
                                             << "Suma de Facturas (10) $ 100.00" << true;
-        QTest::newRow("eleven are refused") << eleven << QList<bool>(11, true) << 11 << 110.0
-                                            << "501,502,503,504,505,506,507,508,509,510,"
-                                            << "Suma de Facturas (11) $ 110.00" << false;
+        QTest::newRow("eleven are refused")
+            << eleven << QList<bool>(11, true) << 11 << 110.0 << "501,502,503,504,505,506,507,508,509,510,"
+            << "Suma de Facturas (11) $ 110.00" << false;
         QList<bool> tenOfEleven(11, true);
         tenOfEleven[4] = false;
-        QTest::newRow("unchecking one of eleven") << eleven << tenOfEleven << 10 << 100.0
-                                                  << "501,502,503,504,506,507,508,509,510,511,"
-                                                  << "Suma de Facturas (10) $ 100.00" << true;
+        QTest::newRow("unchecking one of eleven")
+            << eleven << tenOfEleven << 10 << 100.0 << "501,502,503,504,506,507,508,509,510,511,"
+            << "Suma de Facturas (10) $ 100.00" << true;
     }
 
     void selection()
@@ -111,23 +114,37 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<double>("sent");
         const QString zero = QStringLiteral("El Importe debe ser mayor a Cero");
-        QTest::newRow("operation number missing") << "   " << "50.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
-        QTest::newRow("cash needs it too") << "" << "0.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
-        QTest::newRow("zero") << "1" << "0.00" << 100.0 << zero << 0.0;
-        QTest::newRow("not a number") << "1" << "cien" << 100.0 << zero << 0.0;
-        QTest::newRow("negative") << "1" << "-5" << 100.0 << zero << 0.0;
-        QTest::newRow("below a cent") << "1" << "0.004" << 100.0 << zero << 0.0;
-        QTest::newRow("exact balance") << "1" << "100.00" << 100.0 << "" << 100.0;
-        QTest::newRow("one cent more") << "1" << "100.01" << 100.0
-                                       << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
-        QTest::newRow("balance with a fraction of a cent") << "1" << "100.00" << 100.004 << "" << 100.0;
-        QTest::newRow("a cent over the rounded balance") << "1" << "100.01" << 100.004
-                                                         << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
-        QTest::newRow("partial with separators") << "SPEI 1" << "$ 1,200.5" << 1740.0 << "" << 1200.5;
-        QTest::newRow("fraction of a cent is not sent") << "1" << "10.004" << 100.0 << "" << 10.0;
-        QTest::newRow("nothing checked") << "1" << "5" << 0.0 << "El Importe es mayor al que se debe, deuda: $0.00" << 0.0;
-        QTest::newRow("huge") << "1" << "99999999999999999999" << 100.0
-                              << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
+        QTest::newRow("operation number missing") << "   "
+                                                  << "50.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
+        QTest::newRow("cash needs it too") << ""
+                                           << "0.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
+        QTest::newRow("zero") << "1"
+                              << "0.00" << 100.0 << zero << 0.0;
+        QTest::newRow("not a number") << "1"
+                                      << "cien" << 100.0 << zero << 0.0;
+        QTest::newRow("negative") << "1"
+                                  << "-5" << 100.0 << zero << 0.0;
+        QTest::newRow("below a cent") << "1"
+                                      << "0.004" << 100.0 << zero << 0.0;
+        QTest::newRow("exact balance") << "1"
+                                       << "100.00" << 100.0 << "" << 100.0;
+        QTest::newRow("one cent more") << "1"
+                                       << "100.01" << 100.0 << "El Importe es mayor al que se debe, deuda: $100.00"
+                                       << 0.0;
+        QTest::newRow("balance with a fraction of a cent") << "1"
+                                                           << "100.00" << 100.004 << "" << 100.0;
+        QTest::newRow("a cent over the rounded balance")
+            << "1"
+            << "100.01" << 100.004 << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
+        QTest::newRow("partial with separators") << "SPEI 1"
+                                                 << "$ 1,200.5" << 1740.0 << "" << 1200.5;
+        QTest::newRow("fraction of a cent is not sent") << "1"
+                                                        << "10.004" << 100.0 << "" << 10.0;
+        QTest::newRow("nothing checked") << "1"
+                                         << "5" << 0.0 << "El Importe es mayor al que se debe, deuda: $0.00" << 0.0;
+        QTest::newRow("huge") << "1"
+                              << "99999999999999999999" << 100.0 << "El Importe es mayor al que se debe, deuda: $100.00"
+                              << 0.0;
     }
 
     void paymentChecks()
@@ -160,7 +177,8 @@ private slots:
         invoice.FolioFactura = 1234;
         invoice.SerieTicket = QStringLiteral("T");
         invoice.FolioTicket = 9;
-        QTest::newRow("invoice wins over ticket") << invoice << "Factura 7\nFecha [05/10/2026] - Vence [04/11/2026]\nF A1234";
+        QTest::newRow("invoice wins over ticket")
+            << invoice << "Factura 7\nFecha [05/10/2026] - Vence [04/11/2026]\nF A1234";
         TCobranza ticket = invoice;
         ticket.FolioFactura = 0;
         QTest::newRow("ticket") << ticket << "Factura 7\nFecha [05/10/2026] - Vence [04/11/2026]\nT T9";

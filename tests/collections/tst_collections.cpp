@@ -46,7 +46,8 @@ private:
     // To the debt list of `account` in `currency`.
     void listDebts(App& a, const Account& account, Currency currency = Currency::Pesos);
     // Rows checked, the panel opened, the form filled.
-    void preparePayment(App& a, const QList<int>& rows, const QString& amount, const QString& operation = QStringLiteral("SPEI 4471"));
+    void preparePayment(App& a, const QList<int>& rows, const QString& amount,
+                        const QString& operation = QStringLiteral("SPEI 4471"));
 
     SandboxCalls m_sb;
     std::unique_ptr<AccountBuilder> m_accounts;
@@ -114,7 +115,8 @@ void CollectionsTest::pickingTheClientAsksTheCurrencyAndListsItsDebts()
     QVERIFY(!a.cob.currencyEnabled());
     QVERIFY(!a.nav.screen().nuevoVisible);
     QVERIFY(a.messages.monedaVisible());
-    QCOMPARE(a.messages.monedaMessage(), QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
+    QCOMPARE(a.messages.monedaMessage(),
+             QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
 
     a.messages.MXNBtnClick();
     QVERIFY(a.idle());
@@ -130,7 +132,10 @@ void CollectionsTest::pickingTheClientAsksTheCurrencyAndListsItsDebts()
              QStringLiteral("Venta %1\nFecha [05/01/2026] - Vence [04/02/2026]\nF A%2")
                  .arg(account.invoiceSale)
                  .arg(account.invoiceFolio));
-    QVERIFY(model.index(1).data(DebtListModel::TextRole).toString().endsWith(QStringLiteral("\nT T%1").arg(account.invoiceFolio)));
+    QVERIFY(model.index(1)
+                .data(DebtListModel::TextRole)
+                .toString()
+                .endsWith(QStringLiteral("\nT T%1").arg(account.invoiceFolio)));
     QCOMPARE(model.index(0).data(DebtListModel::DetailRole).toString(), QStringLiteral("$ 1,160.00"));
     QCOMPARE(a.cob.editTotalCob(), QStringLiteral("2,340.00"));
     QCOMPARE(a.cob.labelCobTotal(), QStringLiteral("Saldo:"));
@@ -269,9 +274,11 @@ void CollectionsTest::partialPaymentOverTwoOfThreeDocuments()
     QCOMPARE(m_accounts->balance(account.documents[1]), 540.0);
     QCOMPARE(m_accounts->balance(account.documents[2]), 600.0);
     const int folio = m_sb.scalar(QStringLiteral("SELECT FolioAbono FROM abonos WHERE NuCliente = ?"),
-                                  {account.client.NuClienteKorvel}).toInt();
+                                  {account.client.NuClienteKorvel})
+                          .toInt();
     const int interno = m_sb.scalar(QStringLiteral("SELECT FolioInterno FROM abonos WHERE NuCliente = ?"),
-                                    {account.client.NuClienteKorvel}).toInt();
+                                    {account.client.NuClienteKorvel})
+                            .toInt();
     QVERIFY(folio > 0);
 
     // The receipt went out before the collection was closed.
@@ -288,18 +295,21 @@ void CollectionsTest::partialPaymentOverTwoOfThreeDocuments()
     // What the receipt layout makes of it.
     printing::PrinterModule module;
     printing::TicketJob job(module);
-    printing::PaymentReceiptData data{receipt.debt, receipt.paymentFormText, receipt.operationNumberText,
-                                      receipt.amountText, QString::number(receipt.paymentFolio),
-                                      QString::number(receipt.internalFolio), receipt.order};
+    printing::PaymentReceiptData data{receipt.debt,
+                                      receipt.paymentFormText,
+                                      receipt.operationNumberText,
+                                      receipt.amountText,
+                                      QString::number(receipt.paymentFolio),
+                                      QString::number(receipt.internalFolio),
+                                      receipt.order};
     printing::TicketContext context;
     context.userName = QStringLiteral("demo");
     QVERIFY(printing::ImprimirReciboAbono(job, data, context).printed);
     const QByteArray bytes = job.job().bytes;
-    for (const QByteArray& line : {QByteArray("ABONO"), "Folio Abono " + QByteArray::number(folio),
-                                   "Folio Interno " + QByteArray::number(interno),
-                                   "Folio Factura " + QByteArray::number(account.invoiceFolio),
-                                   QByteArray("Num. Operacion SPEI 4471"), QByteArray("1,200.00"),
-                                   account.client.Nombre.toUtf8().left(13)})
+    for (const QByteArray& line :
+         {QByteArray("ABONO"), "Folio Abono " + QByteArray::number(folio),
+          "Folio Interno " + QByteArray::number(interno), "Folio Factura " + QByteArray::number(account.invoiceFolio),
+          QByteArray("Num. Operacion SPEI 4471"), QByteArray("1,200.00"), account.client.Nombre.toUtf8().left(13)})
         QVERIFY2(bytes.contains(line), line.constData());
 
     QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Recibo"));
@@ -323,9 +333,10 @@ void CollectionsTest::dollarPaymentSendsTheCurrencyAndTheCollectionRate()
     QCOMPARE(a.sent("PAGONUMONEDA"), QStringLiteral("2"));
     QCOMPARE(a.sent("TCCOBRO").toDouble(), kCollectionRate);
     QCOMPARE(m_accounts->balance(account.dollarDocument), 60.0);
-    QCOMPARE(m_sb.scalar(QStringLiteral("SELECT NuMoneda FROM abonos WHERE NuCliente = ?"), {account.client.NuClienteKorvel})
-                 .toInt(),
-             2);
+    QCOMPARE(
+        m_sb.scalar(QStringLiteral("SELECT NuMoneda FROM abonos WHERE NuCliente = ?"), {account.client.NuClienteKorvel})
+            .toInt(),
+        2);
 }
 
 void CollectionsTest::aBalanceWithAFractionOfACentIsPaidToTheCent()
@@ -377,7 +388,8 @@ void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain_data()
 void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain()
 {
     QFETCH(bool, reachedTheServer);
-    const Account account = m_accounts->threeInvoices(QStringLiteral("Ferretería Respuesta Perdida %1").arg(reachedTheServer));
+    const Account account =
+        m_accounts->threeInvoices(QStringLiteral("Ferretería Respuesta Perdida %1").arg(reachedTheServer));
     CuttingProxy proxy(m_sb.server().port());
     App a(QStringLiteral("http://%1/WSKorvel.dll/wsdl/Ikorvel").arg(proxy.hostAndPort()));
     QSignalSpy receipts(&a.handoffs, &Handoffs::printPaymentReceipt);
@@ -409,7 +421,8 @@ void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain()
     QVERIFY(!a.cob.paymentUnknown());
     if (reachedTheServer) {
         const int folio = m_sb.scalar(QStringLiteral("SELECT FolioAbono FROM abonos WHERE NuCliente = ?"),
-                                      {account.client.NuClienteKorvel}).toInt();
+                                      {account.client.NuClienteKorvel})
+                              .toInt();
         QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Recibo"));
         QCOMPARE(a.message(), QStringLiteral("Se genero exitosamente el Abono con Folio %1").arg(folio));
         QCOMPARE(receipts.size(), 1);
@@ -516,7 +529,8 @@ void CollectionsTest::paymentsHistoryPrintsTheReceiptTicket()
     QVERIFY(a.idle());
     a.dismiss();
     const int folio = m_sb.scalar(QStringLiteral("SELECT FolioAbono FROM abonos WHERE NuCliente = ?"),
-                                  {account.client.NuClienteKorvel}).toInt();
+                                  {account.client.NuClienteKorvel})
+                          .toInt();
 
     QSignalSpy tickets(&a.handoffs, &Handoffs::printFiscalTicket);
     emit a.handoffs.clientHistoryRequested(account.client, ClientHistory::Payments);
@@ -528,9 +542,11 @@ void CollectionsTest::paymentsHistoryPrintsTheReceiptTicket()
     QCOMPARE(a.history.labelFacNombre(), account.client.Nombre);
     InvoiceHistoryModel& rows = *a.history.rows();
     QCOMPARE(rows.rowCount(), 1);
-    QVERIFY(rows.index(0).data(InvoiceHistoryModel::TextRole).toString().startsWith(QStringLiteral("P - %1, ").arg(folio)));
-    QCOMPARE(rows.index(0).data(InvoiceHistoryModel::DetailRole).toString(),
-             QStringLiteral("$ 1,500.00 - Fecha [%1]").arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    QVERIFY(
+        rows.index(0).data(InvoiceHistoryModel::TextRole).toString().startsWith(QStringLiteral("P - %1, ").arg(folio)));
+    QCOMPARE(
+        rows.index(0).data(InvoiceHistoryModel::DetailRole).toString(),
+        QStringLiteral("$ 1,500.00 - Fecha [%1]").arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 
     a.history.ListFacButtonClick(0);
     QVERIFY(a.idle());

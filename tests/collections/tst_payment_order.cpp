@@ -29,21 +29,23 @@ private slots:
     void oldestDueDateIsPaidFirst()
     {
         QFETCH(QList<int>, order);
-        const int client = m_sb.insert(QStringLiteral("clientes"),
-                                       {{"NuEmpresa", 0}, {"Nombre", QStringLiteral("Orden de Pago")}, {"NuTipoPago", 2}});
+        const int client =
+            m_sb.insert(QStringLiteral("clientes"),
+                        {{"NuEmpresa", 0}, {"Nombre", QStringLiteral("Orden de Pago")}, {"NuTipoPago", 2}});
         // Due dates: March, January (issued later than the next), January.
         const QList<std::pair<QString, QString>> dates{{QStringLiteral("2026-01-02"), QStringLiteral("2026-01-31")},
                                                        {QStringLiteral("2026-01-05"), QStringLiteral("2026-01-31")},
                                                        {QStringLiteral("2026-02-01"), QStringLiteral("2026-03-31")}};
         QList<int> documents;
         for (const auto& [fecha, vence] : dates)
-            documents << m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                                      {"NuCliente", client},
-                                                                      {"Tipo", 2},
-                                                                      {"Fecha", fecha},
-                                                                      {"FechaVence", vence},
-                                                                      {"ImporteOriginal", 100.0},
-                                                                      {"ImporteDeuda", 100.0}});
+            documents << m_sb.insert(QStringLiteral("cliente_movs"),
+                                     {{"NuEmpresa", 0},
+                                      {"NuCliente", client},
+                                      {"Tipo", 2},
+                                      {"Fecha", fecha},
+                                      {"FechaVence", vence},
+                                      {"ImporteOriginal", 100.0},
+                                      {"ImporteDeuda", 100.0}});
         auto rq = SandboxCalls::request<ops::Cliente_AbonoMultiple>();
         for (int i : order)
             rq.NUCLIENTE_MOVS += QString::number(documents[i]) + u',';
@@ -56,7 +58,8 @@ private slots:
         rq.DESCRIPCION = QStringLiteral("Abono");
         QVERIFY(m_sb.call<ops::Cliente_AbonoMultiple>(rq).result);
         auto balance = [&](int movement) {
-            return m_sb.scalar(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement})
+            return m_sb
+                .scalar(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement})
                 .toDouble();
         };
         QCOMPARE(balance(documents[0]), 0.0);

@@ -20,8 +20,7 @@ public:
         QByteArray body;
     };
 
-    explicit HttpCatcher(int status = 200)
-        : m_status(status)
+    explicit HttpCatcher(int status = 200) : m_status(status)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -63,8 +62,10 @@ private:
         m_buffers.remove(s);
         m_requests.append(r);
         const QByteArray answer = "{\"ok\":true}";
-        s->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\nContent-Type: application/json\r\n"
-                 "Content-Length: " + QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+        s->write("HTTP/1.1 " + QByteArray::number(m_status)
+                 + " Status\r\nContent-Type: application/json\r\n"
+                   "Content-Length: "
+                 + QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
         s->disconnectFromHost();
     }
 

@@ -57,7 +57,8 @@ struct Delivery : ShellFixture {
                 throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("sin red"));
             return registerCode;
         };
-        fake.on<ops::RegistrarEntregaFirmaCoord>([=](const auto& rq, auto& rs) { rs.result = registration(rq.Estatus); });
+        fake.on<ops::RegistrarEntregaFirmaCoord>(
+            [=](const auto& rq, auto& rs) { rs.result = registration(rq.Estatus); });
         fake.on<ops::RegistrarEntregaFirma>([=](const auto& rq, auto& rs) { rs.result = registration(rq.Estatus); });
         fake.on<ops::RegistrarEntrega>([=](const auto& rq, auto& rs) { rs.result = registration(rq.Estatus); });
     }
@@ -106,15 +107,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("typed link") << "https://korvel.mx/entrega?ID=5501" << "5501" << "";
-        QTest::newRow("spaces around") << "  5501 " << "5501" << "";
-        QTest::newRow("a link keeps 20 characters after ?ID=")
-            << "http://x/?ID=1234567890123456789012345" << "12345678901234567890" << "Folio no encontrado ";
-        QTest::newRow("not found") << "404" << "404" << "Folio no encontrado ";
-        QTest::newRow("wrong folio") << "12a" << "12a" << "Folio de operación incorrecto";
-        QTest::newRow("counter sale") << "300" << "300" << "No es un Folio de Venta administrativo";
-        QTest::newRow("no access") << "666" << "666" << "Usted no tiene acceso";
-        QTest::newRow("no connection") << "999" << "999" << "No se pudo conectar sin red";
+        QTest::newRow("typed link") << "https://korvel.mx/entrega?ID=5501"
+                                    << "5501"
+                                    << "";
+        QTest::newRow("spaces around") << "  5501 "
+                                       << "5501"
+                                       << "";
+        QTest::newRow("a link keeps 20 characters after ?ID=") << "http://x/?ID=1234567890123456789012345"
+                                                               << "12345678901234567890"
+                                                               << "Folio no encontrado ";
+        QTest::newRow("not found") << "404"
+                                   << "404"
+                                   << "Folio no encontrado ";
+        QTest::newRow("wrong folio") << "12a"
+                                     << "12a"
+                                     << "Folio de operación incorrecto";
+        QTest::newRow("counter sale") << "300"
+                                      << "300"
+                                      << "No es un Folio de Venta administrativo";
+        QTest::newRow("no access") << "666"
+                                   << "666"
+                                   << "Usted no tiene acceso";
+        QTest::newRow("no connection") << "999"
+                                       << "999"
+                                       << "No se pudo conectar sin red";
     }
     void search()
     {
@@ -260,11 +276,21 @@ private slots:
         QTest::addColumn<QString>("events"); // "t": a tap, "s": a stroke
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a tap is no signature") << 3 << "t" << "" << "Debe Firmar";
-        QTest::newRow("returned unsigned") << 4 << "" << "x" << "Debe Firmar";
-        QTest::newRow("no outcome") << 0 << "s" << "" << "Debe seleccionar un Estatus primero";
-        QTest::newRow("returned without reason") << 4 << "s" << "  " << "Debe especificar la Razón para No entregar";
-        QTest::newRow("rescheduled without reason") << 5 << "" << "" << "Debe especificar la Razón para No entregar";
+        QTest::newRow("a tap is no signature") << 3 << "t"
+                                               << ""
+                                               << "Debe Firmar";
+        QTest::newRow("returned unsigned") << 4 << ""
+                                           << "x"
+                                           << "Debe Firmar";
+        QTest::newRow("no outcome") << 0 << "s"
+                                    << ""
+                                    << "Debe seleccionar un Estatus primero";
+        QTest::newRow("returned without reason") << 4 << "s"
+                                                 << "  "
+                                                 << "Debe especificar la Razón para No entregar";
+        QTest::newRow("rescheduled without reason") << 5 << ""
+                                                    << ""
+                                                    << "Debe especificar la Razón para No entregar";
     }
     void checksBeforeRegistering()
     {

@@ -10,8 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtConcurrent>
 #include <QTest>
+#include <QtConcurrent>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -84,16 +84,39 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject o = doc.object();
         const TCFDI c = sale();
-        const QHash<QString, QString> expected{
-            {"NuPedido", "5501"}, {"NuWeb", "77"}, {"FechaEntrega", "05/03/2024 14:22:10"},
-            {"Fecha", c.Fecha}, {"Factura", "1234"}, {"Serie", "FA"}, {"FormaPago", "03"}, {"MetodoPago", "PUE"},
-            {"UsoCFDI", "G03"}, {"Moneda", "MXN"}, {"UUID", c.UUID}, {"Cliente", c.RECEPTOR},
-            {"RFC", c.RFCRECEPTOR}, {"TipoCambio", "1.00"}, {"SubTotal", "1,234.50"}, {"Descuento", "0.00"},
-            {"IVA", "197.52"}, {"IEPS", "0.00"}, {"Total", "1,432.02"}, {"PedEntrega", c.PedEntrega},
-            {"PedNotas", c.PedNotas}, {"PedEntreCalles", ""}, {"PedReferencia", ""}, {"PedURLPago", ""},
-            {"PedTokenPago", ""}, {"PedCorreo", c.PedCorreo}, {"PedTelefono", ""}, {"PedNuEstado", "11"},
-            {"PedNuEmpresaPago", "0"}, {"PedNuTipoOpera", "0"}, {"NuCarro", "9001"},
-            {"NotasEntrega", input().notasEntrega}, {"UsuarioEntrego", "chofer"}};
+        const QHash<QString, QString> expected{{"NuPedido", "5501"},
+                                               {"NuWeb", "77"},
+                                               {"FechaEntrega", "05/03/2024 14:22:10"},
+                                               {"Fecha", c.Fecha},
+                                               {"Factura", "1234"},
+                                               {"Serie", "FA"},
+                                               {"FormaPago", "03"},
+                                               {"MetodoPago", "PUE"},
+                                               {"UsoCFDI", "G03"},
+                                               {"Moneda", "MXN"},
+                                               {"UUID", c.UUID},
+                                               {"Cliente", c.RECEPTOR},
+                                               {"RFC", c.RFCRECEPTOR},
+                                               {"TipoCambio", "1.00"},
+                                               {"SubTotal", "1,234.50"},
+                                               {"Descuento", "0.00"},
+                                               {"IVA", "197.52"},
+                                               {"IEPS", "0.00"},
+                                               {"Total", "1,432.02"},
+                                               {"PedEntrega", c.PedEntrega},
+                                               {"PedNotas", c.PedNotas},
+                                               {"PedEntreCalles", ""},
+                                               {"PedReferencia", ""},
+                                               {"PedURLPago", ""},
+                                               {"PedTokenPago", ""},
+                                               {"PedCorreo", c.PedCorreo},
+                                               {"PedTelefono", ""},
+                                               {"PedNuEstado", "11"},
+                                               {"PedNuEmpresaPago", "0"},
+                                               {"PedNuTipoOpera", "0"},
+                                               {"NuCarro", "9001"},
+                                               {"NotasEntrega", input().notasEntrega},
+                                               {"UsuarioEntrego", "chofer"}};
         QCOMPARE(o.size(), expected.size() + 1);
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             QVERIFY2(o.value(it.key()).isString(), qPrintable(it.key()));
@@ -101,12 +124,40 @@ private slots:
         }
 
         // The keys in their fixed order.
-        const QStringList order{"NuPedido", "NuWeb", "FechaEntrega", "Fecha", "Factura", "Serie", "FormaPago",
-                                "MetodoPago", "UsoCFDI", "Moneda", "UUID", "Cliente", "RFC", "TipoCambio",
-                                "SubTotal", "Descuento", "IVA", "IEPS", "Total", "PedEntrega", "PedNotas",
-                                "PedEntreCalles", "PedReferencia", "PedURLPago", "PedTokenPago", "PedCorreo",
-                                "PedTelefono", "PedNuEstado", "PedNuEmpresaPago", "PedNuTipoOpera", "NuCarro",
-                                "NotasEntrega", "UsuarioEntrego", "Productos"};
+        const QStringList order{"NuPedido",
+                                "NuWeb",
+                                "FechaEntrega",
+                                "Fecha",
+                                "Factura",
+                                "Serie",
+                                "FormaPago",
+                                "MetodoPago",
+                                "UsoCFDI",
+                                "Moneda",
+                                "UUID",
+                                "Cliente",
+                                "RFC",
+                                "TipoCambio",
+                                "SubTotal",
+                                "Descuento",
+                                "IVA",
+                                "IEPS",
+                                "Total",
+                                "PedEntrega",
+                                "PedNotas",
+                                "PedEntreCalles",
+                                "PedReferencia",
+                                "PedURLPago",
+                                "PedTokenPago",
+                                "PedCorreo",
+                                "PedTelefono",
+                                "PedNuEstado",
+                                "PedNuEmpresaPago",
+                                "PedNuTipoOpera",
+                                "NuCarro",
+                                "NotasEntrega",
+                                "UsuarioEntrego",
+                                "Productos"};
         qsizetype last = -1;
         for (const QString& key : order) {
             const qsizetype at = body.indexOf("\"" + key.toUtf8() + "\":");
@@ -170,9 +221,8 @@ private slots:
         QFETCH(int, status);
         HttpCatcher endpoint(status);
         const QByteArray body = deliveryPostBody(sale(), input());
-        QFuture<int> posted = QtConcurrent::run([url = QUrl(endpoint.url()), body] {
-            return postDeliveryRecord(url, body, 10000);
-        });
+        QFuture<int> posted =
+            QtConcurrent::run([url = QUrl(endpoint.url()), body] { return postDeliveryRecord(url, body, 10000); });
         QTRY_VERIFY_WITH_TIMEOUT(posted.isFinished(), 15000);
         QCOMPARE(posted.result(), status);
         QCOMPARE(endpoint.requests().size(), 1);

@@ -14,10 +14,10 @@ using namespace korvel::testing;
 
 namespace {
 
-const QString kThreeLines = QStringLiteral(
-    "TST-1,7500000000011,,Pieza,MARTILLO UÑA CURVA 16 OZ,2,100.00,250.56,|"
-    "TST-1,7500000000028,7500000000011,Caja,MARTILLO UÑA CURVA 16 OZ,3,1080.00,4059.07,|"
-    "tst-2 ,7500000000035,,Pieza,CLAVO 2 PULGADAS,2.5,10.00,29.00,|");
+const QString kThreeLines =
+    QStringLiteral("TST-1,7500000000011,,Pieza,MARTILLO UÑA CURVA 16 OZ,2,100.00,250.56,|"
+                   "TST-1,7500000000028,7500000000011,Caja,MARTILLO UÑA CURVA 16 OZ,3,1080.00,4059.07,|"
+                   "tst-2 ,7500000000035,,Pieza,CLAVO 2 PULGADAS,2.5,10.00,29.00,|");
 
 struct Review : ShellFixture {
     SaleReviewController c{shell.context()};
@@ -66,20 +66,20 @@ private slots:
                                      << QStringList{"TST-1", "7500000000011", "", "Pieza", "MARTILLO UÑA CURVA 16 OZ"}
                                      << QList<double>{2, 100, 250.56};
         QTest::newRow("empty answer") << "" << 0 << QStringList() << QList<double>();
-        QTest::newRow("text after the last bar is no line") << "A,B,C,U,D,1,2,3,|A,B,C,U,D,1,2,3," << 1
-                                                            << QStringList{"A", "B", "C", "U", "D"}
-                                                            << QList<double>{1, 2, 3};
-        QTest::newRow("no last comma: total 0") << "A,B,C,U,D,1,2,3|" << 1 << QStringList{"A", "B", "C", "U", "D"}
-                                                << QList<double>{1, 2, 0};
-        QTest::newRow("fewer fields: the rest empty") << "A,B,|" << 1 << QStringList{"A", "B", "", "", ""}
-                                                      << QList<double>{0, 0, 0};
-        QTest::newRow("numbers read leniently") << "A,,,U,D,tres, 1 234.5 ,(7),|" << 1
-                                                << QStringList{"A", "", "", "U", "D"} << QList<double>{0, 1234.5, 7};
+        QTest::newRow("text after the last bar is no line")
+            << "A,B,C,U,D,1,2,3,|A,B,C,U,D,1,2,3," << 1 << QStringList{"A", "B", "C", "U", "D"}
+            << QList<double>{1, 2, 3};
+        QTest::newRow("no last comma: total 0")
+            << "A,B,C,U,D,1,2,3|" << 1 << QStringList{"A", "B", "C", "U", "D"} << QList<double>{1, 2, 0};
+        QTest::newRow("fewer fields: the rest empty")
+            << "A,B,|" << 1 << QStringList{"A", "B", "", "", ""} << QList<double>{0, 0, 0};
+        QTest::newRow("numbers read leniently")
+            << "A,,,U,D,tres, 1 234.5 ,(7),|" << 1 << QStringList{"A", "", "", "U", "D"} << QList<double>{0, 1234.5, 7};
         QTest::newRow("at most 100 lines") << QStringLiteral("A,B,C,U,D,1,1,1,|").repeated(150) << 100
                                            << QStringList{"A", "B", "C", "U", "D"} << QList<double>{1, 1, 1};
-        QTest::newRow("texts keep 255 characters") << QString(400, u'x') + QStringLiteral(",,,,,1,,,|") << 1
-                                                   << QStringList{QString(255, u'x'), "", "", "", ""}
-                                                   << QList<double>{1, 0, 0};
+        QTest::newRow("texts keep 255 characters")
+            << QString(400, u'x') + QStringLiteral(",,,,,1,,,|") << 1 << QStringList{QString(255, u'x'), "", "", "", ""}
+            << QList<double>{1, 0, 0};
     }
     void reader()
     {
@@ -108,14 +108,20 @@ private slots:
     {
         QTest::addColumn<QString>("codes"); // typed one after the other
         QTest::addColumn<QString>("found"); // the line each finds, -1 for none
-        QTest::newRow("by code 2") << "7500000000035" << "2";
+        QTest::newRow("by code 2") << "7500000000035"
+                                   << "2";
         QTest::newRow("a code of two lines checks each in turn") << "7500000000011;7500000000011;7500000000011"
-                                                                      << "0;1;-1";
-        QTest::newRow("lower case and spaces") << "  tst-2 " << "2";
-        QTest::newRow("a line sold in 3 is checked once") << "TST-2;TST-2" << "2;-1";
-        QTest::newRow("two lines with the same code, in order") << "tst-1;tst-1;tst-1" << "0;1;-1";
-        QTest::newRow("unknown code") << "999" << "-1";
-        QTest::newRow("empty code matches no empty field") << " " << "-1";
+                                                                 << "0;1;-1";
+        QTest::newRow("lower case and spaces") << "  tst-2 "
+                                               << "2";
+        QTest::newRow("a line sold in 3 is checked once") << "TST-2;TST-2"
+                                                          << "2;-1";
+        QTest::newRow("two lines with the same code, in order") << "tst-1;tst-1;tst-1"
+                                                                << "0;1;-1";
+        QTest::newRow("unknown code") << "999"
+                                      << "-1";
+        QTest::newRow("empty code matches no empty field") << " "
+                                                           << "-1";
     }
     void productCheck()
     {

@@ -54,15 +54,18 @@ private slots:
     {
         QTest::addColumn<QString>("events");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a tap stores one end point") << "u 10,10" << "2@10,10";
-        QTest::newRow("one move and a release") << "m 10,10; u 50,10" << "0@10,10 2@50,10";
-        QTest::newRow("moves of 8 units or less are not kept")
-            << "m 10,10; m 15,10; m 18,10; m 14,16; m 19,10; u 20,10" << "0@10,10 1@19,10 2@20,10";
-        QTest::newRow("the release point is stored without a distance test")
-            << "m 10,10; m 30,10; u 30,11" << "0@10,10 1@30,10 2@30,11";
+        QTest::newRow("a tap stores one end point") << "u 10,10"
+                                                    << "2@10,10";
+        QTest::newRow("one move and a release") << "m 10,10; u 50,10"
+                                                << "0@10,10 2@50,10";
+        QTest::newRow("moves of 8 units or less are not kept") << "m 10,10; m 15,10; m 18,10; m 14,16; m 19,10; u 20,10"
+                                                               << "0@10,10 1@19,10 2@20,10";
+        QTest::newRow("the release point is stored without a distance test") << "m 10,10; m 30,10; u 30,11"
+                                                                             << "0@10,10 1@30,10 2@30,11";
         QTest::newRow("two strokes") << "m 10,10; m 30,10; u 30,10; m 50,50; m 50,70; u 50,70"
                                      << "0@10,10 1@30,10 2@30,10 0@50,50 1@50,70 2@50,70";
-        QTest::newRow("positions are kept as floats") << "m 0.25,1.5; u 100.125,2" << "0@0.25,1.5 2@100.125,2";
+        QTest::newRow("positions are kept as floats") << "m 0.25,1.5; u 100.125,2"
+                                                      << "0@0.25,1.5 2@100.125,2";
     }
     void points()
     {

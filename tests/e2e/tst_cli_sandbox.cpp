@@ -28,18 +28,60 @@ namespace {
 
 // The operations the client calls; the table has at least one row for each.
 const char* const kCalledOperations[] = {
-    "VersionWS", "GetEmpresa", "EsMultiEmpresa", "AccesoUserXModuloXAlmacenPreciosNivel", "UltimoError",
-    "Producto_Existencia", "ListaProducto_Consulta", "ListaProducto_ConsultaXClave", "ObtenerFotoProducto",
-    "SelePuedeDarCredito", "Lista_CarroSinDetalle", "Lista_CarroXID", "Guardar_Carro", "Modificar_Carro",
-    "GeneraPDF_Carro", "Procesar_Carro", "BuscarFolioVentaCFDI", "RegistrarEntrega", "RegistrarEntregaFirma",
-    "RegistrarEntregaFirmaCoord", "Lista_AutorizaPrecioXTipo", "AutorizarPrecio", "ListaCliente_Consulta",
-    "ListaCliente_Deuda", "Cliente_AbonoMultiple", "RevisionVentaBasicoJSon", "GeneraPDF_EstadoCuenta",
-    "GeneraPDF_AntSaldos", "GeneraPDF_FacturaXFolioVenta", "GeneraPDF_Factura", "GeneraPDF_Recibo",
-    "GeneraClass_Factura", "GeneraClass_Recibo", "ListaCliente_Facturas", "ListaCliente_Pagos", "TI_Folio",
-    "TI_NuevaLista", "TI_NuevaConteo", "TI_EliminaConteo", "TI_ListaTomaInventario", "GetSucursales",
-    "GM_ListaSucursales", "GM_EstatusEmpresa", "GM_EstatusEmpresaCompra", "GM_EjercicioXSem", "GM_EjercicioXMes",
-    "GM_IngresoXDia2", "GM_IngresoXDiaXCategoria2", "GM_HistorialComprasXSuc", "GM_HistorialVentas",
-    "GM_CompraXDia2", "GM_CompraXDiaXCategoria2", "GM_CompraEjercicioXSem", "GM_CompraEjercicioXMes",
+    "VersionWS",
+    "GetEmpresa",
+    "EsMultiEmpresa",
+    "AccesoUserXModuloXAlmacenPreciosNivel",
+    "UltimoError",
+    "Producto_Existencia",
+    "ListaProducto_Consulta",
+    "ListaProducto_ConsultaXClave",
+    "ObtenerFotoProducto",
+    "SelePuedeDarCredito",
+    "Lista_CarroSinDetalle",
+    "Lista_CarroXID",
+    "Guardar_Carro",
+    "Modificar_Carro",
+    "GeneraPDF_Carro",
+    "Procesar_Carro",
+    "BuscarFolioVentaCFDI",
+    "RegistrarEntrega",
+    "RegistrarEntregaFirma",
+    "RegistrarEntregaFirmaCoord",
+    "Lista_AutorizaPrecioXTipo",
+    "AutorizarPrecio",
+    "ListaCliente_Consulta",
+    "ListaCliente_Deuda",
+    "Cliente_AbonoMultiple",
+    "RevisionVentaBasicoJSon",
+    "GeneraPDF_EstadoCuenta",
+    "GeneraPDF_AntSaldos",
+    "GeneraPDF_FacturaXFolioVenta",
+    "GeneraPDF_Factura",
+    "GeneraPDF_Recibo",
+    "GeneraClass_Factura",
+    "GeneraClass_Recibo",
+    "ListaCliente_Facturas",
+    "ListaCliente_Pagos",
+    "TI_Folio",
+    "TI_NuevaLista",
+    "TI_NuevaConteo",
+    "TI_EliminaConteo",
+    "TI_ListaTomaInventario",
+    "GetSucursales",
+    "GM_ListaSucursales",
+    "GM_EstatusEmpresa",
+    "GM_EstatusEmpresaCompra",
+    "GM_EjercicioXSem",
+    "GM_EjercicioXMes",
+    "GM_IngresoXDia2",
+    "GM_IngresoXDiaXCategoria2",
+    "GM_HistorialComprasXSuc",
+    "GM_HistorialVentas",
+    "GM_CompraXDia2",
+    "GM_CompraXDiaXCategoria2",
+    "GM_CompraEjercicioXSem",
+    "GM_CompraEjercicioXMes",
 };
 
 constexpr int kCliTimeoutMs = 30000;
@@ -113,7 +155,7 @@ struct Row {
     Check check;
     QString user = QStringLiteral("demo");
     QString pass = QStringLiteral("demo");
-    QString fault;  // non-empty: the call must fail with this text on stderr
+    QString fault; // non-empty: the call must fail with this text on stderr
 };
 
 Row call(const char* name, const char* op, QStringList args, Check check)
@@ -177,12 +219,15 @@ bool near(double a, double b, double tolerance = 0.005)
     return std::fabs(a - b) < tolerance;
 }
 
-#define COMPARE_MONEY(actual, expected)                                                                               \
-    do {                                                                                                              \
-        const double a_ = (actual);                                                                                   \
-        const double e_ = (expected);                                                                                 \
-        QVERIFY2(near(a_, e_), qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QLatin1String(#actual))        \
-                                              .arg(a_, 0, 'f', 4).arg(e_, 0, 'f', 4)));                               \
+#define COMPARE_MONEY(actual, expected)                                                                                \
+    do {                                                                                                               \
+        const double a_ = (actual);                                                                                    \
+        const double e_ = (expected);                                                                                  \
+        QVERIFY2(near(a_, e_),                                                                                         \
+                 qPrintable(QStringLiteral("%1 is %2, expected %3")                                                    \
+                                .arg(QLatin1String(#actual))                                                           \
+                                .arg(a_, 0, 'f', 4)                                                                    \
+                                .arg(e_, 0, 'f', 4)));                                                                 \
     } while (false)
 
 QJsonObject findRow(const QJsonArray& rows, const char* key, const QString& value)
@@ -238,11 +283,10 @@ void checkNewestFirst(const QJsonArray& rows)
 // A counted order: three pieces of $producto, one box of $producto2.
 QString orderLines(const QString& firstQuantity)
 {
-    return QStringLiteral(
-               "[{\"NuProducto\":\"$producto\",\"Cantidad\":%1,\"Precio\":$precio,\"TasaIVA\":$iva,"
-               "\"VNuMedida\":$medida,\"VUnidades\":1},"
-               "{\"NuProducto\":\"$producto2\",\"Cantidad\":1,\"Precio\":$precioCaja2,\"TasaIVA\":$iva2,"
-               "\"VNuMedida\":$medidaCaja2,\"VUnidades\":$uxc2,\"UsarMultiUnidad\":true}]")
+    return QStringLiteral("[{\"NuProducto\":\"$producto\",\"Cantidad\":%1,\"Precio\":$precio,\"TasaIVA\":$iva,"
+                          "\"VNuMedida\":$medida,\"VUnidades\":1},"
+                          "{\"NuProducto\":\"$producto2\",\"Cantidad\":1,\"Precio\":$precioCaja2,\"TasaIVA\":$iva2,"
+                          "\"VNuMedida\":$medidaCaja2,\"VUnidades\":$uxc2,\"UsarMultiUnidad\":true}]")
         .arg(firstQuantity);
 }
 
@@ -275,8 +319,9 @@ void checkOrderTotals(const QJsonObject& p)
     COMPARE_MONEY(p.value("SubTotal").toDouble(), sumOf(lines, "SubTotal"));
     COMPARE_MONEY(p.value("IVA").toDouble(), sumOf(lines, "IVA"));
     COMPARE_MONEY(p.value("Total").toDouble(), sumOf(lines, "Total"));
-    COMPARE_MONEY(p.value("Total").toDouble(), p.value("SubTotal").toDouble() + p.value("IVA").toDouble()
-                                                    + p.value("IEPS").toDouble() + p.value("TASA2").toDouble());
+    COMPARE_MONEY(p.value("Total").toDouble(),
+                  p.value("SubTotal").toDouble() + p.value("IVA").toDouble() + p.value("IEPS").toDouble()
+                      + p.value("TASA2").toDouble());
 }
 
 // A weekly or monthly list: each category row is the sum of its periods,
@@ -337,7 +382,9 @@ Check dayByCategory(const char* key)
         for (const QJsonValue& v : rows)
             QVERIFY(!v.toObject().value("Categoria").toString().isEmpty());
         QVERIFY2(near(sumOf(rows, "Total"), x.number(QLatin1String(key)), 0.02),
-                 qPrintable(QStringLiteral("categories %1, branch %2").arg(sumOf(rows, "Total"), 0, 'f', 2).arg(x.number(QLatin1String(key)), 0, 'f', 2)));
+                 qPrintable(QStringLiteral("categories %1, branch %2")
+                                .arg(sumOf(rows, "Total"), 0, 'f', 2)
+                                .arg(x.number(QLatin1String(key)), 0, 'f', 2)));
     };
 }
 
@@ -347,8 +394,10 @@ std::vector<Row> table()
 {
     std::vector<Row> t;
     // --- the login ------------------------------------------------------
-    t.push_back(call("service build", "VersionWS", {}, [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 20192); }));
-    t.push_back(call("several companies", "EsMultiEmpresa", {}, [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(true)); }));
+    t.push_back(
+        call("service build", "VersionWS", {}, [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 20192); }));
+    t.push_back(call("several companies", "EsMultiEmpresa", {},
+                     [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(true)); }));
     t.push_back(call("company list", "GetSucursales", {}, [](const Answer& a, Context& x) {
         const QJsonArray rows = a.rows("ArrayDBS");
         QCOMPARE(a.record().value("Count").toInt(), 2);
@@ -356,18 +405,20 @@ std::vector<Row> table()
         QCOMPARE(rows[0].toObject().value("Nombre").toString(), x.get("empresa0"));
         QCOMPARE(rows[1].toObject().value("Nombre").toString(), x.get("empresa1"));
     }));
-    t.push_back(call("login", "AccesoUserXModuloXAlmacenPreciosNivel", {"Field=OP_KORVELMOVIL"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result(), QJsonValue(true));
-        const QJsonObject o = a.out();
-        QCOMPARE(o.value("Modulos").toString(), QStringLiteral("TTTTTTTTTTTT"));
-        QCOMPARE(o.value("Almacen").toString(), x.get("almacenDemo"));
-        QCOMPARE(o.value("NuAlmacen").toInt(), x.whole("nuAlmacenDemo"));
-        QCOMPARE(o.value("Precio1").toString() + o.value("Precio2").toString() + o.value("Precio3").toString()
-                     + o.value("Precio4").toString(), QStringLiteral("ABCD"));
-        QCOMPARE(o.value("NivelPrecios").toString().size(), 20);
-        QVERIFY(o.value("NuUser").toInt() > 0);
-        x.set("nuUser", o.value("NuUser"));
-    }));
+    t.push_back(call("login", "AccesoUserXModuloXAlmacenPreciosNivel", {"Field=OP_KORVELMOVIL"},
+                     [](const Answer& a, Context& x) {
+                         QCOMPARE(a.result(), QJsonValue(true));
+                         const QJsonObject o = a.out();
+                         QCOMPARE(o.value("Modulos").toString(), QStringLiteral("TTTTTTTTTTTT"));
+                         QCOMPARE(o.value("Almacen").toString(), x.get("almacenDemo"));
+                         QCOMPARE(o.value("NuAlmacen").toInt(), x.whole("nuAlmacenDemo"));
+                         QCOMPARE(o.value("Precio1").toString() + o.value("Precio2").toString()
+                                      + o.value("Precio3").toString() + o.value("Precio4").toString(),
+                                  QStringLiteral("ABCD"));
+                         QCOMPARE(o.value("NivelPrecios").toString().size(), 20);
+                         QVERIFY(o.value("NuUser").toInt() > 0);
+                         x.set("nuUser", o.value("NuUser"));
+                     }));
     t.push_back(callAs("1@demo", "demo", "login to the second company", "AccesoUserXModuloXAlmacenPreciosNivel",
                        {"Field=OP_KORVELMOVIL"}, [](const Answer& a, Context& x) {
                            QCOMPARE(a.result(), QJsonValue(true));
@@ -376,16 +427,18 @@ std::vector<Row> table()
     t.push_back(callAs("demo", "no-es", "login with a wrong password", "AccesoUserXModuloXAlmacenPreciosNivel",
                        {"Field=OP_KORVELMOVIL"}, [](const Answer& a, Context&) {
                            QCOMPARE(a.result(), QJsonValue(false));
-                           QCOMPARE(a.out().value("Msg").toString(), QStringLiteral("Usuario o contraseña incorrectos"));
+                           QCOMPARE(a.out().value("Msg").toString(),
+                                    QStringLiteral("Usuario o contraseña incorrectos"));
                            QCOMPARE(a.out().value("NuUser").toInt(), 0);
                            QCOMPARE(a.out().value("Modulos").toString(), QString());
                        }));
     t.push_back(lastError("explanation of the wrong password", "Usuario o contraseña incorrectos"));
-    t.push_back(callAs("caja", "caja123", "login of a user without the mobile client", "AccesoUserXModuloXAlmacenPreciosNivel",
-                       {"Field=OP_KORVELMOVIL"}, [](const Answer& a, Context&) {
-                           QCOMPARE(a.result(), QJsonValue(false));
-                           QVERIFY(a.out().value("Msg").toString().contains(QStringLiteral("no tiene acceso a Korvel Móvil")));
-                       }));
+    t.push_back(
+        callAs("caja", "caja123", "login of a user without the mobile client", "AccesoUserXModuloXAlmacenPreciosNivel",
+               {"Field=OP_KORVELMOVIL"}, [](const Answer& a, Context&) {
+                   QCOMPARE(a.result(), QJsonValue(false));
+                   QVERIFY(a.out().value("Msg").toString().contains(QStringLiteral("no tiene acceso a Korvel Móvil")));
+               }));
     t.push_back(call("company record", "GetEmpresa", {"ID=0"}, [](const Answer& a, Context& x) {
         const QJsonObject e = a.record();
         QCOMPARE(e.value("Nombre").toString(), x.get("empresa0"));
@@ -399,41 +452,46 @@ std::vector<Row> table()
     t.push_back(fault("company that does not exist", "GetEmpresa", {"ID=7"}, "No existe la empresa 7"));
 
     // --- products -------------------------------------------------------
-    t.push_back(call("products by description", "ListaProducto_Consulta", {"Filtro=@$palabra1 $palabra2"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayProducto");
-        QCOMPARE(a.record().value("Count").toInt(), int(rows.size()));
-        QVERIFY(!findRow(rows, "ID", x.get("producto")).isEmpty());
-        for (const QJsonValue& v : rows) {
-            const QString d = fold(v.toObject().value("Descripcion").toString());
-            QVERIFY2(d.contains(x.get("palabra1")) && d.contains(x.get("palabra2")), qPrintable(d));
-        }
-    }));
-    t.push_back(call("products by model", "ListaProducto_Consulta", {"Filtro=#$modelo"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayProducto");
-        QVERIFY(!findRow(rows, "ID", x.get("producto")).isEmpty());
-        for (const QJsonValue& v : rows) {
-            const QJsonObject p = v.toObject();
-            const QString models = fold(QStringList{p.value("Modelo").toString(), p.value("Modelo2").toString(),
-                                                    p.value("Modelo3").toString(), p.value("Modelo4").toString(),
-                                                    p.value("Modelo5").toString()}.join(u'|'));
-            QVERIFY2(models.contains(fold(x.get("modelo"))), qPrintable(models));
-        }
-    }));
-    t.push_back(call("product by key", "ListaProducto_ConsultaXClave", {"Filtro=$producto"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayProducto");
-        QCOMPARE(rows.size(), 1);
-        const QJsonObject p = rows[0].toObject();
-        QCOMPARE(p.value("ID").toString(), x.get("producto"));
-        QCOMPARE(p.value("Precio01").toDouble(), x.number("precio"));
-        QCOMPARE(p.value("Unidad2").toString(), x.get("unidadCaja"));
-        x.set("existencia", p.value("Existencia"));
-    }));
-    t.push_back(call("product by the barcode of its box", "ListaProducto_ConsultaXClave", {"Filtro=$barcodeCaja"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayProducto");
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].toObject().value("ID").toString(), x.get("producto"));
-        QCOMPARE(rows[0].toObject().value("Barcode2").toString(), x.get("barcodeCaja"));
-    }));
+    t.push_back(call("products by description", "ListaProducto_Consulta", {"Filtro=@$palabra1 $palabra2"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonArray rows = a.rows("ArrayProducto");
+                         QCOMPARE(a.record().value("Count").toInt(), int(rows.size()));
+                         QVERIFY(!findRow(rows, "ID", x.get("producto")).isEmpty());
+                         for (const QJsonValue& v : rows) {
+                             const QString d = fold(v.toObject().value("Descripcion").toString());
+                             QVERIFY2(d.contains(x.get("palabra1")) && d.contains(x.get("palabra2")), qPrintable(d));
+                         }
+                     }));
+    t.push_back(
+        call("products by model", "ListaProducto_Consulta", {"Filtro=#$modelo"}, [](const Answer& a, Context& x) {
+            const QJsonArray rows = a.rows("ArrayProducto");
+            QVERIFY(!findRow(rows, "ID", x.get("producto")).isEmpty());
+            for (const QJsonValue& v : rows) {
+                const QJsonObject p = v.toObject();
+                const QString models = fold(QStringList{p.value("Modelo").toString(), p.value("Modelo2").toString(),
+                                                        p.value("Modelo3").toString(), p.value("Modelo4").toString(),
+                                                        p.value("Modelo5").toString()}
+                                                .join(u'|'));
+                QVERIFY2(models.contains(fold(x.get("modelo"))), qPrintable(models));
+            }
+        }));
+    t.push_back(
+        call("product by key", "ListaProducto_ConsultaXClave", {"Filtro=$producto"}, [](const Answer& a, Context& x) {
+            const QJsonArray rows = a.rows("ArrayProducto");
+            QCOMPARE(rows.size(), 1);
+            const QJsonObject p = rows[0].toObject();
+            QCOMPARE(p.value("ID").toString(), x.get("producto"));
+            QCOMPARE(p.value("Precio01").toDouble(), x.number("precio"));
+            QCOMPARE(p.value("Unidad2").toString(), x.get("unidadCaja"));
+            x.set("existencia", p.value("Existencia"));
+        }));
+    t.push_back(call("product by the barcode of its box", "ListaProducto_ConsultaXClave", {"Filtro=$barcodeCaja"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonArray rows = a.rows("ArrayProducto");
+                         QCOMPARE(rows.size(), 1);
+                         QCOMPARE(rows[0].toObject().value("ID").toString(), x.get("producto"));
+                         QCOMPARE(rows[0].toObject().value("Barcode2").toString(), x.get("barcodeCaja"));
+                     }));
     t.push_back(fault("products with a wrong password", "ListaProducto_Consulta", {"Filtro=@$palabra1"},
                       "Usuario o contraseña incorrectos", "demo", "no-es"));
     t.push_back(call("stock of the product", "Producto_Existencia",
@@ -441,85 +499,95 @@ std::vector<Row> table()
                      [](const Answer& a, Context& x) {
                          const QJsonObject o = a.out();
                          COMPARE_MONEY(o.value("Expediente").toDouble(), x.number("existencia"));
-                         COMPARE_MONEY(o.value("Saldo").toDouble(), o.value("Expediente").toDouble() - o.value("POS").toDouble()
-                                                                         - o.value("Pedidos").toDouble());
+                         COMPARE_MONEY(o.value("Saldo").toDouble(),
+                                       o.value("Expediente").toDouble() - o.value("POS").toDouble()
+                                           - o.value("Pedidos").toDouble());
                          COMPARE_MONEY(a.result().toDouble(), o.value("Saldo").toDouble());
                          x.set("expediente", o.value("Expediente"));
                          x.set("pedidos", o.value("Pedidos"));
                      }));
-    t.push_back(call("product photo and technical sheet", "ObtenerFotoProducto", {"N123=$fotoProducto"}, [](const Answer& a, Context&) {
-        QVERIFY(bytesOf(a.result()).startsWith("\xFF\xD8\xFF"));
-        QVERIFY(a.out().value("Ficha").toString().startsWith(QLatin1String("{\\rtf")));
-    }));
+    t.push_back(call("product photo and technical sheet", "ObtenerFotoProducto", {"N123=$fotoProducto"},
+                     [](const Answer& a, Context&) {
+                         QVERIFY(bytesOf(a.result()).startsWith("\xFF\xD8\xFF"));
+                         QVERIFY(a.out().value("Ficha").toString().startsWith(QLatin1String("{\\rtf")));
+                     }));
 
     // --- clients --------------------------------------------------------
-    t.push_back(call("clients by name", "ListaCliente_Consulta", {"Field=1", "Value=%$apellido%"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayCliente");
-        QVERIFY(!findRow(rows, "NuClienteKorvel", x.get("clienteCredito")).isEmpty());
-        for (const QJsonValue& v : rows) {
-            const QJsonObject c = v.toObject();
-            const QString names = fold(c.value("Nombre").toString() + u'|' + c.value("Comercial").toString());
-            QVERIFY2(names.contains(x.get("apellido")), qPrintable(names));
-        }
-    }));
-    t.push_back(call("client by number", "ListaCliente_Consulta", {"Field=5", "Value=$clienteCredito"}, [](const Answer& a, Context& x) {
-        const QJsonArray rows = a.rows("ArrayCliente");
-        QCOMPARE(rows.size(), 1);
-        const QJsonObject c = rows[0].toObject();
-        QCOMPARE(c.value("NuClienteKorvel").toInt(), x.whole("clienteCredito"));
-        QCOMPARE(c.value("Nombre").toString(), x.get("nombreCliente"));
-        QCOMPARE(c.value("Saldo").toDouble(), 0.0);
-        QCOMPARE(c.value("Limite").toDouble(), x.number("limite"));
-        QCOMPARE(c.value("NuTipoPago").toInt(), 2);
-    }));
-    t.push_back(call("credit of a client who owes nothing", "SelePuedeDarCredito", {"NuCliente=$clienteCredito", "NuMoneda=1"},
+    t.push_back(call(
+        "clients by name", "ListaCliente_Consulta", {"Field=1", "Value=%$apellido%"}, [](const Answer& a, Context& x) {
+            const QJsonArray rows = a.rows("ArrayCliente");
+            QVERIFY(!findRow(rows, "NuClienteKorvel", x.get("clienteCredito")).isEmpty());
+            for (const QJsonValue& v : rows) {
+                const QJsonObject c = v.toObject();
+                const QString names = fold(c.value("Nombre").toString() + u'|' + c.value("Comercial").toString());
+                QVERIFY2(names.contains(x.get("apellido")), qPrintable(names));
+            }
+        }));
+    t.push_back(call("client by number", "ListaCliente_Consulta", {"Field=5", "Value=$clienteCredito"},
                      [](const Answer& a, Context& x) {
+                         const QJsonArray rows = a.rows("ArrayCliente");
+                         QCOMPARE(rows.size(), 1);
+                         const QJsonObject c = rows[0].toObject();
+                         QCOMPARE(c.value("NuClienteKorvel").toInt(), x.whole("clienteCredito"));
+                         QCOMPARE(c.value("Nombre").toString(), x.get("nombreCliente"));
+                         QCOMPARE(c.value("Saldo").toDouble(), 0.0);
+                         QCOMPARE(c.value("Limite").toDouble(), x.number("limite"));
+                         QCOMPARE(c.value("NuTipoPago").toInt(), 2);
+                     }));
+    t.push_back(call("credit of a client who owes nothing", "SelePuedeDarCredito",
+                     {"NuCliente=$clienteCredito", "NuMoneda=1"}, [](const Answer& a, Context& x) {
                          QCOMPARE(a.result(), QJsonValue(true));
                          const QString limit = money(x.number("limite"));
-                         QCOMPARE(a.out().value("Ms").toString(), QStringLiteral("Crédito disponible: %1 de %1").arg(limit));
+                         QCOMPARE(a.out().value("Ms").toString(),
+                                  QStringLiteral("Crédito disponible: %1 de %1").arg(limit));
                      }));
     t.push_back(call("credit of a cash client", "SelePuedeDarCredito", {"NuCliente=$clienteContado", "NuMoneda=1"},
                      [](const Answer& a, Context&) {
                          QCOMPARE(a.result(), QJsonValue(false));
-                         QVERIFY(a.out().value("Ms").toString().contains(QLatin1String("solo puede comprar de contado")));
+                         QVERIFY(
+                             a.out().value("Ms").toString().contains(QLatin1String("solo puede comprar de contado")));
                      }));
 
     // --- an order, from capture to invoice ---------------------------------
-    t.push_back(call("save an order", "Guardar_Carro", {order(QString(), 2, orderLines("3"))}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result().toInt(), 2);
-        QVERIFY(a.out().value("NuCarro").toInt() > 0);
-        x.set("carro", a.out().value("NuCarro"));
-    }));
+    t.push_back(
+        call("save an order", "Guardar_Carro", {order(QString(), 2, orderLines("3"))}, [](const Answer& a, Context& x) {
+            QCOMPARE(a.result().toInt(), 2);
+            QVERIFY(a.out().value("NuCarro").toInt() > 0);
+            x.set("carro", a.out().value("NuCarro"));
+        }));
     t.push_back(call("stock counts the order in capture", "Producto_Existencia",
                      {"ID=$producto", "NuAlmacen=$nuAlmacenDemo", "IncPOS=true", "IncPedCap=true", "IncPedPro=true"},
                      [](const Answer& a, Context& x) {
                          COMPARE_MONEY(a.out().value("Pedidos").toDouble(), x.number("pedidos") + 3);
-                         COMPARE_MONEY(a.result().toDouble(), x.number("expediente") - a.out().value("POS").toDouble()
-                                                                  - x.number("pedidos") - 3);
+                         COMPARE_MONEY(a.result().toDouble(),
+                                       x.number("expediente") - a.out().value("POS").toDouble() - x.number("pedidos")
+                                           - 3);
                      }));
-    t.push_back(call("the saved order with its lines", "Lista_CarroXID", {"NuCarro=$carro"}, [](const Answer& a, Context& x) {
-        const QJsonArray orders = a.rows("ArrayPedido");
-        QCOMPARE(orders.size(), 1);
-        const QJsonObject p = orders[0].toObject();
-        QCOMPARE(p.value("NuPedido").toInt(), x.whole("carro"));
-        QCOMPARE(p.value("NuPaso").toInt(), 0);
-        QCOMPARE(p.value("Cliente").toObject().value("NuClienteKorvel").toInt(), x.whole("clienteCredito"));
-        QCOMPARE(p.value("Notas").toString(), QStringLiteral("Entregar por la mañana"));
-        const QJsonArray lines = p.value("ArrayDetalle").toArray();
-        QCOMPARE(lines.size(), 2);
-        checkLine(lines[0].toObject(), x.get("producto"), 3, x.number("precio"), x.number("iva"));
-        checkLine(lines[1].toObject(), x.get("producto2"), 1, x.number("precioCaja2"), x.number("iva2"));
-        QCOMPARE(lines[1].toObject().value("Unidad").toString(), x.get("unidadCaja2"));
-        checkOrderTotals(p);
-    }));
-    t.push_back(call("today's orders", "Lista_CarroSinDetalle", {"F1=$hoyT", "F2=$hoyT", "NuPaso=0"}, [](const Answer& a, Context& x) {
-        const QJsonArray orders = a.rows("ArrayPedido");
-        QVERIFY(!findRow(orders, "NuPedido", x.get("carro")).isEmpty());
-        for (const QJsonValue& v : orders) {
-            QCOMPARE(v.toObject().value("NuPaso").toInt(), 0);
-            QCOMPARE(v.toObject().value("Fecha").toString(), x.get("hoy"));
-        }
-    }));
+    t.push_back(
+        call("the saved order with its lines", "Lista_CarroXID", {"NuCarro=$carro"}, [](const Answer& a, Context& x) {
+            const QJsonArray orders = a.rows("ArrayPedido");
+            QCOMPARE(orders.size(), 1);
+            const QJsonObject p = orders[0].toObject();
+            QCOMPARE(p.value("NuPedido").toInt(), x.whole("carro"));
+            QCOMPARE(p.value("NuPaso").toInt(), 0);
+            QCOMPARE(p.value("Cliente").toObject().value("NuClienteKorvel").toInt(), x.whole("clienteCredito"));
+            QCOMPARE(p.value("Notas").toString(), QStringLiteral("Entregar por la mañana"));
+            const QJsonArray lines = p.value("ArrayDetalle").toArray();
+            QCOMPARE(lines.size(), 2);
+            checkLine(lines[0].toObject(), x.get("producto"), 3, x.number("precio"), x.number("iva"));
+            checkLine(lines[1].toObject(), x.get("producto2"), 1, x.number("precioCaja2"), x.number("iva2"));
+            QCOMPARE(lines[1].toObject().value("Unidad").toString(), x.get("unidadCaja2"));
+            checkOrderTotals(p);
+        }));
+    t.push_back(call("today's orders", "Lista_CarroSinDetalle", {"F1=$hoyT", "F2=$hoyT", "NuPaso=0"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonArray orders = a.rows("ArrayPedido");
+                         QVERIFY(!findRow(orders, "NuPedido", x.get("carro")).isEmpty());
+                         for (const QJsonValue& v : orders) {
+                             QCOMPARE(v.toObject().value("NuPaso").toInt(), 0);
+                             QCOMPARE(v.toObject().value("Fecha").toString(), x.get("hoy"));
+                         }
+                     }));
     t.push_back(call("change the order", "Modificar_Carro", {order("\"NuPedido\":$carro,", 2, orderLines("5"))},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 5); }));
     t.push_back(call("the changed order", "Lista_CarroXID", {"NuCarro=$carro"}, [](const Answer& a, Context& x) {
@@ -540,11 +608,12 @@ std::vector<Row> table()
     t.push_back(lastError("explanation of the refused invoice", "El pedido $carro está en captura"));
     t.push_back(call("send the order to process", "Procesar_Carro", {"NuPedido=$carro", "Proceso=1"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 2); }));
-    t.push_back(call("invoice the order", "Procesar_Carro", {"NuPedido=$carro", "Proceso=2"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result().toInt(), 2);
-        QVERIFY(a.out().value("FolioVenta").toInt() > 0);
-        x.set("folioVenta", a.out().value("FolioVenta"));
-    }));
+    t.push_back(
+        call("invoice the order", "Procesar_Carro", {"NuPedido=$carro", "Proceso=2"}, [](const Answer& a, Context& x) {
+            QCOMPARE(a.result().toInt(), 2);
+            QVERIFY(a.out().value("FolioVenta").toInt() > 0);
+            x.set("folioVenta", a.out().value("FolioVenta"));
+        }));
     t.push_back(call("the invoiced order", "Lista_CarroXID", {"NuCarro=$carro"}, [](const Answer& a, Context& x) {
         const QJsonObject p = a.rows("ArrayPedido")[0].toObject();
         QCOMPARE(p.value("NuPaso").toInt(), 2);
@@ -560,185 +629,212 @@ std::vector<Row> table()
                      [](const Answer& a, Context& x) { checkPdf(a.result(), x.get("nombreCliente")); }));
 
     // --- delivery and review of the sale -----------------------------------
-    t.push_back(call("the sale by its folio", "BuscarFolioVentaCFDI", {"FolioOpera=$folioVenta"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result().toInt(), 2);
-        QCOMPARE(a.out().value("FolioVenta").toInt(), x.whole("folioVenta"));
-        QCOMPARE(a.out().value("Estatus").toInt(), 1);
-        const QJsonObject c = a.out().value("CFDI").toObject();
-        QCOMPARE(c.value("UUID").toString().size(), 36);
-        QCOMPARE(c.value("TipoDeComprobante").toString(), QStringLiteral("I"));
-        QCOMPARE(c.value("RECEPTOR").toString(), x.get("nombreCliente"));
-        COMPARE_MONEY(c.value("Total").toDouble(), x.number("total"));
-        QCOMPARE(c.value("NuCarro").toInt(), x.whole("carro"));
-        const QJsonArray concepts = c.value("ArrayConcepto").toArray();
-        QCOMPARE(concepts.size(), 2);
-        QCOMPARE(concepts[0].toObject().value("NoIdentificacion").toString(), x.get("producto"));
-        QCOMPARE(concepts[0].toObject().value("CantidadEnt").toDouble(), 0.0);
-        x.set("uuid", c.value("UUID"));
-        x.set("serie", c.value("Serie"));
-        x.set("folio", c.value("Folio"));
-        x.set("qr", c.value("QRCode"));
-    }));
-    t.push_back(call("the sale by the QR of its invoice", "BuscarFolioVentaCFDI", {"FolioOpera=$qr"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result().toInt(), 2);
-        QCOMPARE(a.out().value("FolioVenta").toInt(), x.whole("folioVenta"));
-    }));
-    t.push_back(call("a folio that is not one", "BuscarFolioVentaCFDI", {"FolioOpera=PED-12X"}, [](const Answer& a, Context&) {
-        QCOMPARE(a.result().toInt(), 1);
-        QCOMPARE(a.out().value("FolioVenta").toInt(), 0);
-    }));
-    t.push_back(call("review of the sale", "RevisionVentaBasicoJSon", {"Folio=$folioVenta"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.out().value("Msg").toString(), QString());
-        const QStringList lines = a.result().toString().split(u'|', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2);
-        const QStringList first = lines[0].split(u',');
-        QCOMPARE(first.value(0), x.get("producto"));
-        QCOMPARE(first.value(5), QStringLiteral("5"));
-        QCOMPARE(first.value(6), QString::number(x.number("precio"), 'f', 2));
-        QCOMPARE(lines[1].split(u',').value(0), x.get("producto2"));
-    }));
-    t.push_back(call("delivery rescheduled", "RegistrarEntrega", {"FolioVenta=$folioVenta", "Estatus=5", "Notas=Cliente ausente"},
+    t.push_back(call("the sale by its folio", "BuscarFolioVentaCFDI", {"FolioOpera=$folioVenta"},
+                     [](const Answer& a, Context& x) {
+                         QCOMPARE(a.result().toInt(), 2);
+                         QCOMPARE(a.out().value("FolioVenta").toInt(), x.whole("folioVenta"));
+                         QCOMPARE(a.out().value("Estatus").toInt(), 1);
+                         const QJsonObject c = a.out().value("CFDI").toObject();
+                         QCOMPARE(c.value("UUID").toString().size(), 36);
+                         QCOMPARE(c.value("TipoDeComprobante").toString(), QStringLiteral("I"));
+                         QCOMPARE(c.value("RECEPTOR").toString(), x.get("nombreCliente"));
+                         COMPARE_MONEY(c.value("Total").toDouble(), x.number("total"));
+                         QCOMPARE(c.value("NuCarro").toInt(), x.whole("carro"));
+                         const QJsonArray concepts = c.value("ArrayConcepto").toArray();
+                         QCOMPARE(concepts.size(), 2);
+                         QCOMPARE(concepts[0].toObject().value("NoIdentificacion").toString(), x.get("producto"));
+                         QCOMPARE(concepts[0].toObject().value("CantidadEnt").toDouble(), 0.0);
+                         x.set("uuid", c.value("UUID"));
+                         x.set("serie", c.value("Serie"));
+                         x.set("folio", c.value("Folio"));
+                         x.set("qr", c.value("QRCode"));
+                     }));
+    t.push_back(call("the sale by the QR of its invoice", "BuscarFolioVentaCFDI", {"FolioOpera=$qr"},
+                     [](const Answer& a, Context& x) {
+                         QCOMPARE(a.result().toInt(), 2);
+                         QCOMPARE(a.out().value("FolioVenta").toInt(), x.whole("folioVenta"));
+                     }));
+    t.push_back(
+        call("a folio that is not one", "BuscarFolioVentaCFDI", {"FolioOpera=PED-12X"}, [](const Answer& a, Context&) {
+            QCOMPARE(a.result().toInt(), 1);
+            QCOMPARE(a.out().value("FolioVenta").toInt(), 0);
+        }));
+    t.push_back(
+        call("review of the sale", "RevisionVentaBasicoJSon", {"Folio=$folioVenta"}, [](const Answer& a, Context& x) {
+            QCOMPARE(a.out().value("Msg").toString(), QString());
+            const QStringList lines = a.result().toString().split(u'|', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 2);
+            const QStringList first = lines[0].split(u',');
+            QCOMPARE(first.value(0), x.get("producto"));
+            QCOMPARE(first.value(5), QStringLiteral("5"));
+            QCOMPARE(first.value(6), QString::number(x.number("precio"), 'f', 2));
+            QCOMPARE(lines[1].split(u',').value(0), x.get("producto2"));
+        }));
+    t.push_back(call("delivery rescheduled", "RegistrarEntrega",
+                     {"FolioVenta=$folioVenta", "Estatus=5", "Notas=Cliente ausente"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 2); }));
     t.push_back(call("delivery rescheduled with a signature", "RegistrarEntregaFirma",
-                     {"FolioVenta=$folioVenta", "Estatus=5", "Notas=Negocio cerrado", "Firma=" + QString::fromLatin1(kFirma.toBase64())},
+                     {"FolioVenta=$folioVenta", "Estatus=5", "Notas=Negocio cerrado",
+                      "Firma=" + QString::fromLatin1(kFirma.toBase64())},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 2); }));
     t.push_back(call("delivered with signature and position", "RegistrarEntregaFirmaCoord",
                      {"FolioVenta=$folioVenta", "Estatus=3", "Notas=", "Latitud=21.1221", "Longitud=-101.6824",
                       "Firma=" + QString::fromLatin1(kFirma.toBase64())},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 2); }));
-    t.push_back(call("the delivered sale", "BuscarFolioVentaCFDI", {"FolioOpera=$folioVenta"}, [](const Answer& a, Context&) {
-        QCOMPARE(a.out().value("Estatus").toInt(), 3);
-        const QJsonObject line = a.out().value("CFDI").toObject().value("ArrayConcepto").toArray()[0].toObject();
-        QCOMPARE(line.value("CantidadEnt").toDouble(), line.value("Cantidad").toDouble());
-    }));
+    t.push_back(
+        call("the delivered sale", "BuscarFolioVentaCFDI", {"FolioOpera=$folioVenta"}, [](const Answer& a, Context&) {
+            QCOMPARE(a.out().value("Estatus").toInt(), 3);
+            const QJsonObject line = a.out().value("CFDI").toObject().value("ArrayConcepto").toArray()[0].toObject();
+            QCOMPARE(line.value("CantidadEnt").toDouble(), line.value("Cantidad").toDouble());
+        }));
     t.push_back(call("delivered twice", "RegistrarEntrega", {"FolioVenta=$folioVenta", "Estatus=3", "Notas="},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 1); }));
-    t.push_back(lastError("explanation of the second delivery", "La venta $folioVenta ya tiene registrada su entrega (Entregado)"));
+    t.push_back(lastError("explanation of the second delivery",
+                          "La venta $folioVenta ya tiene registrada su entrega (Entregado)"));
     t.push_back(fault("delivery with a bad signature", "RegistrarEntregaFirma",
-                      {"FolioVenta=$folioVenta", "Estatus=3", "Notas=", "Firma=" + QString::fromLatin1(QByteArray("GIF89a").toBase64())},
+                      {"FolioVenta=$folioVenta", "Estatus=3",
+                       "Notas=", "Firma=" + QString::fromLatin1(QByteArray("GIF89a").toBase64())},
                       "La firma no es una imagen JPEG"));
 
     // --- collections ----------------------------------------------------
-    t.push_back(call("open documents of the client", "ListaCliente_Deuda", {"NuMoneda=1", "NuCliente=$clienteCredito"}, [](const Answer& a, Context& x) {
-        const QJsonArray docs = a.rows("ArrayCobranza");
-        QCOMPARE(docs.size(), 1);
-        const QJsonObject d = docs[0].toObject();
-        QCOMPARE(d.value("SerieFactura").toString(), x.get("serie"));
-        QCOMPARE(text(d.value("FolioFactura")), x.get("folio"));
-        QCOMPARE(d.value("UUID").toString(), x.get("uuid"));
-        COMPARE_MONEY(d.value("ImporteDeuda").toDouble(), x.number("total"));
-        x.set("mov", d.value("NuCliente_Mov"));
-        x.set("deuda", d.value("ImporteDeuda"));
-    }));
+    t.push_back(call("open documents of the client", "ListaCliente_Deuda", {"NuMoneda=1", "NuCliente=$clienteCredito"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonArray docs = a.rows("ArrayCobranza");
+                         QCOMPARE(docs.size(), 1);
+                         const QJsonObject d = docs[0].toObject();
+                         QCOMPARE(d.value("SerieFactura").toString(), x.get("serie"));
+                         QCOMPARE(text(d.value("FolioFactura")), x.get("folio"));
+                         QCOMPARE(d.value("UUID").toString(), x.get("uuid"));
+                         COMPARE_MONEY(d.value("ImporteDeuda").toDouble(), x.number("total"));
+                         x.set("mov", d.value("NuCliente_Mov"));
+                         x.set("deuda", d.value("ImporteDeuda"));
+                     }));
     t.push_back(call("a payment on the invoice", "Cliente_AbonoMultiple",
-                     {"NUCLIENTE_MOVS=$mov,0,0,0,0,0,0,0,0,0,", "NUUSER=$nuUser", "NUCORTE=0", "NUALMACEN=$nuAlmacenDemo",
-                      "PAGONUMONEDA=1", "ABONO=100.50", "TCCOBRO=0", "FECHAPAGO=$hoy", "NUMETODOPAGOCOB=R",
-                      "NUMOPERACION=SPEI 88213", "DESCRIPCION=Abono a factura"},
+                     {"NUCLIENTE_MOVS=$mov,0,0,0,0,0,0,0,0,0,", "NUUSER=$nuUser", "NUCORTE=0",
+                      "NUALMACEN=$nuAlmacenDemo", "PAGONUMONEDA=1", "ABONO=100.50", "TCCOBRO=0", "FECHAPAGO=$hoy",
+                      "NUMETODOPAGOCOB=R", "NUMOPERACION=SPEI 88213", "DESCRIPCION=Abono a factura"},
                      [](const Answer& a, Context& x) {
                          QCOMPARE(a.result(), QJsonValue(true));
                          QVERIFY(a.out().value("FOLIOABONO").toInt() > 0);
                          x.set("abono", a.out().value("FOLIOABONO"));
                      }));
-    t.push_back(call("the payment lowered the debt", "ListaCliente_Deuda", {"NuMoneda=1", "NuCliente=$clienteCredito"}, [](const Answer& a, Context& x) {
-        const QJsonObject d = findRow(a.rows("ArrayCobranza"), "NuCliente_Mov", x.get("mov"));
-        QVERIFY(!d.isEmpty());
-        COMPARE_MONEY(d.value("ImporteDeuda").toDouble(), x.number("deuda") - 100.50);
-        COMPARE_MONEY(d.value("ImporteOriginal").toDouble(), x.number("total"));
-    }));
-    t.push_back(fault("a payment over the debt", "Cliente_AbonoMultiple",
-                      {"NUCLIENTE_MOVS=$mov,", "NUUSER=$nuUser", "NUCORTE=0", "NUALMACEN=0", "PAGONUMONEDA=1",
-                       "ABONO=99999999", "TCCOBRO=0", "FECHAPAGO=$hoy", "NUMETODOPAGOCOB=F", "NUMOPERACION=1",
-                       "DESCRIPCION="},
-                      "es mayor a la deuda de los documentos"));
-    t.push_back(call("payments of the client", "ListaCliente_Pagos", {"NuCliente=$clienteCredito"}, [](const Answer& a, Context& x) {
-        const QJsonObject p = findRow(a.rows("ArrayCobranza"), "FolioFactura", x.get("abono"));
-        QVERIFY(!p.isEmpty());
-        COMPARE_MONEY(p.value("ImporteOriginal").toDouble(), 100.50);
-        QCOMPARE(p.value("Tipo").toInt(), 3);
-        QVERIFY(p.value("Descripcion").toString().contains(QLatin1String("SPEI 88213")));
-        x.set("serieRecibo", p.value("SerieFactura"));
-    }));
-    t.push_back(call("invoices of the client", "ListaCliente_Facturas", {"NuCliente=$clienteCredito"}, [](const Answer& a, Context& x) {
-        const QJsonObject f = findRow(a.rows("ArrayCobranza"), "NuPedido", x.get("folioVenta"));
-        QVERIFY(!f.isEmpty());
-        QCOMPARE(text(f.value("FolioFactura")), x.get("folio"));
-        COMPARE_MONEY(f.value("ImporteOriginal").toDouble(), x.number("total"));
-        COMPARE_MONEY(f.value("ImporteDeuda").toDouble(), x.number("deuda") - 100.50);
-    }));
-    t.push_back(call("the invoice as a record", "GeneraClass_Factura", {"Serie=$serie", "Folio=$folio"}, [](const Answer& a, Context& x) {
-        const QJsonObject c = a.record();
-        QCOMPARE(c.value("UUID").toString(), x.get("uuid"));
-        QCOMPARE(c.value("Count").toInt(), 2);
-        COMPARE_MONEY(c.value("Total").toDouble(), x.number("total"));
-        COMPARE_MONEY(c.value("SubTotal").toDouble() + c.value("IVA").toDouble(), x.number("total"));
-    }));
+    t.push_back(call("the payment lowered the debt", "ListaCliente_Deuda", {"NuMoneda=1", "NuCliente=$clienteCredito"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject d = findRow(a.rows("ArrayCobranza"), "NuCliente_Mov", x.get("mov"));
+                         QVERIFY(!d.isEmpty());
+                         COMPARE_MONEY(d.value("ImporteDeuda").toDouble(), x.number("deuda") - 100.50);
+                         COMPARE_MONEY(d.value("ImporteOriginal").toDouble(), x.number("total"));
+                     }));
+    t.push_back(
+        fault("a payment over the debt", "Cliente_AbonoMultiple",
+              {"NUCLIENTE_MOVS=$mov,", "NUUSER=$nuUser", "NUCORTE=0", "NUALMACEN=0", "PAGONUMONEDA=1", "ABONO=99999999",
+               "TCCOBRO=0", "FECHAPAGO=$hoy", "NUMETODOPAGOCOB=F", "NUMOPERACION=1", "DESCRIPCION="},
+              "es mayor a la deuda de los documentos"));
+    t.push_back(call("payments of the client", "ListaCliente_Pagos", {"NuCliente=$clienteCredito"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject p = findRow(a.rows("ArrayCobranza"), "FolioFactura", x.get("abono"));
+                         QVERIFY(!p.isEmpty());
+                         COMPARE_MONEY(p.value("ImporteOriginal").toDouble(), 100.50);
+                         QCOMPARE(p.value("Tipo").toInt(), 3);
+                         QVERIFY(p.value("Descripcion").toString().contains(QLatin1String("SPEI 88213")));
+                         x.set("serieRecibo", p.value("SerieFactura"));
+                     }));
+    t.push_back(call("invoices of the client", "ListaCliente_Facturas", {"NuCliente=$clienteCredito"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject f = findRow(a.rows("ArrayCobranza"), "NuPedido", x.get("folioVenta"));
+                         QVERIFY(!f.isEmpty());
+                         QCOMPARE(text(f.value("FolioFactura")), x.get("folio"));
+                         COMPARE_MONEY(f.value("ImporteOriginal").toDouble(), x.number("total"));
+                         COMPARE_MONEY(f.value("ImporteDeuda").toDouble(), x.number("deuda") - 100.50);
+                     }));
+    t.push_back(call("the invoice as a record", "GeneraClass_Factura", {"Serie=$serie", "Folio=$folio"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject c = a.record();
+                         QCOMPARE(c.value("UUID").toString(), x.get("uuid"));
+                         QCOMPARE(c.value("Count").toInt(), 2);
+                         COMPARE_MONEY(c.value("Total").toDouble(), x.number("total"));
+                         COMPARE_MONEY(c.value("SubTotal").toDouble() + c.value("IVA").toDouble(), x.number("total"));
+                     }));
     t.push_back(call("the invoice PDF", "GeneraPDF_Factura", {"Serie=$serie", "Folio=$folio"},
                      [](const Answer& a, Context& x) { checkPdf(a.result(), x.get("uuid")); }));
-    t.push_back(call("the receipt as a record", "GeneraClass_Recibo", {"Serie=$serieRecibo", "Folio=$abono"}, [](const Answer& a, Context& x) {
-        const QJsonObject c = a.record();
-        QCOMPARE(c.value("TipoDeComprobante").toString(), QStringLiteral("P"));
-        COMPARE_MONEY(c.value("Monto").toDouble(), 100.50);
-        QCOMPARE(c.value("FormaDePagoP").toString(), QStringLiteral("03"));
-        const QJsonObject paid = c.value("ArrayConcepto").toArray()[0].toObject();
-        QCOMPARE(paid.value("IdDocumento").toString(), x.get("uuid"));
-        COMPARE_MONEY(paid.value("ImpSaldoAnt").toDouble(), x.number("deuda"));
-        COMPARE_MONEY(paid.value("ImpPagado").toDouble(), 100.50);
-        COMPARE_MONEY(paid.value("ImpSaldoInsoluto").toDouble(), x.number("deuda") - 100.50);
-    }));
+    t.push_back(call("the receipt as a record", "GeneraClass_Recibo", {"Serie=$serieRecibo", "Folio=$abono"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject c = a.record();
+                         QCOMPARE(c.value("TipoDeComprobante").toString(), QStringLiteral("P"));
+                         COMPARE_MONEY(c.value("Monto").toDouble(), 100.50);
+                         QCOMPARE(c.value("FormaDePagoP").toString(), QStringLiteral("03"));
+                         const QJsonObject paid = c.value("ArrayConcepto").toArray()[0].toObject();
+                         QCOMPARE(paid.value("IdDocumento").toString(), x.get("uuid"));
+                         COMPARE_MONEY(paid.value("ImpSaldoAnt").toDouble(), x.number("deuda"));
+                         COMPARE_MONEY(paid.value("ImpPagado").toDouble(), 100.50);
+                         COMPARE_MONEY(paid.value("ImpSaldoInsoluto").toDouble(), x.number("deuda") - 100.50);
+                     }));
     t.push_back(call("the receipt PDF", "GeneraPDF_Recibo", {"Serie=$serieRecibo", "Folio=$abono"},
                      [](const Answer& a, Context& x) { checkPdf(a.result(), x.get("nombreCliente")); }));
     t.push_back(call("PDF of an invoice that does not exist", "GeneraPDF_Factura", {"Serie=$serie", "Folio=99999999"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toString(), QString()); }));
     t.push_back(lastError("explanation of the missing invoice", "No existe la factura $serie-99999999"));
-    t.push_back(call("account statement PDF", "GeneraPDF_EstadoCuenta", {"NuCliente=$clienteCredito", "NuMoneda=1", "Year=$anio"},
+    t.push_back(call("account statement PDF", "GeneraPDF_EstadoCuenta",
+                     {"NuCliente=$clienteCredito", "NuMoneda=1", "Year=$anio"},
                      [](const Answer& a, Context& x) { checkPdf(a.result(), x.get("nombreCliente")); }));
     t.push_back(call("aged balances PDF", "GeneraPDF_AntSaldos", {"NuCliente=$clienteCredito", "NuMoneda=1"},
                      [](const Answer& a, Context& x) { checkPdf(a.result(), x.get("nombreCliente")); }));
 
     // --- a price waiting for a manager ---------------------------------------
     t.push_back(call("save an order with a special price", "Guardar_Carro",
-                     {order(QString(), 1, "[{\"NuProducto\":\"$producto2\",\"Cantidad\":2,\"Precio\":$precioEspecial,"
-                                          "\"TasaIVA\":$iva2,\"VNuMedida\":$medida2,\"VUnidades\":1,\"REQ_AUTH\":\"R\"}]")},
+                     {order(QString(), 1,
+                            "[{\"NuProducto\":\"$producto2\",\"Cantidad\":2,\"Precio\":$precioEspecial,"
+                            "\"TasaIVA\":$iva2,\"VNuMedida\":$medida2,\"VUnidades\":1,\"REQ_AUTH\":\"R\"}]")},
                      [](const Answer& a, Context& x) {
                          QCOMPARE(a.result().toInt(), 2);
                          x.set("carroPrecio", a.out().value("NuCarro"));
                      }));
-    t.push_back(call("prices waiting", "Lista_AutorizaPrecioXTipo", {"Tipo=1", "FechaMDY=$hoyMDY"}, [](const Answer& a, Context& x) {
-        const QJsonObject r = findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro", x.get("carroPrecio"));
-        QVERIFY(!r.isEmpty());
-        QCOMPARE(r.value("N123").toString(), x.get("producto2"));
-        COMPARE_MONEY(r.value("Precio").toDouble(), x.number("precioEspecial"));
-        QCOMPARE(r.value("Cantidad").toDouble(), 2.0);
-        QCOMPARE(r.value("Cliente").toString(), x.get("nombreCliente"));
-        x.set("carroMov", r.value("NuCarro_Mov"));
-    }));
-    t.push_back(call("send the special price order to process", "Procesar_Carro", {"NuPedido=$carroPrecio", "Proceso=1"},
+    t.push_back(call("prices waiting", "Lista_AutorizaPrecioXTipo", {"Tipo=1", "FechaMDY=$hoyMDY"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonObject r = findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro", x.get("carroPrecio"));
+                         QVERIFY(!r.isEmpty());
+                         QCOMPARE(r.value("N123").toString(), x.get("producto2"));
+                         COMPARE_MONEY(r.value("Precio").toDouble(), x.number("precioEspecial"));
+                         QCOMPARE(r.value("Cantidad").toDouble(), 2.0);
+                         QCOMPARE(r.value("Cliente").toString(), x.get("nombreCliente"));
+                         x.set("carroMov", r.value("NuCarro_Mov"));
+                     }));
+    t.push_back(call("send the special price order to process", "Procesar_Carro",
+                     {"NuPedido=$carroPrecio", "Proceso=1"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 2); }));
     t.push_back(call("ticket while the price waits", "Procesar_Carro", {"NuPedido=$carroPrecio", "Proceso=5"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result().toInt(), 3); }));
-    t.push_back(lastError("explanation of the waiting price", "El pedido $carroPrecio tiene precios pendientes de autorización"));
-    t.push_back(call("approve the price", "AutorizarPrecio", {"NuCarro=$carroPrecio", "NuCarro_Mov=$carroMov", "Auth=A"},
+    t.push_back(lastError("explanation of the waiting price",
+                          "El pedido $carroPrecio tiene precios pendientes de autorización"));
+    t.push_back(call("approve the price", "AutorizarPrecio",
+                     {"NuCarro=$carroPrecio", "NuCarro_Mov=$carroMov", "Auth=A"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(true)); }));
-    t.push_back(call("prices approved today", "Lista_AutorizaPrecioXTipo", {"Tipo=3", "FechaMDY=$hoyMDY"}, [](const Answer& a, Context& x) {
-        QVERIFY(!findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro_Mov", x.get("carroMov")).isEmpty());
-    }));
-    t.push_back(call("approved prices no longer wait", "Lista_AutorizaPrecioXTipo", {"Tipo=1", "FechaMDY=$hoyMDY"}, [](const Answer& a, Context& x) {
-        QVERIFY(findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro_Mov", x.get("carroMov")).isEmpty());
-    }));
-    t.push_back(call("approve the same price again", "AutorizarPrecio", {"NuCarro=$carroPrecio", "NuCarro_Mov=$carroMov", "Auth=A"},
+    t.push_back(call("prices approved today", "Lista_AutorizaPrecioXTipo", {"Tipo=3", "FechaMDY=$hoyMDY"},
+                     [](const Answer& a, Context& x) {
+                         QVERIFY(!findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro_Mov", x.get("carroMov")).isEmpty());
+                     }));
+    t.push_back(call("approved prices no longer wait", "Lista_AutorizaPrecioXTipo", {"Tipo=1", "FechaMDY=$hoyMDY"},
+                     [](const Answer& a, Context& x) {
+                         QVERIFY(findRow(a.rows("ArrayAutorizaPrecio"), "NuCarro_Mov", x.get("carroMov")).isEmpty());
+                     }));
+    t.push_back(call("approve the same price again", "AutorizarPrecio",
+                     {"NuCarro=$carroPrecio", "NuCarro_Mov=$carroMov", "Auth=A"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(false)); }));
-    t.push_back(lastError("explanation of the second approval", "No hay una solicitud de precio pendiente del pedido $carroPrecio"));
-    t.push_back(call("ticket at the approved price", "Procesar_Carro", {"NuPedido=$carroPrecio", "Proceso=5"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result().toInt(), 2);
-        QVERIFY(a.out().value("FolioVenta").toInt() > x.whole("folioVenta"));
-    }));
+    t.push_back(lastError("explanation of the second approval",
+                          "No hay una solicitud de precio pendiente del pedido $carroPrecio"));
+    t.push_back(call("ticket at the approved price", "Procesar_Carro", {"NuPedido=$carroPrecio", "Proceso=5"},
+                     [](const Answer& a, Context& x) {
+                         QCOMPARE(a.result().toInt(), 2);
+                         QVERIFY(a.out().value("FolioVenta").toInt() > x.whole("folioVenta"));
+                     }));
 
     // --- inventory count ------------------------------------------------
-    t.push_back(call("new count list", "TI_NuevaLista", {"Descripcion=Conteo pasillo 3"}, [](const Answer& a, Context& x) {
-        QCOMPARE(a.result(), QJsonValue(true));
-        QVERIFY(a.out().value("FolioLista").toInt() > 0);
-        x.set("lista", a.out().value("FolioLista"));
-    }));
+    t.push_back(
+        call("new count list", "TI_NuevaLista", {"Descripcion=Conteo pasillo 3"}, [](const Answer& a, Context& x) {
+            QCOMPARE(a.result(), QJsonValue(true));
+            QVERIFY(a.out().value("FolioLista").toInt() > 0);
+            x.set("lista", a.out().value("FolioLista"));
+        }));
     t.push_back(call("the new list is open", "TI_Folio", {"FolioLista=$lista"}, [](const Answer& a, Context&) {
         QCOMPARE(a.result(), QJsonValue(true));
         QCOMPARE(a.out().value("Nombre").toString(), QStringLiteral("Conteo pasillo 3"));
@@ -760,25 +856,27 @@ std::vector<Row> table()
                      {"FolioLista=$lista", "N123=$producto", "CANTIDAD=2", "UXC=1000", "NUMEDIDA=$medidaCaja"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(false)); }));
     t.push_back(lastError("explanation of the wrong unit", "no es una unidad del producto $producto"));
-    t.push_back(call("the counted lines", "TI_ListaTomaInventario", {"FolioLista=$lista"}, [](const Answer& a, Context& x) {
-        const QJsonArray lines = a.rows("ArrayTomaInv");
-        QCOMPARE(a.record().value("NuListaInv").toInt(), x.whole("lista"));
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(text(lines[0].toObject().value("NuListaInv_Mov")), x.get("conteo1"));
-        QCOMPARE(lines[0].toObject().value("Unidad").toString(), x.get("unidad"));
-        QCOMPARE(lines[0].toObject().value("Cantidad").toDouble(), 7.0);
-        QCOMPARE(lines[1].toObject().value("Unidad").toString(), x.get("unidadCaja"));
-        QCOMPARE(lines[1].toObject().value("BarCode").toString(), x.get("barcodeCaja"));
-        QCOMPARE(lines[1].toObject().value("UXC").toDouble(), x.number("uxc"));
-    }));
+    t.push_back(
+        call("the counted lines", "TI_ListaTomaInventario", {"FolioLista=$lista"}, [](const Answer& a, Context& x) {
+            const QJsonArray lines = a.rows("ArrayTomaInv");
+            QCOMPARE(a.record().value("NuListaInv").toInt(), x.whole("lista"));
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(text(lines[0].toObject().value("NuListaInv_Mov")), x.get("conteo1"));
+            QCOMPARE(lines[0].toObject().value("Unidad").toString(), x.get("unidad"));
+            QCOMPARE(lines[0].toObject().value("Cantidad").toDouble(), 7.0);
+            QCOMPARE(lines[1].toObject().value("Unidad").toString(), x.get("unidadCaja"));
+            QCOMPARE(lines[1].toObject().value("BarCode").toString(), x.get("barcodeCaja"));
+            QCOMPARE(lines[1].toObject().value("UXC").toDouble(), x.number("uxc"));
+        }));
     t.push_back(call("delete a counted line", "TI_EliminaConteo", {"FolioLista=$lista", "Mov=$conteo1"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(true)); }));
-    t.push_back(call("the deleted line is marked", "TI_ListaTomaInventario", {"FolioLista=$lista"}, [](const Answer& a, Context& x) {
-        const QJsonArray lines = a.rows("ArrayTomaInv");
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0].toObject().value("NuListaInv_Mov").toInt(), -x.whole("conteo1"));
-        QCOMPARE(lines[1].toObject().value("NuListaInv_Mov").toInt(), x.whole("conteo2"));
-    }));
+    t.push_back(call("the deleted line is marked", "TI_ListaTomaInventario", {"FolioLista=$lista"},
+                     [](const Answer& a, Context& x) {
+                         const QJsonArray lines = a.rows("ArrayTomaInv");
+                         QCOMPARE(lines.size(), 2);
+                         QCOMPARE(lines[0].toObject().value("NuListaInv_Mov").toInt(), -x.whole("conteo1"));
+                         QCOMPARE(lines[1].toObject().value("NuListaInv_Mov").toInt(), x.whole("conteo2"));
+                     }));
     t.push_back(call("delete the same line again", "TI_EliminaConteo", {"FolioLista=$lista", "Mov=$conteo1"},
                      [](const Answer& a, Context&) { QCOMPARE(a.result(), QJsonValue(false)); }));
     t.push_back(call("a closed list", "TI_Folio", {"FolioLista=$listaCerrada"}, [](const Answer& a, Context&) {
@@ -797,46 +895,54 @@ std::vector<Row> table()
     t.push_back(call("sales of the day by category", "GM_IngresoXDiaXCategoria2",
                      {"Y=$diaY", "M=$diaM", "D=$diaD", "DB=0", "NuAlmacen=-1", "FiltroXN123=", "ConImpuesto=false"},
                      dayByCategory("ventasDia")));
-    t.push_back(call("company status of the day", "GM_EstatusEmpresa", {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=false"},
-                     [](const Answer& a, Context& x) {
+    t.push_back(call("company status of the day", "GM_EstatusEmpresa",
+                     {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=false"}, [](const Answer& a, Context& x) {
                          const QJsonObject s = a.record();
-                         COMPARE_MONEY(s.value("VentasContado").toDouble() + s.value("VentasCredito").toDouble(), x.number("ventasDia"));
+                         COMPARE_MONEY(s.value("VentasContado").toDouble() + s.value("VentasCredito").toDouble(),
+                                       x.number("ventasDia"));
                          COMPARE_MONEY(s.value("VentasContado").toDouble(), x.number("ventasDiaContado"));
                          QVERIFY(!s.value("Mas1VendidoProducto").toString().isEmpty());
-                         QVERIFY(s.value("Mas1VendidoProductoT").toDouble() >= s.value("Mas2VendidoProductoT").toDouble());
+                         QVERIFY(s.value("Mas1VendidoProductoT").toDouble()
+                                 >= s.value("Mas2VendidoProductoT").toDouble());
                      }));
-    t.push_back(call("company status of the day with taxes", "GM_EstatusEmpresa", {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=true"},
-                     [](const Answer& a, Context& x) {
+    t.push_back(call("company status of the day with taxes", "GM_EstatusEmpresa",
+                     {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=true"}, [](const Answer& a, Context& x) {
                          const QJsonObject s = a.record();
                          QVERIFY(s.value("VentasContado").toDouble() > x.number("ventasDiaContado") - 0.005);
                          COMPARE_MONEY(sumPrefixed(s, "Cobrado"), s.value("VentasContado").toDouble());
                          COMPARE_MONEY(sumPrefixed(s, "Cobranza"), s.value("Cobranza").toDouble());
                      }));
-    t.push_back(call("sales of the year by month", "GM_EjercicioXMes", {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
+    t.push_back(call("sales of the year by month", "GM_EjercicioXMes",
+                     {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
                      periodRows("ArrayInfo4", 12, "ventasAnio")));
-    t.push_back(call("sales of the year by week", "GM_EjercicioXSem", {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
+    t.push_back(call("sales of the year by week", "GM_EjercicioXSem",
+                     {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
                      periodRows("ArrayInfo3", 53, "ventasAnioSem", "ventasAnio")));
     t.push_back(call("purchases of the day by branch", "GM_CompraXDia2",
-                     {"Y=$diaY", "M=$diaM", "D=$diaD", "FiltroXN123=", "ConImpuesto=false"}, dayByBranch("comprasDia")));
+                     {"Y=$diaY", "M=$diaM", "D=$diaD", "FiltroXN123=", "ConImpuesto=false"},
+                     dayByBranch("comprasDia")));
     t.push_back(call("purchases of the day by category", "GM_CompraXDiaXCategoria2",
                      {"Y=$diaY", "M=$diaM", "D=$diaD", "DB=0", "NuAlmacen=-1", "FiltroXN123=", "ConImpuesto=false"},
                      dayByCategory("comprasDia")));
-    t.push_back(call("purchase status of the day", "GM_EstatusEmpresaCompra", {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=false"},
-                     [](const Answer& a, Context& x) {
+    t.push_back(call("purchase status of the day", "GM_EstatusEmpresaCompra",
+                     {"Y=$diaY", "M=$diaM", "D=$diaD", "ConImpuesto=false"}, [](const Answer& a, Context& x) {
                          const QJsonObject s = a.record();
-                         COMPARE_MONEY(s.value("VentasContado").toDouble() + s.value("VentasCredito").toDouble(), x.number("comprasDia"));
+                         COMPARE_MONEY(s.value("VentasContado").toDouble() + s.value("VentasCredito").toDouble(),
+                                       x.number("comprasDia"));
                          QCOMPARE(s.value("Cobranza").toDouble(), 0.0);
                      }));
-    t.push_back(call("purchases of the year by month", "GM_CompraEjercicioXMes", {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
+    t.push_back(call("purchases of the year by month", "GM_CompraEjercicioXMes",
+                     {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
                      periodRows("ArrayInfo4", 12, "comprasAnio")));
-    t.push_back(call("purchases of the year by week", "GM_CompraEjercicioXSem", {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
+    t.push_back(call("purchases of the year by week", "GM_CompraEjercicioXSem",
+                     {"Year=$diaY", "DB=0", "FiltroXN123=", "ConImpuesto=false"},
                      periodRows("ArrayInfo3", 53, "comprasAnioSem", "comprasAnio")));
     t.push_back(fault("statistics of an impossible day", "GM_IngresoXDia2",
                       {"Y=$diaY", "M=2", "D=30", "FiltroXN123=", "ConImpuesto=false"}, "no es válida"));
 
     // --- purchase and sales history -------------------------------------
-    t.push_back(call("purchases of a product, at most 3", "GM_HistorialComprasXSuc", {"N123=$compraProducto", "Sucursal=0", "Max=3"},
-                     [](const Answer& a, Context&) {
+    t.push_back(call("purchases of a product, at most 3", "GM_HistorialComprasXSuc",
+                     {"N123=$compraProducto", "Sucursal=0", "Max=3"}, [](const Answer& a, Context&) {
                          const QJsonArray rows = a.rows("ArrayCompras");
                          QCOMPARE(rows.size(), 3);
                          QCOMPARE(a.record().value("Count").toInt(), 3);
@@ -865,7 +971,8 @@ std::vector<Row> table()
                          COMPARE_MONEY(sale.value("SubTotal").toDouble(), 5 * x.number("precio"));
                          QVERIFY(sale.value("Folio").toString().endsWith(x.get("folio")));
                      }));
-    t.push_back(fault("history with no room", "GM_HistorialVentas", {"N123=$producto", "NuCliente=$clienteCredito", "Max=0"},
+    t.push_back(fault("history with no room", "GM_HistorialVentas",
+                      {"N123=$producto", "NuCliente=$clienteCredito", "Max=0"},
                       "El número de registros debe ser mayor a cero"));
     return t;
 }
@@ -927,7 +1034,8 @@ private slots:
             QCOMPARE(a.exitCode, 1);
             QVERIFY(a.outputText.isEmpty());
             const QString want = m_context.expand(row.fault);
-            QVERIFY2(a.errorText.contains(want), qPrintable(QStringLiteral("'%1' does not say '%2'").arg(a.errorText, want)));
+            QVERIFY2(a.errorText.contains(want),
+                     qPrintable(QStringLiteral("'%1' does not say '%2'").arg(a.errorText, want)));
             return;
         }
         QVERIFY2(a.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(a.exitCode).arg(a.errorText)));
@@ -946,8 +1054,8 @@ private:
     {
         QProcess p;
         p.setProgram(QStringLiteral(KORVEL_CLI_PATH));
-        p.setArguments(QStringList{"--wsdl", m_sandbox->descriptionUrl(), "--user", row.user, "--pass", row.pass, "call",
-                                   row.operation}
+        p.setArguments(QStringList{"--wsdl", m_sandbox->descriptionUrl(), "--user", row.user, "--pass", row.pass,
+                                   "call", row.operation}
                        + args);
         p.start();
         Answer a;
@@ -985,21 +1093,24 @@ private:
                 for (int i = 0; i < names.size(); ++i)
                     m_context.set(names[i], q.value(i).toString());
             };
-            pick(QStringLiteral("SELECT e0.Nombre, e1.Nombre FROM empresas e0, empresas e1 WHERE e0.NuEmpresa = 0 AND e1.NuEmpresa = 1"),
+            pick(QStringLiteral("SELECT e0.Nombre, e1.Nombre FROM empresas e0, empresas e1 WHERE e0.NuEmpresa = 0 AND "
+                                "e1.NuEmpresa = 1"),
                  {"empresa0", "empresa1"});
-            pick(QStringLiteral("SELECT a.NuAlmacen, a.Nombre FROM usuarios u JOIN almacenes a ON a.NuAlmacen = u.NuAlmacen"
-                                " WHERE u.Login = 'demo' AND u.NuEmpresa = 0"),
+            pick(QStringLiteral(
+                     "SELECT a.NuAlmacen, a.Nombre FROM usuarios u JOIN almacenes a ON a.NuAlmacen = u.NuAlmacen"
+                     " WHERE u.Login = 'demo' AND u.NuEmpresa = 0"),
                  {"nuAlmacenDemo", "almacenDemo"});
             pick(QStringLiteral("SELECT a.Nombre FROM usuarios u JOIN almacenes a ON a.NuAlmacen = u.NuAlmacen"
                                 " WHERE u.Login = 'demo' AND u.NuEmpresa = 1"),
                  {"almacenDemo1"});
             // A credit client with a delivery address who owes nothing.
-            pick(QStringLiteral("SELECT c.NuClienteKorvel, c.Nombre, c.Limite FROM clientes c"
-                                " WHERE c.NuEmpresa = 0 AND c.NuTipoPago = 2 AND c.Limite > 0 AND c.CreditoSuspendido = 0"
-                                " AND c.EsPublicoGeneral = 0 AND (c.DomicilioEntrega <> '' OR c.Calle <> '')"
-                                " AND NOT EXISTS (SELECT 1 FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel"
-                                "   AND m.ImporteDeuda > 0.005)"
-                                " ORDER BY c.NuClienteKorvel LIMIT 1"),
+            pick(QStringLiteral(
+                     "SELECT c.NuClienteKorvel, c.Nombre, c.Limite FROM clientes c"
+                     " WHERE c.NuEmpresa = 0 AND c.NuTipoPago = 2 AND c.Limite > 0 AND c.CreditoSuspendido = 0"
+                     " AND c.EsPublicoGeneral = 0 AND (c.DomicilioEntrega <> '' OR c.Calle <> '')"
+                     " AND NOT EXISTS (SELECT 1 FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel"
+                     "   AND m.ImporteDeuda > 0.005)"
+                     " ORDER BY c.NuClienteKorvel LIMIT 1"),
                  {"clienteCredito", "nombreCliente", "limite"});
             const QStringList words = fold(m_context.get("nombreCliente")).split(u' ', Qt::SkipEmptyParts);
             m_context.set("apellido", words.size() > 1 ? words[words.size() - 2] : words.value(0));
@@ -1012,37 +1123,45 @@ private:
                 "SELECT p.ID, p.Precio01, p.TasaIVA, p.NuUnidadMedida, p.NuUnidadMedida2, p.UXC2, p.Unidad, p.Unidad2,"
                 " p.Barcode2, p.Modelo, p.BuscaDescripcion FROM productos p"
                 " WHERE p.NuEstado = 0 AND p.NuMoneda = 1 AND p.Precio01 > 0 AND p.TasaIEPS = 0 AND p.Tasa2 = 0"
-                " AND p.NuUnidadMedida > 0 AND p.NuUnidadMedida2 > 0 AND p.UXC2 > 1 AND p.Barcode2 <> '' AND p.Modelo <> ''"
+                " AND p.NuUnidadMedida > 0 AND p.NuUnidadMedida2 > 0 AND p.UXC2 > 1 AND p.Barcode2 <> '' AND p.Modelo "
+                "<> ''"
                 " AND NOT EXISTS (SELECT 1 FROM productos q WHERE q.ID <> p.ID AND upper(p.Barcode2) IN"
-                "   (upper(q.ID), upper(q.Barcode1), upper(q.Barcode2), upper(q.Barcode3), upper(q.Barcode4), upper(q.Barcode5)))"
+                "   (upper(q.ID), upper(q.Barcode1), upper(q.Barcode2), upper(q.Barcode3), upper(q.Barcode4), "
+                "upper(q.Barcode5)))"
                 " ORDER BY p.ID LIMIT 1 OFFSET %1");
-            pick(products.arg(0), {"producto", "precio", "iva", "medida", "medidaCaja", "uxc", "unidad", "unidadCaja",
-                                   "barcodeCaja", "modelo", "buscaDescripcion"});
-            pick(products.arg(1), {"producto2", "precio2", "iva2", "medida2", "medidaCaja2", "uxc2", "unidad2",
-                                   "unidadCaja2"});
+            pick(products.arg(0),
+                 {"producto", "precio", "iva", "medida", "medidaCaja", "uxc", "unidad", "unidadCaja", "barcodeCaja",
+                  "modelo", "buscaDescripcion"});
+            pick(products.arg(1),
+                 {"producto2", "precio2", "iva2", "medida2", "medidaCaja2", "uxc2", "unidad2", "unidadCaja2"});
             const QStringList description = m_context.get("buscaDescripcion").split(u' ', Qt::SkipEmptyParts);
             m_context.set("palabra1", description.value(0));
             m_context.set("palabra2", description.value(description.size() - 1));
             m_context.set("precioCaja2", m_context.number("precio2") * m_context.number("uxc2"));
             m_context.set("precioEspecial", std::round(m_context.number("precio2") * 90) / 100);
-            pick(QStringLiteral("SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL AND Ficha <> '' ORDER BY ID LIMIT 1"),
+            pick(QStringLiteral(
+                     "SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL AND Ficha <> '' ORDER BY ID LIMIT 1"),
                  {"fotoProducto"});
-            pick(QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra WHERE c.NuEmpresa = 0"
-                                " GROUP BY m.ID HAVING COUNT(*) > 3 ORDER BY COUNT(*) DESC, m.ID LIMIT 1"),
+            pick(QStringLiteral(
+                     "SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra WHERE c.NuEmpresa = 0"
+                     " GROUP BY m.ID HAVING COUNT(*) > 3 ORDER BY COUNT(*) DESC, m.ID LIMIT 1"),
                  {"compraProducto"});
-            pick(QStringLiteral("SELECT v.NuCliente, m.ID, c.Nombre FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                                " JOIN clientes c ON c.NuClienteKorvel = v.NuCliente"
-                                " WHERE v.NuEmpresa = 0 AND v.Cancelada = 0 GROUP BY v.NuCliente, m.ID HAVING COUNT(*) > 2"
-                                " ORDER BY COUNT(*) DESC, v.NuCliente LIMIT 1"),
+            pick(QStringLiteral(
+                     "SELECT v.NuCliente, m.ID, c.Nombre FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
+                     " JOIN clientes c ON c.NuClienteKorvel = v.NuCliente"
+                     " WHERE v.NuEmpresa = 0 AND v.Cancelada = 0 GROUP BY v.NuCliente, m.ID HAVING COUNT(*) > 2"
+                     " ORDER BY COUNT(*) DESC, v.NuCliente LIMIT 1"),
                  {"ventaCliente", "ventaProducto", "ventaNombre"});
-            pick(QStringLiteral("SELECT NuListaInv FROM listas_inv WHERE NuEmpresa = 0 AND Abierta = 0 ORDER BY NuListaInv LIMIT 1"),
+            pick(QStringLiteral("SELECT NuListaInv FROM listas_inv WHERE NuEmpresa = 0 AND Abierta = 0 ORDER BY "
+                                "NuListaInv LIMIT 1"),
                  {"listaCerrada"});
             // The latest past day with sales and purchases in the first branch
             // (today's figures move while the table runs).
-            pick(QStringLiteral("SELECT substr(v.Fecha, 1, 10) AS d FROM ventas v WHERE v.NuEmpresa = 0 AND v.Cancelada = 0"
-                                " AND substr(v.Fecha, 1, 10) < '%1' AND EXISTS (SELECT 1 FROM compras c WHERE c.NuEmpresa = 0"
-                                "   AND substr(c.Fecha, 1, 10) = substr(v.Fecha, 1, 10))"
-                                " ORDER BY d DESC LIMIT 1")
+            pick(QStringLiteral(
+                     "SELECT substr(v.Fecha, 1, 10) AS d FROM ventas v WHERE v.NuEmpresa = 0 AND v.Cancelada = 0"
+                     " AND substr(v.Fecha, 1, 10) < '%1' AND EXISTS (SELECT 1 FROM compras c WHERE c.NuEmpresa = 0"
+                     "   AND substr(c.Fecha, 1, 10) = substr(v.Fecha, 1, 10))"
+                     " ORDER BY d DESC LIMIT 1")
                      .arg(m_context.get("hoy")),
                  {"dia"});
         }

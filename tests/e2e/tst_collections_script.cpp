@@ -94,24 +94,28 @@ public:
     Debtor debtor(const QString& name)
     {
         Debtor d;
-        d.client = exec(QStringLiteral("INSERT INTO clientes (NuEmpresa, Nombre, RFC, NuTipoPago, DiasCredito, BuscaNombre)"
-                                       " VALUES (0, ?, 'CET010101AB1', 2, 30, ?)"),
-                        {name, name + QStringLiteral(" | ")})
-                       .toInt();
+        d.client =
+            exec(QStringLiteral("INSERT INTO clientes (NuEmpresa, Nombre, RFC, NuTipoPago, DiasCredito, BuscaNombre)"
+                                " VALUES (0, ?, 'CET010101AB1', 2, 30, ?)"),
+                 {name, name + QStringLiteral(" | ")})
+                .toInt();
         const double amounts[] = {1160.0, 580.0, 600.0};
         for (int i = 0; i < 3; ++i)
-            d.invoices << exec(QStringLiteral("INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, Fecha, FechaVence,"
-                                              " Descripcion, SerieFactura, FolioFactura, ImporteOriginal, ImporteDeuda, UUID)"
-                                              " VALUES (0, ?, 2, ?, ?, ?, 'E', ?, ?, ?, ?)"),
-                               {d.client, QStringLiteral("2026-0%1-01").arg(i + 1), QStringLiteral("2026-0%1-28").arg(i + 2),
-                                QStringLiteral("Factura E-%1").arg(9100 + i), 9100 + i, amounts[i], amounts[i],
+            d.invoices << exec(QStringLiteral(
+                                   "INSERT INTO cliente_movs (NuEmpresa, NuCliente, Tipo, Fecha, FechaVence,"
+                                   " Descripcion, SerieFactura, FolioFactura, ImporteOriginal, ImporteDeuda, UUID)"
+                                   " VALUES (0, ?, 2, ?, ?, ?, 'E', ?, ?, ?, ?)"),
+                               {d.client, QStringLiteral("2026-0%1-01").arg(i + 1),
+                                QStringLiteral("2026-0%1-28").arg(i + 2), QStringLiteral("Factura E-%1").arg(9100 + i),
+                                9100 + i, amounts[i], amounts[i],
                                 i == 0 ? QStringLiteral("A1B2C3D4-0000-4000-8000-00000000E2E0") : QStringLiteral("")})
-                                  .toInt();
+                              .toInt();
         return d;
     }
     double balance(int movement)
     {
-        return exec(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement}).toDouble();
+        return exec(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement})
+            .toDouble();
     }
     int payments(int client)
     {
@@ -156,26 +160,28 @@ private slots:
                              "type ImpresoraRed %1\ntap AgregarImpresoraRedBtn\n"
                              "tap btnConectar\nwait \"Conectado\" 20\nkey Back\nwait TabEmpresa\n")
                   .arg(printer.deviceName())
-            + toTheDebts(QStringLiteral("COBRO PARCIAL")) + QStringLiteral(
-                "dump\n"
-                "tap ListCobRow0\ntap ListCobRow1\n"
-                "shot %1/debts.png\n"
-                "dump\n"
-                "tap GenerarCobranzaBtn\n"
-                "type NumOpera SPEI 5521\n"
-                "type EditPago 1500.00\n"
-                "tap FP\nwait \"Transferencia Electrónica\"\ntap \"Transferencia Electrónica\"\n"
-                "shot %1/panel.png\n"
-                "tap RegistrarAbonoBtn\n"
-                "wait TabEmpresa\n"
-                "dump\n"
-                "sleep 1000\n"
-                "tap MsgImg1\n"
-                "tap ClientesLayout\nwait TabListaCte\ntype Filtro2 COBRO PARCIAL\nkey Enter\nwait ListaCteRow0\n"
-                "tap MasCteBtn0\nwait TabCte\ntap HistoriaPagosBtn\nwait ListFacRow0\n"
-                "dump\n"
-                "tap ListFacImprimir0\n"
-                "sleep 1500\n").arg(run.documents());
+            + toTheDebts(QStringLiteral("COBRO PARCIAL"))
+            + QStringLiteral(
+                  "dump\n"
+                  "tap ListCobRow0\ntap ListCobRow1\n"
+                  "shot %1/debts.png\n"
+                  "dump\n"
+                  "tap GenerarCobranzaBtn\n"
+                  "type NumOpera SPEI 5521\n"
+                  "type EditPago 1500.00\n"
+                  "tap FP\nwait \"Transferencia Electrónica\"\ntap \"Transferencia Electrónica\"\n"
+                  "shot %1/panel.png\n"
+                  "tap RegistrarAbonoBtn\n"
+                  "wait TabEmpresa\n"
+                  "dump\n"
+                  "sleep 1000\n"
+                  "tap MsgImg1\n"
+                  "tap ClientesLayout\nwait TabListaCte\ntype Filtro2 COBRO PARCIAL\nkey Enter\nwait ListaCteRow0\n"
+                  "tap MasCteBtn0\nwait TabCte\ntap HistoriaPagosBtn\nwait ListFacRow0\n"
+                  "dump\n"
+                  "tap ListFacImprimir0\n"
+                  "sleep 1500\n")
+                  .arg(run.documents());
         const ScriptResult r = run.play(steps, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 4);
@@ -183,10 +189,12 @@ private slots:
         const QJsonObject& listed = r.dumps[0];
         QCOMPARE(listed.value(QStringLiteral("title")).toString(), QStringLiteral("Cobranza"));
         QCOMPARE(ScriptResult::text(listed, QStringLiteral("LabelCobNum")), QString::number(d.client));
-        QCOMPARE(ScriptResult::text(listed, QStringLiteral("LabelCobNombre")), QStringLiteral("FERRETERIA COBRO PARCIAL"));
+        QCOMPARE(ScriptResult::text(listed, QStringLiteral("LabelCobNombre")),
+                 QStringLiteral("FERRETERIA COBRO PARCIAL"));
         const QStringList rows = ScriptResult::rows(listed, QStringLiteral("ListCob"));
         QCOMPARE(rows.size(), 3);
-        QVERIFY2(QString(rows[0]).remove(u',') == u"Factura E-9100\nFecha [01/01/2026] - Vence [28/02/2026]\nF E9100 | $ 1160.00",
+        QVERIFY2(QString(rows[0]).remove(u',')
+                     == u"Factura E-9100\nFecha [01/01/2026] - Vence [28/02/2026]\nF E9100 | $ 1160.00",
                  qPrintable(rows[0]));
         // The app runs in the C locale here: no thousands separator.
         QCOMPARE(ScriptResult::text(listed, QStringLiteral("EditTotalCob")).remove(u','), QStringLiteral("2340.00"));
@@ -208,10 +216,12 @@ private slots:
         QCOMPARE(store.balance(d.invoices[0]), 0.0);
         QCOMPARE(store.balance(d.invoices[1]), 240.0);
         QCOMPARE(store.balance(d.invoices[2]), 600.0);
-        QCOMPARE(store.exec(QStringLiteral("SELECT MetodoPagoCob FROM abonos WHERE NuCliente = ?"), {d.client}).toString(),
-                 QStringLiteral("R"));
-        QCOMPARE(store.exec(QStringLiteral("SELECT NumOperacion FROM abonos WHERE NuCliente = ?"), {d.client}).toString(),
-                 QStringLiteral("SPEI 5521"));
+        QCOMPARE(
+            store.exec(QStringLiteral("SELECT MetodoPagoCob FROM abonos WHERE NuCliente = ?"), {d.client}).toString(),
+            QStringLiteral("R"));
+        QCOMPARE(
+            store.exec(QStringLiteral("SELECT NumOperacion FROM abonos WHERE NuCliente = ?"), {d.client}).toString(),
+            QStringLiteral("SPEI 5521"));
 
         // The payment under the client's "Pagos", and the printer's bytes: the
         // receipt (its folio and the operation number), then the fiscal
@@ -244,20 +254,21 @@ private slots:
         QVERIFY(proxy.waitListening());
         ScriptRun run;
         const QString steps = loginSteps(QStringLiteral("demo"), QStringLiteral("demo"))
-            + toTheDebts(QStringLiteral("RESPUESTA PERDIDA")) + QStringLiteral(
-                "tap ListCobRow0\n"
-                "tap GenerarCobranzaBtn\n"
-                "type NumOpera 000123\n"
-                "type EditPago 1000\n"
-                "tap RegistrarAbonoBtn\n"
-                "wait MsgImg2\n"
-                "dump\n"
-                "tap MsgImg2\n"
-                "shot %1/lost.png\n"
-                "dump\n"
-                "tap RegistrarAbonoBtn\n"
-                "wait TabEmpresa\n"
-                "dump\n").arg(run.documents());
+            + toTheDebts(QStringLiteral("RESPUESTA PERDIDA"))
+            + QStringLiteral("tap ListCobRow0\n"
+                             "tap GenerarCobranzaBtn\n"
+                             "type NumOpera 000123\n"
+                             "type EditPago 1000\n"
+                             "tap RegistrarAbonoBtn\n"
+                             "wait MsgImg2\n"
+                             "dump\n"
+                             "tap MsgImg2\n"
+                             "shot %1/lost.png\n"
+                             "dump\n"
+                             "tap RegistrarAbonoBtn\n"
+                             "wait TabEmpresa\n"
+                             "dump\n")
+                  .arg(run.documents());
         const ScriptResult r = run.play(steps, proxy.hostAndPort());
         proxy.quit();
         proxy.wait();
@@ -266,14 +277,17 @@ private slots:
 
         const QJsonObject lost = r.dumps[0].value(QStringLiteral("message")).toObject();
         QCOMPARE(lost.value(QStringLiteral("title")).toString(), QStringLiteral("Error"));
-        QVERIFY2(lost.value(QStringLiteral("text")).toString().startsWith(u"En llamada: "), qPrintable(lost.value(QStringLiteral("text")).toString()));
+        QVERIFY2(lost.value(QStringLiteral("text")).toString().startsWith(u"En llamada: "),
+                 qPrintable(lost.value(QStringLiteral("text")).toString()));
 
         // The screen says what happened and how to check it; its button looks the payment up.
         const QJsonObject& locked = r.dumps[1];
         QVERIFY(ScriptResult::text(locked, QStringLiteral("LabelAbonoPendiente")).contains(u"Verificar Abono"));
         QCOMPARE(ScriptResult::text(locked, QStringLiteral("RegistrarAbonoBtn")), QStringLiteral("Verificar Abono"));
         QVERIFY(!ScriptResult::item(locked, QStringLiteral("EditPago")).value(QStringLiteral("enabled")).toBool());
-        QVERIFY(!ScriptResult::item(locked, QStringLiteral("CancelarGuAbonoBtn")).value(QStringLiteral("enabled")).toBool());
+        QVERIFY(!ScriptResult::item(locked, QStringLiteral("CancelarGuAbonoBtn"))
+                     .value(QStringLiteral("enabled"))
+                     .toBool());
 
         const QJsonObject found = r.dumps[2].value(QStringLiteral("message")).toObject();
         QCOMPARE(found.value(QStringLiteral("title")).toString(), QStringLiteral("Recibo"));

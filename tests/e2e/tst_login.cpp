@@ -110,16 +110,22 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("pass");
         QTest::addColumn<QStringList>("tiles");
-        const QStringList all{"CobranzaLayout", "PedidoLayout", "ProductosLayout", "ClientesLayout", "InventarioLayout",
-                              "EstadisticaLayout", "HistoriaLayout", "EntregaLayout", "RevisionLayout", "AutorizaLayout"};
-        QTest::newRow("demo") << "demo" << "demo" << all;
-        QTest::newRow("seller") << "vendedor" << "vende123"
+        const QStringList all{"CobranzaLayout",   "PedidoLayout",      "ProductosLayout", "ClientesLayout",
+                              "InventarioLayout", "EstadisticaLayout", "HistoriaLayout",  "EntregaLayout",
+                              "RevisionLayout",   "AutorizaLayout"};
+        QTest::newRow("demo") << "demo"
+                              << "demo" << all;
+        QTest::newRow("seller") << "vendedor"
+                                << "vende123"
                                 << QStringList{"CobranzaLayout", "PedidoLayout", "ProductosLayout", "ClientesLayout",
                                                "HistoriaLayout"};
-        QTest::newRow("driver") << "chofer" << "ruta123" << QStringList{"EntregaLayout"};
-        QTest::newRow("manager") << "gerente" << "gerente123"
-                                 << QStringList{"PedidoLayout", "ProductosLayout", "ClientesLayout", "EstadisticaLayout",
-                                                "HistoriaLayout", "RevisionLayout", "AutorizaLayout"};
+        QTest::newRow("driver") << "chofer"
+                                << "ruta123" << QStringList{"EntregaLayout"};
+        QTest::newRow("manager") << "gerente"
+                                 << "gerente123"
+                                 << QStringList{"PedidoLayout",      "ProductosLayout", "ClientesLayout",
+                                                "EstadisticaLayout", "HistoriaLayout",  "RevisionLayout",
+                                                "AutorizaLayout"};
     }
 
     void firstRunToTheMainMenu()
@@ -179,11 +185,17 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("wrong-password") << "password" << "Inicio de Sesión" << "";
-        QTest::newRow("server-down") << "down" << "Conexión"
-                                     << "No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto";
-        QTest::newRow("not-a-description") << "not-wsdl" << "Conexión"
-                                           << "No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto";
+        QTest::newRow("wrong-password") << "password"
+                                        << "Inicio de Sesión"
+                                        << "";
+        QTest::newRow("server-down")
+            << "down"
+            << "Conexión"
+            << "No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto";
+        QTest::newRow("not-a-description")
+            << "not-wsdl"
+            << "Conexión"
+            << "No hay conexión con el Servidor, verifique que cuente con Internet y el DNS sea correcto";
     }
 
     void refusals()
@@ -202,7 +214,8 @@ private slots:
             gone.stop();
             c.configure(host);
         } else if (what == u"not-wsdl") {
-            c.shell().settings()->setURLWSDL(QStringLiteral("http://") + sandbox.hostAndPort() + QStringLiteral("/fotos/x.jpg"));
+            c.shell().settings()->setURLWSDL(QStringLiteral("http://") + sandbox.hostAndPort()
+                                             + QStringLiteral("/fotos/x.jpg"));
             c.click("OKBtn");
         } else {
             c.configure(sandbox.hostAndPort());
@@ -234,10 +247,12 @@ private slots:
         QTest::addColumn<bool>("barcodeEnabled");
         QTest::newRow("20169") << 20169 << false << "WebService incompatible - Server: 20169  App: 20170" << true;
         QTest::newRow("20180") << 20180 << true
-                               << "Requiere actualizar su Web Service por lo menos al Build 2.0.192 para disfrutar de todos los cambios en esta nueva versión"
+                               << "Requiere actualizar su Web Service por lo menos al Build 2.0.192 para disfrutar de "
+                                  "todos los cambios en esta nueva versión"
                                << false;
         QTest::newRow("20185") << 20185 << true
-                               << "Requiere actualizar su Web Service por lo menos al Build 2.0.192 para disfrutar de todos los cambios en esta nueva versión"
+                               << "Requiere actualizar su Web Service por lo menos al Build 2.0.192 para disfrutar de "
+                                  "todos los cambios en esta nueva versión"
                                << false;
         QTest::newRow("20195") << 20195 << true << "" << true;
     }

@@ -158,7 +158,8 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         const int row = rowOf(r.dumps.value(0), quotation.NuPedido);
         QVERIFY2(row >= 0, qPrintable(ScriptResult::rows(r.dumps.value(0), QStringLiteral("Lista")).join('\n')));
-        QVERIFY(ScriptResult::rows(r.dumps[0], QStringLiteral("Lista"))[row].contains(QStringLiteral("  USD  Cotización  ")));
+        QVERIFY(ScriptResult::rows(r.dumps[0], QStringLiteral("Lista"))[row].contains(
+            QStringLiteral("  USD  Cotización  ")));
         r = run.play(loginAgain() + orderList(QStringLiteral("Cotización"))
                          + QStringLiteral("tap Lista_%1\ntap ModificarPedidoBtn\nwait TabPedido\ndump\n").arg(row)
                          + addProduct(m_products[3], true)
@@ -195,7 +196,8 @@ private slots:
         QCOMPARE(file.read(5), QByteArray("%PDF-"));
         // The file is handed to the platform; the offscreen platform has no program to take it.
         const QString message = messageText(r.dumps[0]);
-        QVERIFY2(message.isEmpty() || message == QStringLiteral("No se pudo compartir ") + QFileInfo(pdf).absoluteFilePath(),
+        QVERIFY2(message.isEmpty()
+                     || message == QStringLiteral("No se pudo compartir ") + QFileInfo(pdf).absoluteFilePath(),
                  qPrintable(message));
     }
 

@@ -11,13 +11,12 @@
 #include "printing/commands/LabelTemplate.h"
 #include "printing/layouts/TestPrints.h"
 
-
 using namespace korvel::testing;
 using namespace korvel::printing;
 
 namespace {
 
-QJsonObject lastDumpOf(const ScriptResult &r, const QString &page)
+QJsonObject lastDumpOf(const ScriptResult& r, const QString& page)
 {
     for (qsizetype i = r.dumps.size() - 1; i >= 0; --i)
         if (r.dumps[i].value(QStringLiteral("page")).toString() == page)
@@ -27,8 +26,7 @@ QJsonObject lastDumpOf(const ScriptResult &r, const QString &page)
 
 } // namespace
 
-class PrinterScriptTest : public QObject
-{
+class PrinterScriptTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,7 +62,8 @@ private slots:
         const QJsonObject connected = first.dumps[1];
         QCOMPARE(ScriptResult::text(connected, QStringLiteral("lblStatus")), QStringLiteral("Conectado"));
         QVERIFY(ScriptResult::item(connected, QStringLiteral("btnImprimir")).value(QStringLiteral("enabled")).toBool());
-        QVERIFY(ScriptResult::item(connected, QStringLiteral("btnImprimir2")).value(QStringLiteral("enabled")).toBool());
+        QVERIFY(
+            ScriptResult::item(connected, QStringLiteral("btnImprimir2")).value(QStringLiteral("enabled")).toBool());
 
         // Both test prints arrived, in order, exactly: the label with the
         // built-in template, then the ticket, at the start-up module state.
@@ -83,7 +82,7 @@ private slots:
         const QJsonObject box = saved.value(QStringLiteral("message")).toObject();
         QCOMPARE(box.value(QStringLiteral("title")).toString(), QStringLiteral("Configuración"));
         QCOMPARE(box.value(QStringLiteral("text")).toString(), QStringLiteral("Configuración guardada exitosamente"));
-        for (const char *shot : {"printer-empty.png", "printer-connected.png", "printer-template.png"})
+        for (const char* shot : {"printer-empty.png", "printer-connected.png", "printer-template.png"})
             QVERIFY2(QFile::exists(docs + QLatin1Char('/') + QLatin1String(shot)), shot);
 
         // A restart with the same documents folder: the saved template is in

@@ -102,7 +102,9 @@ dump
         QFile report(pdf);
         QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(pdf));
         QCOMPARE(report.read(5), QByteArray("%PDF-"));
-        auto message = [&](int dump) { return r.dumps[dump].value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString(); };
+        auto message = [&](int dump) {
+            return r.dumps[dump].value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString();
+        };
         QCOMPARE(message(5), QStringLiteral("No se pudo abrir ") + QFileInfo(pdf).absoluteFilePath());
         QCOMPARE(message(6), QStringLiteral("No se pudo abrir el mapa"));
         const QJsonObject& history = r.dumps[7];

@@ -19,10 +19,11 @@ namespace {
 QJsonValue cliCall(const SandboxProcess& sandbox, const QString& operation, const QStringList& args)
 {
     QProcess cli;
-    cli.start(QStringLiteral(KORVEL_CLI_PATH), QStringList{QStringLiteral("--wsdl"), sandbox.descriptionUrl(),
-                                                           QStringLiteral("--user"), QStringLiteral("demo"),
-                                                           QStringLiteral("--pass"), QStringLiteral("demo"),
-                                                           QStringLiteral("call"), operation} + args);
+    cli.start(QStringLiteral(KORVEL_CLI_PATH),
+              QStringList{QStringLiteral("--wsdl"), sandbox.descriptionUrl(), QStringLiteral("--user"),
+                          QStringLiteral("demo"), QStringLiteral("--pass"), QStringLiteral("demo"),
+                          QStringLiteral("call"), operation}
+                  + args);
     if (!cli.waitForFinished(30000) || cli.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(cli.readAllStandardOutput()).object().value(QStringLiteral("result"));
@@ -47,11 +48,11 @@ private slots:
         QVERIFY2(sandbox.running(), qPrintable(sandbox.errors()));
 
         // The product with five units, read from the sandbox.
-        const QJsonArray found = cliCall(sandbox, QStringLiteral("ListaProducto_Consulta"),
-                                         {QStringLiteral("Filtro=@desarmador plano")})
-                                     .toObject()
-                                     .value(QStringLiteral("ArrayProducto"))
-                                     .toArray();
+        const QJsonArray found =
+            cliCall(sandbox, QStringLiteral("ListaProducto_Consulta"), {QStringLiteral("Filtro=@desarmador plano")})
+                .toObject()
+                .value(QStringLiteral("ArrayProducto"))
+                .toArray();
         QJsonObject five;
         for (const QJsonValue& v : found)
             if (v.toObject().value(QStringLiteral("UXC5")).toDouble() > 1) {
@@ -70,7 +71,8 @@ private slots:
                       QStringLiteral("--quietzones"), QStringLiteral("-d"), barcode3, QStringLiteral("-o"), picture}));
 
         ScriptRun run;
-        const QString steps = loginSteps(QStringLiteral("vendedor"), QStringLiteral("vende123")) + QStringLiteral(R"(
+        const QString steps = loginSteps(QStringLiteral("vendedor"), QStringLiteral("vende123"))
+            + QStringLiteral(R"(
 tap ProductosLayout
 wait TabListaPro
 tap ScanPROBtn
@@ -86,7 +88,8 @@ dump
 key Back
 wait TabListaPro
 dump
-)").arg(picture);
+)")
+                  .arg(picture);
         const ScriptResult r = run.play(steps, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 4);
@@ -99,7 +102,8 @@ dump
         const QStringList shown = ScriptResult::names(r.dumps[1]);
         for (const char* name : {"LayoutBarCode", "SettingsCam", "StopCam", "PanelBC", "Image", "LabelHintBC"})
             QVERIFY2(shown.contains(QString::fromLatin1(name)), name);
-        QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("LabelCamTitulo")), QStringLiteral("Lector de Código de Barras"));
+        QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("LabelCamTitulo")),
+                 QStringLiteral("Lector de Código de Barras"));
         QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("LabelHintBC")),
                  QStringLiteral("Coloque la camara cerca de la barra de código"));
         if (!ScriptResult::text(r.dumps[1], QStringLiteral("LabelSinCamara")).isEmpty()) {
@@ -110,7 +114,8 @@ dump
         // The code searched by key: the product file of the one result...
         const QJsonObject& file = r.dumps[2];
         QCOMPARE(file.value(QStringLiteral("title")).toString(), QStringLiteral("Producto > Expediente"));
-        QCOMPARE(ScriptResult::text(file, QStringLiteral("ProDescripcion")), five.value(QStringLiteral("Descripcion")).toString());
+        QCOMPARE(ScriptResult::text(file, QStringLiteral("ProDescripcion")),
+                 five.value(QStringLiteral("Descripcion")).toString());
         QVERIFY(!ScriptResult::names(file).contains(QStringLiteral("LayoutBarCode")));
 
         // ...and the list with the box unit.

@@ -26,14 +26,16 @@ private slots:
         QCOMPARE(menu.value(QStringLiteral("page")).toString(), QStringLiteral("TabEmpresa"));
         QCOMPARE(menu.value(QStringLiteral("title")).toString(), QStringLiteral("Menú Principal"));
         const QStringList shown = ScriptResult::names(menu);
-        const QStringList tiles{"CobranzaLayout", "PedidoLayout", "ProductosLayout", "ClientesLayout", "InventarioLayout",
-                                "EstadisticaLayout", "HistoriaLayout", "EntregaLayout", "RevisionLayout", "AutorizaLayout"};
+        const QStringList tiles{"CobranzaLayout",   "PedidoLayout",      "ProductosLayout", "ClientesLayout",
+                                "InventarioLayout", "EstadisticaLayout", "HistoriaLayout",  "EntregaLayout",
+                                "RevisionLayout",   "AutorizaLayout"};
         QStringList granted;
         for (const QString& t : tiles)
             if (shown.contains(t))
                 granted << t;
-        QCOMPARE(granted, (QStringList{"CobranzaLayout", "PedidoLayout", "ProductosLayout", "ClientesLayout",
-                                       "HistoriaLayout"}));
+        QCOMPARE(
+            granted,
+            (QStringList{"CobranzaLayout", "PedidoLayout", "ProductosLayout", "ClientesLayout", "HistoriaLayout"}));
         QVERIFY(!ScriptResult::text(menu, QStringLiteral("LabelNombre")).isEmpty());
         QVERIFY(menu.value(QStringLiteral("message")).isNull());
         QVERIFY(QFile::exists(run.documents() + QStringLiteral("/menu.png")));
@@ -45,8 +47,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing item") << "wait TabURL\n# a comment\ntap NoSuchButton\ndump\n"
                                       << "script line 3: tap NoSuchButton: no visible item NoSuchButton";
-        QTest::newRow("wait times out") << "wait TabEmpresa 1\n" << "script line 1: wait TabEmpresa 1: TabEmpresa did not show";
-        QTest::newRow("unknown step") << "wait TabURL\nfly away\n" << "line 2: unknown step \"fly\"";
+        QTest::newRow("wait times out") << "wait TabEmpresa 1\n"
+                                        << "script line 1: wait TabEmpresa 1: TabEmpresa did not show";
+        QTest::newRow("unknown step") << "wait TabURL\nfly away\n"
+                                      << "line 2: unknown step \"fly\"";
     }
 
     void aStepThatCannotSucceedNamesItsLine()

@@ -85,9 +85,10 @@ private slots:
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
         const QDate busiest = QDate::fromString(
-            storeValue(sandbox.databaseFile(),
-                       QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0 AND NuEmpresa = 0"
-                                      " GROUP BY d ORDER BY COUNT(DISTINCT NuAlmacen) DESC, COUNT(*) DESC LIMIT 1"))
+            storeValue(
+                sandbox.databaseFile(),
+                QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0 AND NuEmpresa = 0"
+                               " GROUP BY d ORDER BY COUNT(DISTINCT NuAlmacen) DESC, COUNT(*) DESC LIMIT 1"))
                 .toString(),
             Qt::ISODate);
         QVERIFY(busiest.isValid());
@@ -96,31 +97,32 @@ private slots:
         ScriptRun run;
         const QString shots = run.documents();
         QString script = loginSteps(QStringLiteral("gerente"), QStringLiteral("gerente123"));
-        script += QStringLiteral(
-                      "tap EstadisticaLayout\nwait TabEstadisticaMenu\ndump\n"                      // 0 menu
-                      "tap MovtosDelDiaRect\nwait ListaSuc\n"
-                      "type CalFecha %1\nkey Enter\nwait ListaSuc\ndump\n"                          // 1 the day before
-                      "tap NextFechaBtn\nwait ListaSuc\ndump\n"                                     // 2 the busiest day
-                      "tap ListaSucBtn1\nwait ListaCat\ndump\n"                                     // 3 its categories
-                      "key Back\nwait ListaSuc\n"
-                      "tap GenerarGraficaBtn\nwait TabGrafica\ndump\nshot %2/bar.png\n"            // 4 bar chart
-                      "tap SpeedButton2\nsleep 300\ndump\nshot %2/pie.png\n"                        // 5 pie
-                      "tap SpeedButton4\nsleep 300\nshot %2/line.png\n"
-                      "key Back\nwait TabEstadistica\ndump\n"                                       // 6 back to the list
-                      "key Back\nwait TabEstadisticaMenu\n"
-                      "tap EstatusEmpresaRect\nwait ListaSucE\ndump\n"                              // 7 status chooser
-                      "tap ListaSucEBtn1\nwait ListEst\ndump\n"                                     // 8 status of branch 0
-                      "key Back\nwait ListaSucE\nkey Back\nwait TabEstadisticaMenu\n"
-                      "tap SemanalRect\nwait ListaSucE\ndump\n"                                     // 9 weekly chooser
-                      "tap ListaSucEBtn1\nwait ListaPer\ndump\n"                                    // 10 weeks of branch 0
-                      "tap ListaPerBtn1\nwait ListaEje\ndump\n"                                     // 11 week 1
-                      "tap GenerarGraficaBtn\nwait TabGrafica\ndump\n"                              // 12 its chart
-                      "key Back\nwait ListaEje\nkey Back\nwait ListaPer\nkey Back\nwait ListaSucE\n"
-                      "tap GenerarGraficaBtn\nwait SelMes\ntap GraficarXSuc\nwait TabGrafica\ndump\n" // 13 all branches
-                      "shot %2/all-branches.png\n"
-                      "key Back\nwait ListaSucE\nkey Back\nwait TabEstadisticaMenu\n"
-                      "tap MensualRect\nwait ListaSucE\ntap ListaSucEBtn1\nwait ListaPer\ndump\n")  // 14 months of branch 0
-                      .arg(dayBefore, shots);
+        script +=
+            QStringLiteral(
+                "tap EstadisticaLayout\nwait TabEstadisticaMenu\ndump\n" // 0 menu
+                "tap MovtosDelDiaRect\nwait ListaSuc\n"
+                "type CalFecha %1\nkey Enter\nwait ListaSuc\ndump\n" // 1 the day before
+                "tap NextFechaBtn\nwait ListaSuc\ndump\n"            // 2 the busiest day
+                "tap ListaSucBtn1\nwait ListaCat\ndump\n"            // 3 its categories
+                "key Back\nwait ListaSuc\n"
+                "tap GenerarGraficaBtn\nwait TabGrafica\ndump\nshot %2/bar.png\n" // 4 bar chart
+                "tap SpeedButton2\nsleep 300\ndump\nshot %2/pie.png\n"            // 5 pie
+                "tap SpeedButton4\nsleep 300\nshot %2/line.png\n"
+                "key Back\nwait TabEstadistica\ndump\n" // 6 back to the list
+                "key Back\nwait TabEstadisticaMenu\n"
+                "tap EstatusEmpresaRect\nwait ListaSucE\ndump\n" // 7 status chooser
+                "tap ListaSucEBtn1\nwait ListEst\ndump\n"        // 8 status of branch 0
+                "key Back\nwait ListaSucE\nkey Back\nwait TabEstadisticaMenu\n"
+                "tap SemanalRect\nwait ListaSucE\ndump\n"        // 9 weekly chooser
+                "tap ListaSucEBtn1\nwait ListaPer\ndump\n"       // 10 weeks of branch 0
+                "tap ListaPerBtn1\nwait ListaEje\ndump\n"        // 11 week 1
+                "tap GenerarGraficaBtn\nwait TabGrafica\ndump\n" // 12 its chart
+                "key Back\nwait ListaEje\nkey Back\nwait ListaPer\nkey Back\nwait ListaSucE\n"
+                "tap GenerarGraficaBtn\nwait SelMes\ntap GraficarXSuc\nwait TabGrafica\ndump\n" // 13 all branches
+                "shot %2/all-branches.png\n"
+                "key Back\nwait ListaSucE\nkey Back\nwait TabEstadisticaMenu\n"
+                "tap MensualRect\nwait ListaSucE\ntap ListaSucEBtn1\nwait ListaPer\ndump\n") // 14 months of branch 0
+                .arg(dayBefore, shots);
         const ScriptResult r = run.play(script, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 15);
@@ -130,7 +132,8 @@ private slots:
 
         // The menu.
         QCOMPARE(d[0].value(QStringLiteral("title")).toString(), QStringLiteral("Estadísticas"));
-        QCOMPARE(ScriptResult::text(d[0], QStringLiteral("LabelEstadistica")), QStringLiteral("Estadísticas de las Ventas"));
+        QCOMPARE(ScriptResult::text(d[0], QStringLiteral("LabelEstadistica")),
+                 QStringLiteral("Estadísticas de las Ventas"));
 
         // The day before, then the next day: each day's branches add up to its sum row.
         QCOMPARE(d[1].value(QStringLiteral("title")).toString(), QStringLiteral("Ventas del Día"));
@@ -154,20 +157,23 @@ private slots:
         // The bar and pie charts of the day's branches, and back to the same list.
         QVERIFY(ScriptResult::names(d[4]).contains(QStringLiteral("Chart1")));
         QVERIFY(d[4].value(QStringLiteral("toolbar")).toArray().contains(QStringLiteral("BackBtn")));
-        QCOMPARE(ScriptResult::item(d[5], QStringLiteral("SpeedButton2")).value(QStringLiteral("enabled")).toBool(), true);
+        QCOMPARE(ScriptResult::item(d[5], QStringLiteral("SpeedButton2")).value(QStringLiteral("enabled")).toBool(),
+                 true);
         QCOMPARE(ScriptResult::rows(d[6], QStringLiteral("ListaSuc")), dayRows);
         QCOMPARE(d[6].value(QStringLiteral("title")).toString(), QStringLiteral("Ventas del Día"));
 
         // The status of the first branch: its sales are that branch's rows of the day.
-        const QString branch0 = ScriptResult::rows(d[7], QStringLiteral("ListaSucE")).value(1).section(QStringLiteral(" | "), 0, 0);
+        const QString branch0 =
+            ScriptResult::rows(d[7], QStringLiteral("ListaSucE")).value(1).section(QStringLiteral(" | "), 0, 0);
         qint64 branchDay = 0;
         for (const QString& row : dayRows)
             if (row.section(QLatin1Char('|'), 0, 0).section(QLatin1Char('/'), 0, 0).trimmed().toUpper() == branch0)
                 branchDay += cents(row);
         QCOMPARE(d[8].value(QStringLiteral("title")).toString(), QStringLiteral("Estatus Empresa Ingresos"));
         const QStringList status = ScriptResult::rows(d[8], QStringLiteral("ListEst"));
-        const auto total = std::find_if(status.cbegin(), status.cend(),
-                                        [](const QString& s) { return s.startsWith(QStringLiteral("TOTAL DE VENTAS")); });
+        const auto total = std::find_if(status.cbegin(), status.cend(), [](const QString& s) {
+            return s.startsWith(QStringLiteral("TOTAL DE VENTAS"));
+        });
         QVERIFY(total != status.cend());
         QCOMPARE(cents(*total), branchDay);
 
@@ -201,29 +207,33 @@ private slots:
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
         // A product the first branch bought often.
-        const QString key = storeValue(sandbox.databaseFile(),
-                                       QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
-                                                      " WHERE c.NuEmpresa = 0 GROUP BY m.ID ORDER BY COUNT(*) DESC LIMIT 1"))
-                                .toString();
+        const QString key =
+            storeValue(sandbox.databaseFile(),
+                       QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
+                                      " WHERE c.NuEmpresa = 0 GROUP BY m.ID ORDER BY COUNT(*) DESC LIMIT 1"))
+                .toString();
         QVERIFY(!key.isEmpty());
         ScriptRun run;
         QString script = loginSteps(QStringLiteral("gerente"), QStringLiteral("gerente123"));
-        script += QStringLiteral("tap HistoriaLayout\nwait ListaSucC\ndump\n"                        // 0 branches
-                                 "tap ListaSucCBtn1\nwait PanelCom\n"
-                                 "tap HistorialCompraBtn\nsleep 200\ndump\ntap MsgImg2\n"            // 1 no product yet
-                                 "tap BuscarProductoBtn\nwait TabListaPro\ndump\n"                   // 2 the product list
-                                 "tap LPTipo\ntap \"Clave Alpha\"\ntype Filtro %1\ntap BuscarBtn\nwait ListaProRow0\ntap ListaProRow0\n"
-                                 "tap OKBtn\nwait TabCompra\n"
-                                 "tap HistorialCompraBtn\nwait ListaCom1\ndump\n"                    // 3 the history
-                                 "tap HistorialCompraBtn\nwait ListaCom1\ndump\n"                    // 4 stacked
-                                 "tap LimpiarHistBtn\nsleep 200\ndump\n")                            // 5 cleared
-                             .arg(key);
+        script +=
+            QStringLiteral(
+                "tap HistoriaLayout\nwait ListaSucC\ndump\n" // 0 branches
+                "tap ListaSucCBtn1\nwait PanelCom\n"
+                "tap HistorialCompraBtn\nsleep 200\ndump\ntap MsgImg2\n" // 1 no product yet
+                "tap BuscarProductoBtn\nwait TabListaPro\ndump\n"        // 2 the product list
+                "tap LPTipo\ntap \"Clave Alpha\"\ntype Filtro %1\ntap BuscarBtn\nwait ListaProRow0\ntap ListaProRow0\n"
+                "tap OKBtn\nwait TabCompra\n"
+                "tap HistorialCompraBtn\nwait ListaCom1\ndump\n" // 3 the history
+                "tap HistorialCompraBtn\nwait ListaCom1\ndump\n" // 4 stacked
+                "tap LimpiarHistBtn\nsleep 200\ndump\n")         // 5 cleared
+                .arg(key);
         const ScriptResult r = run.play(script, sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 6);
         const QList<QJsonObject>& d = r.dumps;
         QCOMPARE(d[0].value(QStringLiteral("title")).toString(), QStringLiteral("Compras"));
-        const QString branch = ScriptResult::rows(d[0], QStringLiteral("ListaSucC")).value(1).section(QStringLiteral(" | "), 0, 0);
+        const QString branch =
+            ScriptResult::rows(d[0], QStringLiteral("ListaSucC")).value(1).section(QStringLiteral(" | "), 0, 0);
         QVERIFY(!branch.isEmpty());
 
         const QJsonObject msg = d[1].value(QStringLiteral("message")).toObject();

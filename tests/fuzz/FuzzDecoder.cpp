@@ -27,8 +27,7 @@ void decodeAs(const QByteArray& data)
     typename Op::Response r;
     try {
         soap::decodeResponse(data, Op::info(), &r);
-    } catch (const ServiceError&) {
-    }
+    } catch (const ServiceError&) {}
 }
 
 } // namespace
@@ -75,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
                 std::unique_ptr<void, void (*)(void*)> request(op->request->create(), op->request->destroy);
                 soap::decodeRequest(tree, *op, request.get());
             }
-        } catch (const ServiceError&) {
-        }
+        } catch (const ServiceError&) {}
     }
     QString error;
     endpointFromDescription(data, QUrl(QStringLiteral("http://h/")), QStringLiteral("Ikorvelservice"),

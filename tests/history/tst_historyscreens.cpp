@@ -176,9 +176,10 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString with = QStringLiteral("SELECT ID FROM producto_fotos WHERE %1 ORDER BY ID LIMIT 1");
         QTest::newRow("both") << with.arg("Foto IS NOT NULL AND Ficha <> ''") << true << true << true << "";
-        QTest::newRow("sheet only, tapped") << with.arg("Foto IS NULL AND Ficha <> ''") << true << false << true
-                                            << "No tiene Foto";
-        QTest::newRow("sheet only, on opening") << with.arg("Foto IS NULL AND Ficha <> ''") << false << false << true << "";
+        QTest::newRow("sheet only, tapped")
+            << with.arg("Foto IS NULL AND Ficha <> ''") << true << false << true << "No tiene Foto";
+        QTest::newRow("sheet only, on opening")
+            << with.arg("Foto IS NULL AND Ficha <> ''") << false << false << true << "";
         QTest::newRow("neither") << "SELECT ID FROM productos WHERE ID NOT IN (SELECT ID FROM producto_fotos"
                                     " WHERE Foto IS NOT NULL OR Ficha <> '') ORDER BY ID LIMIT 1"
                                  << true << false << false << "No tiene Foto";
@@ -224,21 +225,25 @@ private:
 
     SandboxProcess m_sandbox;
     // A product bought in every branch, often; a product sold and one of its buyers.
-    QString m_bought = storeValue(m_sandbox.databaseFile(),
-                                  QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
-                                                 " GROUP BY m.ID ORDER BY COUNT(DISTINCT c.NuEmpresa) DESC, COUNT(*) DESC"
-                                                 " LIMIT 1"))
-                           .toString();
-    QString m_sold = storeValue(m_sandbox.databaseFile(),
-                                QStringLiteral("SELECT m.ID FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                                               " WHERE v.NuEmpresa = 0 GROUP BY m.ID ORDER BY COUNT(*) DESC LIMIT 1"))
-                         .toString();
-    int m_buyer = storeValue(m_sandbox.databaseFile(),
-                             QStringLiteral("SELECT v.NuCliente FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                                            " WHERE v.NuEmpresa = 0 AND m.ID = (SELECT m2.ID FROM ventas_mov m2 JOIN ventas v2"
-                                            " ON v2.FolioVenta = m2.FolioVenta WHERE v2.NuEmpresa = 0 GROUP BY m2.ID"
-                                            " ORDER BY COUNT(*) DESC LIMIT 1) GROUP BY v.NuCliente ORDER BY COUNT(*) DESC LIMIT 1"))
-                      .toInt();
+    QString m_bought =
+        storeValue(m_sandbox.databaseFile(),
+                   QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
+                                  " GROUP BY m.ID ORDER BY COUNT(DISTINCT c.NuEmpresa) DESC, COUNT(*) DESC"
+                                  " LIMIT 1"))
+            .toString();
+    QString m_sold =
+        storeValue(m_sandbox.databaseFile(),
+                   QStringLiteral("SELECT m.ID FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
+                                  " WHERE v.NuEmpresa = 0 GROUP BY m.ID ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toString();
+    int m_buyer =
+        storeValue(
+            m_sandbox.databaseFile(),
+            QStringLiteral("SELECT v.NuCliente FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
+                           " WHERE v.NuEmpresa = 0 AND m.ID = (SELECT m2.ID FROM ventas_mov m2 JOIN ventas v2"
+                           " ON v2.FolioVenta = m2.FolioVenta WHERE v2.NuEmpresa = 0 GROUP BY m2.ID"
+                           " ORDER BY COUNT(*) DESC LIMIT 1) GROUP BY v.NuCliente ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toInt();
 };
 
 QTEST_GUILESS_MAIN(TestHistoryScreens)

@@ -89,10 +89,12 @@ void TestPurchaseHistory::costSummary_data()
         << QList<Purchase>{{1, 5, 1}, {1, 0, 1}} << "Minimo [5.00]    Maximo [5.00]    Promedio [2.50]";
     QTest::newRow("a dollar cost of 10 at 17.5 counts as 175")
         << QList<Purchase>{{2, 10, 17.5}, {1, 150, 1}} << "Minimo [150.00]    Maximo [175.00]    Promedio [162.50]";
-    QTest::newRow("only costs of 0") << QList<Purchase>{{1, 0, 1}, {1, 0, 1}} << "Minimo [0.00]    Maximo [0.00]    Promedio [0.00]";
+    QTest::newRow("only costs of 0") << QList<Purchase>{{1, 0, 1}, {1, 0, 1}}
+                                     << "Minimo [0.00]    Maximo [0.00]    Promedio [0.00]";
     QTest::newRow("negative costs are costs too")
         << QList<Purchase>{{1, -2, 1}, {1, -4, 1}} << "Minimo [-4.00]    Maximo [-2.00]    Promedio [-3.00]";
-    QTest::newRow("thousands") << QList<Purchase>{{1, 1234.5, 1}} << "Minimo [1,234.50]    Maximo [1,234.50]    Promedio [1,234.50]";
+    QTest::newRow("thousands") << QList<Purchase>{{1, 1234.5, 1}}
+                               << "Minimo [1,234.50]    Maximo [1,234.50]    Promedio [1,234.50]";
 }
 
 void TestPurchaseHistory::costSummary()
@@ -107,14 +109,15 @@ void TestPurchaseHistory::costSummary()
 void TestPurchaseHistory::block()
 {
     const HistoryRows rows = purchaseBlock(list({{2, 10, 17.5}, {1, 150, 1}}), QStringLiteral("BAJÍO"), kProduct);
-    QCOMPARE(dump(rows), (QStringList{
-                             "H|BAJÍO|||0",
-                             "I|LLAVE AJUSTABLE|TRU-100||0",
-                             "I|Truper\n04/Ene/2021 - FP-0 - USD|12.00\n10.00 X PZA||6", // the row keeps the dollar cost
-                             "I|Truper\n05/Ene/2021 - FP-1 - MXN|12.00\n150.00 X PZA||5",
-                             "F|Resumen de Costos|||0",
-                             "I|Minimo [150.00]    Maximo [175.00]    Promedio [162.50]|||0",
-                         }));
+    QCOMPARE(dump(rows),
+             (QStringList{
+                 "H|BAJÍO|||0",
+                 "I|LLAVE AJUSTABLE|TRU-100||0",
+                 "I|Truper\n04/Ene/2021 - FP-0 - USD|12.00\n10.00 X PZA||6", // the row keeps the dollar cost
+                 "I|Truper\n05/Ene/2021 - FP-1 - MXN|12.00\n150.00 X PZA||5",
+                 "F|Resumen de Costos|||0",
+                 "I|Minimo [150.00]    Maximo [175.00]    Promedio [162.50]|||0",
+             }));
 }
 
 void TestPurchaseHistory::emptyQueryAppendsNothing()
@@ -145,7 +148,8 @@ void TestPurchaseHistory::blocksStackAndClear()
     QCOMPARE(model.data(model.index(5), roles.key("text")).toString(), "SAUZ");
     QCOMPARE(model.data(model.index(5), roles.key("kind")).toInt(), int(RowKind::Header));
     QCOMPARE(model.data(model.index(7), roles.key("icon")).toInt(), 5);
-    QCOMPARE(model.data(model.index(10), roles.key("text")).toString(), "Minimo [7.00]    Maximo [9.00]    Promedio [8.00]");
+    QCOMPARE(model.data(model.index(10), roles.key("text")).toString(),
+             "Minimo [7.00]    Maximo [9.00]    Promedio [8.00]");
 
     model.clear(); // "Limpiar"
     QCOMPARE(model.rowCount(), 0);
@@ -168,10 +172,11 @@ void TestPurchaseHistory::clientHistory()
 {
     TListaCompras sales = list({{1, 100, 1}, {2, 10, 17.5}});
     sales.ArrayCompras[1].Fecha.reset();
-    QCOMPARE(dump(clientHistoryRows(sales)), (QStringList{
-                                                 "I|Truper - 04/Ene/2021 - FP-0 - MXN|12.00\n116.00 X PZA||5",
-                                                 "I|Truper -  - FP-1 - USD|12.00\n11.60 X PZA||6",
-                                             }));
+    QCOMPARE(dump(clientHistoryRows(sales)),
+             (QStringList{
+                 "I|Truper - 04/Ene/2021 - FP-0 - MXN|12.00\n116.00 X PZA||5",
+                 "I|Truper -  - FP-1 - USD|12.00\n11.60 X PZA||6",
+             }));
     QVERIFY(clientHistoryRows(list({})).isEmpty());
 }
 

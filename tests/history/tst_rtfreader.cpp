@@ -100,8 +100,8 @@ void TestRtfReader::fixtures_data()
         << "wordpad.rtf"
         << u"Taladro Percutor\nPotencia: 750 W, velocidad variable.\n·    Mandril de 13 mm\n"
            u"·    Incluye estuche y 2 brocas\nGarantía: 1 año"_s
-        << QStringList{"Taladro=b 16pt center", "Potencia=plain 11pt", "750=#ff0000", "velocidad=plain",
-                       "variable=u", "brocas=#00b050", u"Garantía=i right"_s};
+        << QStringList{"Taladro=b 16pt center", "Potencia=plain 11pt", "750=#ff0000", "velocidad=plain", "variable=u",
+                       "brocas=#00b050",        u"Garantía=i right"_s};
     QTest::newRow("unicode and its fallbacks")
         << "unicode.rtf"
         << u"Precio en € y en €\nCafé, sin respaldo\nChino 大 y 学\nEmoji 😀 fin\nSola \uFFFD alta, \uFFFD baja\n"
@@ -113,7 +113,7 @@ void TestRtfReader::fixtures_data()
            u" tras imagen\n objeto\nbinario sigue\nllaves { } barra \\ tilde fin guion-suavemente\n"
            u"  dos  espacios\n<b>no es html</b> & \"comillas\""_s
         << QStringList{"normal=plain", "negrita=b", "ambas=b i", "las tres=b i u", "negrita normal=plain",
-                       "uno=b", "dos=plain", "tercero=i", "tachado=s", "no es html=plain"};
+                       "uno=b",        "dos=plain", "tercero=i", "tachado=s",      "no es html=plain"};
     QTest::newRow("paragraph layout, sizes and symbols")
         << "layout.rtf"
         << u"centrado\nderecha\njustificado\nprimera\nsegunda    tabulada\ngrande normal enorme\n‘simple’ “doble” — –"_s
@@ -143,24 +143,43 @@ void TestRtfReader::malformed_data()
 {
     QTest::addColumn<QString>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unclosed groups") << "{\\rtf1 abierto {\\b negrita" << "abierto negrita";
-    QTest::newRow("closing braces first") << "}}}{\\rtf1 texto}" << "texto";
-    QTest::newRow("text after the document") << "{\\rtf1 dentro}fuera" << "dentro";
-    QTest::newRow("backslash at the end") << "{\\rtf1 fin\\" << "fin";
-    QTest::newRow("hex escape at the end") << "{\\rtf1 a\\'" << "a";
-    QTest::newRow("hex escape of one digit") << "{\\rtf1 a\\'4}" << "a";
-    QTest::newRow("hex escape without digits") << "{\\rtf1 a\\'zz}" << "azz";
-    QTest::newRow("\\u without a number") << "{\\rtf1 a\\u b}" << "ab";
-    QTest::newRow("numbers beyond any range") << "{\\rtf1 \\u99999999999 x\\fs99999999999999 y\\uc99999 z}" << "yz";
-    QTest::newRow("binary longer than the input") << "{\\rtf1 a\\bin999999 bcd}" << "a";
-    QTest::newRow("negative binary length") << "{\\rtf1 a\\bin-5 b}" << "ab";
-    QTest::newRow("nul and control characters") << QStringLiteral("{\\rtf1 a\\u0 b\x01" "c}") << "ac";
-    QTest::newRow("a control word of a thousand letters") << "{\\rtf1 \\" + QString(1000, u'b') + " x}" << "x";
-    QTest::newRow("a star without a word") << "{\\rtf1 a{\\*} b}" << "a b";
-    QTest::newRow("colour table without entries") << "{\\rtf1{\\colortbl}\\cf5 a}" << "a";
-    QTest::newRow("escaped line break ends a paragraph") << "{\\rtf1 uno\\\ndos}" << "uno\ndos";
-    QTest::newRow("text before the document") << "  previo {\\rtf1 dentro}" << "dentro";
-    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("unclosed groups") << "{\\rtf1 abierto {\\b negrita"
+                                     << "abierto negrita";
+    QTest::newRow("closing braces first") << "}}}{\\rtf1 texto}"
+                                          << "texto";
+    QTest::newRow("text after the document") << "{\\rtf1 dentro}fuera"
+                                             << "dentro";
+    QTest::newRow("backslash at the end") << "{\\rtf1 fin\\"
+                                          << "fin";
+    QTest::newRow("hex escape at the end") << "{\\rtf1 a\\'"
+                                           << "a";
+    QTest::newRow("hex escape of one digit") << "{\\rtf1 a\\'4}"
+                                             << "a";
+    QTest::newRow("hex escape without digits") << "{\\rtf1 a\\'zz}"
+                                               << "azz";
+    QTest::newRow("\\u without a number") << "{\\rtf1 a\\u b}"
+                                          << "ab";
+    QTest::newRow("numbers beyond any range") << "{\\rtf1 \\u99999999999 x\\fs99999999999999 y\\uc99999 z}"
+                                              << "yz";
+    QTest::newRow("binary longer than the input") << "{\\rtf1 a\\bin999999 bcd}"
+                                                  << "a";
+    QTest::newRow("negative binary length") << "{\\rtf1 a\\bin-5 b}"
+                                            << "ab";
+    QTest::newRow("nul and control characters") << QStringLiteral("{\\rtf1 a\\u0 b\x01"
+                                                                  "c}")
+                                                << "ac";
+    QTest::newRow("a control word of a thousand letters") << "{\\rtf1 \\" + QString(1000, u'b') + " x}"
+                                                          << "x";
+    QTest::newRow("a star without a word") << "{\\rtf1 a{\\*} b}"
+                                           << "a b";
+    QTest::newRow("colour table without entries") << "{\\rtf1{\\colortbl}\\cf5 a}"
+                                                  << "a";
+    QTest::newRow("escaped line break ends a paragraph") << "{\\rtf1 uno\\\ndos}"
+                                                         << "uno\ndos";
+    QTest::newRow("text before the document") << "  previo {\\rtf1 dentro}"
+                                              << "dentro";
+    QTest::newRow("nothing") << ""
+                             << "";
 }
 
 void TestRtfReader::malformed()
@@ -175,7 +194,9 @@ void TestRtfReader::deepNestingIsSkipped()
     // 200 groups: text at depth 100 shows, at depth 150 it is skipped.
     QString rtf = QStringLiteral("{\\rtf1 ");
     for (int depth = 2; depth <= 200; ++depth)
-        rtf += depth == 100 ? QStringLiteral("{cien") : depth == 150 ? QStringLiteral("{cientocincuenta") : QStringLiteral("{");
+        rtf += depth == 100 ? QStringLiteral("{cien")
+            : depth == 150  ? QStringLiteral("{cientocincuenta")
+                            : QStringLiteral("{");
     rtf += QString(200, u'}') + QStringLiteral("despues");
     QCOMPARE(plainText(rtfToHtml(QStringView(rtf))), "cien");
 
@@ -208,9 +229,12 @@ void TestRtfReader::technicalSheet_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("text");
-    QTest::newRow("RTF after blank space") << "\r\n  {\\rtf1 {\\b Hola}}" << "Hola";
-    QTest::newRow("plain text, escaped, line by line") << "Línea 1\n<i>Línea</i> & 2\n" << u"Línea 1\n<i>Línea</i> & 2"_s;
-    QTest::newRow("blank") << " \n " << "";
+    QTest::newRow("RTF after blank space") << "\r\n  {\\rtf1 {\\b Hola}}"
+                                           << "Hola";
+    QTest::newRow("plain text, escaped, line by line") << "Línea 1\n<i>Línea</i> & 2\n"
+                                                       << u"Línea 1\n<i>Línea</i> & 2"_s;
+    QTest::newRow("blank") << " \n "
+                           << "";
 }
 
 void TestRtfReader::technicalSheet()

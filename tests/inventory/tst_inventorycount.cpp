@@ -183,7 +183,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("sent");
-        QTest::addColumn<int>("open");     // FolioLista afterwards
+        QTest::addColumn<int>("open"); // FolioLista afterwards
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("message");
         QTest::newRow("open list") << "7" << 7 << 7 << 3 << "";
@@ -224,8 +224,8 @@ private slots:
         emit t.shell.handoffs()->productForCount(picked(1, 5));
         QVERIFY(t.waitTasks());
         QCOMPARE(t.fake.operations().count(QStringLiteral("TI_NuevaConteo")), 2);
-        QCOMPARE(t.rows().mid(3), (QStringList{"TORNILLO HEXAGONAL 1/4 X 2|3.00 Caja",
-                                               "TORNILLO HEXAGONAL 1/4 X 2|5.00 Pieza"}));
+        QCOMPARE(t.rows().mid(3),
+                 (QStringList{"TORNILLO HEXAGONAL 1/4 X 2|3.00 Caja", "TORNILLO HEXAGONAL 1/4 X 2|5.00 Pieza"}));
         const auto last = t.fake.lastRequest<ops::TI_NuevaConteo>();
         QCOMPARE(last.FolioLista, 7);
         QCOMPARE(last.N123, QStringLiteral("INV-1"));

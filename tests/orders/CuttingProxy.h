@@ -23,10 +23,10 @@ class CuttingProxy {
 public:
     enum class Mode {
         Forward,
-        CutBeforeAnswer,          // the save is stored; not a byte of its answer reaches the app
-        CutMidAnswer,             // the save is stored; its answer stops after the status line
+        CutBeforeAnswer,           // the save is stored; not a byte of its answer reaches the app
+        CutMidAnswer,              // the save is stored; its answer stops after the status line
         CutBeforeAnswerThenRefuse, // as CutBeforeAnswer, then the server cannot be reached
-        DropSave,                 // every save request is cut before it reaches the server
+        DropSave,                  // every save request is cut before it reaches the server
         RefuseAll,
     };
 
@@ -47,7 +47,8 @@ public:
 
     ~CuttingProxy()
     {
-        QMetaObject::invokeMethod(&m_anchor, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -62,7 +63,7 @@ private:
     struct Link {
         QPointer<QTcpSocket> client;
         QPointer<QTcpSocket> upstream;
-        QByteArray pending;     // client bytes not yet split into requests
+        QByteArray pending; // client bytes not yet split into requests
         bool cutOnAnswer = false;
         bool cutMidAnswer = false;
     };
@@ -134,7 +135,8 @@ private:
                     link.client->abort();
                     return;
                 }
-                if (mode == Mode::CutBeforeAnswer || mode == Mode::CutMidAnswer || mode == Mode::CutBeforeAnswerThenRefuse) {
+                if (mode == Mode::CutBeforeAnswer || mode == Mode::CutMidAnswer
+                    || mode == Mode::CutBeforeAnswerThenRefuse) {
                     m_mode = mode == Mode::CutBeforeAnswerThenRefuse ? Mode::RefuseAll : Mode::Forward;
                     link.cutOnAnswer = true;
                     link.cutMidAnswer = mode == Mode::CutMidAnswer;

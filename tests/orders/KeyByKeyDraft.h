@@ -21,12 +21,12 @@ inline void writeKeyByKey(const TPedido& order, const QString& folder, const QLo
     const TCliente& k = order.Cliente;
     header.writeInteger(c, QStringLiteral("NuClienteKorvel"), k.NuClienteKorvel);
     header.writeInteger(c, QStringLiteral("NuCliente"), k.NuCliente);
-    const QString* texts[] = {&k.Nombre, &k.Comercial, &k.RFC, &k.Calle, &k.Numero, &k.Interior,
-                              &k.Colonia, &k.Ciudad, &k.Estado, &k.Pais, &k.CP, &k.Email,
+    const QString* texts[] = {&k.Nombre,   &k.Comercial,        &k.RFC,      &k.Calle,  &k.Numero, &k.Interior,
+                              &k.Colonia,  &k.Ciudad,           &k.Estado,   &k.Pais,   &k.CP,     &k.Email,
                               &k.Telefono, &k.DomicilioEntrega, &k.NuPrecio, &k.Extra1, &k.Extra2, &k.Extra3};
-    const char* names[] = {"Nombre", "Comercial", "RFC", "Calle", "Numero", "Interior", "Colonia", "Ciudad",
-                           "Estado", "Pais", "CP", "Email", "Telefono", "DomicilioEntrega", "NuPrecio",
-                           "Extra1", "Extra2", "Extra3"};
+    const char* names[] = {"Nombre",   "Comercial",        "RFC",      "Calle",  "Numero", "Interior",
+                           "Colonia",  "Ciudad",           "Estado",   "Pais",   "CP",     "Email",
+                           "Telefono", "DomicilioEntrega", "NuPrecio", "Extra1", "Extra2", "Extra3"};
     for (int i = 0; i < 18; ++i)
         header.writeString(c, QString::fromLatin1(names[i]), *texts[i]);
     header.writeReal(c, QStringLiteral("Saldo"), k.Saldo);
@@ -51,7 +51,7 @@ inline void writeKeyByKey(const TPedido& order, const QString& folder, const QLo
         const double reals[] = {d.Cantidad, d.Precio, d.Descuento, d.TasaIVA, d.TasaIEPS,
                                 d.SubTotal, d.IVA,    d.IEPS,      d.Total,   d.PreOri};
         const char* realNames[] = {"Cantidad", "Precio", "Descuento", "TasaIVA", "TasaIEPS",
-                                   "SubTotal", "IVA", "IEPS", "TOTAL", "PreOri"};
+                                   "SubTotal", "IVA",    "IEPS",      "TOTAL",   "PreOri"};
         for (int r = 0; r < 10; ++r)
             lines.writeReal(s, QString::fromLatin1(realNames[r]), reals[r]);
         const QString* esp[] = {&d.Esp1, &d.Esp2, &d.Esp3, &d.Esp4, &d.Esp5, &d.Esp6};

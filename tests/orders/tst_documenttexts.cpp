@@ -45,13 +45,38 @@ private slots:
         QTest::addColumn<QString>("estado");
         QTest::addColumn<QString>("pais");
         QTest::addColumn<QString>("text");
-        QTest::newRow("mexicali") << "Calle Reforma" << "120" << "Col. Centro" << "21100" << "Mexicali B.C."
-                                  << "Baja California" << ""
+        QTest::newRow("mexicali") << "Calle Reforma"
+                                  << "120"
+                                  << "Col. Centro"
+                                  << "21100"
+                                  << "Mexicali B.C."
+                                  << "Baja California"
+                                  << ""
                                   << "Reforma+120,+Centro,+21100+Mexicali,+Baja+California";
-        QTest::newRow("abbreviations") << "Av. Juárez No. 5" << "" << "FRACC. Las Flores" << "" << "Tijuana B C"
-                                       << "" << "México" << "Av++Juárez+++5,+Las+Flores,+Tijuana,+México";
-        QTest::newRow("only-street") << "#Hidalgo" << "" << "" << "" << "" << "" << "" << "Hidalgo"; // four single trims
-        QTest::newRow("nothing") << "" << "" << "" << "" << "" << "" << "" << "";
+        QTest::newRow("abbreviations") << "Av. Juárez No. 5"
+                                       << ""
+                                       << "FRACC. Las Flores"
+                                       << ""
+                                       << "Tijuana B C"
+                                       << ""
+                                       << "México"
+                                       << "Av++Juárez+++5,+Las+Flores,+Tijuana,+México";
+        QTest::newRow("only-street") << "#Hidalgo"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "Hidalgo"; // four single trims
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
     }
 
     void mapAddress()

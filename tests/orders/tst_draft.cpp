@@ -139,10 +139,10 @@ private slots:
         QTest::addColumn<QByteArray>("section1");
         QTest::addColumn<QByteArray>("cont");
         QTest::addColumn<QStringList>("products");
-        QTest::newRow("empty-product-skipped") << QByteArray("Producto=\r\nCantidad=1\r\n") << QByteArray("3")
-                                               << QStringList{"A-0", "A-2"};
-        QTest::newRow("bad-decimal-ends") << QByteArray("Producto=X\r\nNuProducto=A-1\r\nCantidad=uno\r\n")
-                                          << QByteArray("3") << QStringList{"A-0"};
+        QTest::newRow("empty-product-skipped")
+            << QByteArray("Producto=\r\nCantidad=1\r\n") << QByteArray("3") << QStringList{"A-0", "A-2"};
+        QTest::newRow("bad-decimal-ends")
+            << QByteArray("Producto=X\r\nNuProducto=A-1\r\nCantidad=uno\r\n") << QByteArray("3") << QStringList{"A-0"};
         QTest::newRow("huge-count") << QByteArray("Producto=X\r\nNuProducto=A-1\r\n") << QByteArray("2147483647")
                                     << QStringList{"A-0", "A-1", "A-2"};
         QTest::newRow("count-cuts") << QByteArray("Producto=X\r\nNuProducto=A-1\r\n") << QByteArray("2")

@@ -427,7 +427,7 @@ private slots:
         // A delivery date of yesterday is refused before anything is sent.
         send.FechaEntregaAnteriorBtnClick();
         a.editor.GuardarBtnClick();
-        QVERIFY(send.saving()); // the button is off from the first tap
+        QVERIFY(send.saving());     // the button is off from the first tap
         a.editor.GuardarBtnClick(); // a second tap does nothing
         QVERIFY(a.idle());
         QVERIFY(!send.saving());

@@ -104,7 +104,8 @@ struct App : AppParts {
         const TListaPedido day = service.Lista_CarroSinDetalle(session.user(), session.pass(), today, today, -1);
         QList<TPedido> out;
         for (int i = 0; i < rowCount(day); ++i)
-            if (day.ArrayPedido[size_t(i)].NuCliente == nuCliente && day.ArrayPedido[size_t(i)].NuUser == session.nuUser())
+            if (day.ArrayPedido[size_t(i)].NuCliente == nuCliente
+                && day.ArrayPedido[size_t(i)].NuUser == session.nuUser())
                 out << day.ArrayPedido[size_t(i)];
         return out;
     }
@@ -181,7 +182,9 @@ private slots:
         a.list.EmailPedidoBtnClick();
         QVERIFY(a.idle());
         QVERIFY(a.launcher.openedUrls.last().toString().startsWith(QStringLiteral("mailto:")));
-        QVERIFY(a.launcher.openedUrls.last().toString(QUrl::FullyDecoded).contains(QStringLiteral("Le estoy enviado un Pedido")));
+        QVERIFY(a.launcher.openedUrls.last()
+                    .toString(QUrl::FullyDecoded)
+                    .contains(QStringLiteral("Le estoy enviado un Pedido")));
 
         // Reopened modifiable, with its operation.
         a.list.ModificarPedidoBtnClick();
@@ -401,7 +404,8 @@ private slots:
         const QList<TPedido> after = a.ordersOf(cash.NuClienteKorvel);
         QCOMPARE(after.size(), before + 1);
         if (then != u"ask")
-            QCOMPARE(a.message(), QStringLiteral("El pedido ya fue registrado con el número %1").arg(after.last().NuPedido));
+            QCOMPARE(a.message(),
+                     QStringLiteral("El pedido ya fue registrado con el número %1").arg(after.last().NuPedido));
         QVERIFY(!a.editor.saveUnconfirmed());
         QCOMPARE(a.editor.entry(), OrderEntry::None);
         QCOMPARE(a.nav.page(), TabListaPedido);

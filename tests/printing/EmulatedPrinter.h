@@ -12,16 +12,14 @@
 #include <algorithm>
 #include <limits>
 
-class EmulatedPrinter : public QObject
-{
+class EmulatedPrinter : public QObject {
     Q_OBJECT
 
 public:
-    explicit EmulatedPrinter(QObject *parent = nullptr)
-        : QObject(parent)
+    explicit EmulatedPrinter(QObject* parent = nullptr) : QObject(parent)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 ++m_connections;
                 m_socket = socket;
                 socket->setParent(this);
@@ -47,11 +45,11 @@ public:
     void stopReadingAfter(qsizetype bytes) { m_stopAfter = bytes; }
     void closeAfter(qsizetype bytes) { m_closeAfter = bytes; }
 
-    const QByteArray &received() const { return m_received; }
+    const QByteArray& received() const { return m_received; }
     int connections() const { return m_connections; }
 
 private:
-    void take(QTcpSocket *socket)
+    void take(QTcpSocket* socket)
     {
         if (m_received.size() >= m_stopAfter)
             return;
@@ -61,7 +59,7 @@ private:
     }
 
     QTcpServer m_server;
-    QTcpSocket *m_socket = nullptr;
+    QTcpSocket* m_socket = nullptr;
     QByteArray m_received;
     qsizetype m_stopAfter = std::numeric_limits<qsizetype>::max();
     qsizetype m_closeAfter = std::numeric_limits<qsizetype>::max();

@@ -13,7 +13,7 @@
 
 namespace golden {
 
-inline QByteArray escape(const QByteArray &bytes)
+inline QByteArray escape(const QByteArray& bytes)
 {
     QByteArray out;
     for (char ch : bytes) {
@@ -32,7 +32,7 @@ inline QByteArray escape(const QByteArray &bytes)
     return out;
 }
 
-inline QByteArray unescape(const QByteArray &text)
+inline QByteArray unescape(const QByteArray& text)
 {
     QByteArray out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -58,19 +58,19 @@ inline QByteArray unescape(const QByteArray &text)
 }
 
 // Hex bytes such as "1B 40 0A".
-inline QByteArray hex(const char *text)
+inline QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-inline QString path(const QString &name)
+inline QString path(const QString& name)
 {
     return QStringLiteral(KORVEL_TEST_DATA "/golden/") + name + QStringLiteral(".txt");
 }
 
 // Compares with the golden file of that name; with KORVEL_UPDATE_GOLDEN=1
 // in the environment the file is (re)written instead, to be reviewed.
-inline bool matches(const QString &name, const QByteArray &bytes)
+inline bool matches(const QString& name, const QByteArray& bytes)
 {
     const QString file = path(name);
     if (qEnvironmentVariableIntValue("KORVEL_UPDATE_GOLDEN") == 1) {

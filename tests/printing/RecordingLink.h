@@ -18,36 +18,31 @@ struct LinkLog {
     QList<int> linkOfWrite;   // which link (1, 2...) took it
     int links = 0;
     int closes = 0;
-    bool overlapped = false;  // a write while the previous one was still held
-    qsizetype failFrom = -1;  // writes starting in [failFrom, failTo) fail
+    bool overlapped = false; // a write while the previous one was still held
+    qsizetype failFrom = -1; // writes starting in [failFrom, failTo) fail
     qsizetype failTo = -1;
     qsizetype offset = 0;
 
     QByteArray all() const
     {
         QByteArray bytes;
-        for (const QByteArray &w : writes)
+        for (const QByteArray& w : writes)
             bytes += w;
         return bytes;
     }
 };
 
 // Takes every write, holds it for a moment, then reports it passed on.
-class RecordingLink final : public PrinterLink
-{
+class RecordingLink final : public PrinterLink {
 public:
-    explicit RecordingLink(std::shared_ptr<LinkLog> log)
-        : m_log(std::move(log))
-        , m_number(++m_log->links)
-    {
-    }
+    explicit RecordingLink(std::shared_ptr<LinkLog> log) : m_log(std::move(log)), m_number(++m_log->links) {}
     void open() override
     {
         m_open = true;
         QTimer::singleShot(0, this, [this] { emit opened(); });
     }
     bool isOpen() const override { return m_open; }
-    qint64 write(const QByteArray &bytes) override
+    qint64 write(const QByteArray& bytes) override
     {
         if (!m_open)
             return -1;
@@ -83,9 +78,9 @@ private:
     qint64 m_held = 0;
 };
 
-LinkFactory recordingFactory(const std::shared_ptr<LinkLog> &log)
+LinkFactory recordingFactory(const std::shared_ptr<LinkLog>& log)
 {
-    return [log](const PrinterDevice &) -> PrinterLink * { return new RecordingLink(log); };
+    return [log](const PrinterDevice&) -> PrinterLink* { return new RecordingLink(log); };
 }
 
 } // namespace korvel::printing::testing

@@ -18,8 +18,7 @@ using namespace korvel::printing;
 
 namespace {
 
-class FakeTimer final : public BlueTimer
-{
+class FakeTimer final : public BlueTimer {
 public:
     void setEnabled(bool enabled) override
     {
@@ -39,7 +38,7 @@ private:
     bool m_enabled = false;
 };
 
-PrinterDevice bluetooth(const QString &name, const QString &address)
+PrinterDevice bluetooth(const QString& name, const QString& address)
 {
     return {PrinterDevice::Kind::Bluetooth, name, address, 0};
 }
@@ -57,15 +56,15 @@ struct Screen {
     {
         AutoConnectSteps s;
         s.activityShown = [this] { return activityShown; };
-        s.showActivity = [this](const QString &m) { steps << QStringLiteral("dialog ") + m; };
-        s.showBusy = [this](const QString &m) { steps << QStringLiteral("busy ") + m; };
-        s.setActivityMessage = [this](const QString &m) { steps << QStringLiteral("message ") + m; };
+        s.showActivity = [this](const QString& m) { steps << QStringLiteral("dialog ") + m; };
+        s.showBusy = [this](const QString& m) { steps << QStringLiteral("busy ") + m; };
+        s.setActivityMessage = [this](const QString& m) { steps << QStringLiteral("message ") + m; };
         s.hideActivityAndBusy = [this] { steps << QStringLiteral("hide"); };
         s.listDevices = [this] {
             ++listings;
             return paired;
         };
-        s.refreshList = [this](const QList<PrinterDevice> &devices) {
+        s.refreshList = [this](const QList<PrinterDevice>& devices) {
             listed = devices;
             steps << QStringLiteral("list %1").arg(devices.size());
         };
@@ -79,8 +78,7 @@ struct Screen {
 
 } // namespace
 
-class TstAutoConnect : public QObject
-{
+class TstAutoConnect : public QObject {
     Q_OBJECT
 
 private slots:
@@ -100,7 +98,7 @@ void TstAutoConnect::twoPhases()
     Screen screen;
     screen.paired = {bluetooth("MTP-II", "00:11:22:33:44:55"), bluetooth("RPP02", "00:11:22:33:44:66")};
     auto timer = std::make_unique<FakeTimer>();
-    FakeTimer *t = timer.get();
+    FakeTimer* t = timer.get();
     AutoConnect autoConnect(screen.steps_(), std::move(timer));
     QSignalSpy finished(&autoConnect, &AutoConnect::finished);
 
@@ -136,7 +134,7 @@ void TstAutoConnect::droppedWhileAnotherOperationRuns()
     Screen screen;
     screen.activityShown = true;
     auto timer = std::make_unique<FakeTimer>();
-    FakeTimer *t = timer.get();
+    FakeTimer* t = timer.get();
     AutoConnect autoConnect(screen.steps_(), std::move(timer));
     autoConnect.start();
     t->tick();
@@ -152,7 +150,7 @@ void TstAutoConnect::stoppedDuringListing()
 {
     Screen screen;
     auto timer = std::make_unique<FakeTimer>();
-    FakeTimer *t = timer.get();
+    FakeTimer* t = timer.get();
     AutoConnect autoConnect(screen.steps_(), std::move(timer));
     autoConnect.start();
     t->tick();
@@ -180,8 +178,9 @@ void TstAutoConnect::realTimerTicksOnce()
 
 void TstAutoConnect::duplicateNamesTakeTheLast()
 {
-    const QList<PrinterDevice> devices = {bluetooth("MTP-II", "00:00:00:00:00:01"), bluetooth("RPP02", "00:00:00:00:00:02"),
-                                          bluetooth("MTP-II", "00:00:00:00:00:03"), bluetooth("mtp-ii", "00:00:00:00:00:04")};
+    const QList<PrinterDevice> devices = {
+        bluetooth("MTP-II", "00:00:00:00:00:01"), bluetooth("RPP02", "00:00:00:00:00:02"),
+        bluetooth("MTP-II", "00:00:00:00:00:03"), bluetooth("mtp-ii", "00:00:00:00:00:04")};
     QCOMPARE(ListarDispositivos(devices), (QStringList{"MTP-II", "RPP02", "MTP-II", "mtp-ii"}));
     QCOMPARE(BuscarDispositivo(devices, QStringLiteral("MTP-II"))->address, QStringLiteral("00:00:00:00:00:03"));
     QCOMPARE(BuscarDispositivo(devices, QStringLiteral("mtp-ii"))->address, QStringLiteral("00:00:00:00:00:04"));
@@ -233,9 +232,9 @@ void TstAutoConnect::bluezWithoutServiceListsNothing()
     if (!devices.isEmpty())
         QSKIP("this machine has paired Bluetooth devices");
     QVERIFY(!error.isEmpty());
-    const QList<PrinterDevice> all =
-        withNetworkPrinters(devices, {QStringLiteral("tcp://127.0.0.1:9100"), QStringLiteral("junk"),
-                                      QStringLiteral("tcp://127.0.0.1:9100")});
+    const QList<PrinterDevice> all = withNetworkPrinters(
+        devices,
+        {QStringLiteral("tcp://127.0.0.1:9100"), QStringLiteral("junk"), QStringLiteral("tcp://127.0.0.1:9100")});
     QCOMPARE(ListarDispositivos(all), (QStringList{"tcp://127.0.0.1:9100"}));
 }
 
@@ -252,7 +251,8 @@ void TstAutoConnect::printerKeys()
     file.writeString(QStringLiteral("AppMovil"), QStringLiteral("CodigoPagina"), QStringLiteral("EBCDIC"));
     QCOMPARE(readCodePage(file), CodePage::Utf8);
 
-    writeNetworkPrinters(file, {QStringLiteral("tcp://10.0.0.9:9100"), QStringLiteral("nope"), QStringLiteral(" tcp://p2 ")});
+    writeNetworkPrinters(file,
+                         {QStringLiteral("tcp://10.0.0.9:9100"), QStringLiteral("nope"), QStringLiteral(" tcp://p2 ")});
     QCOMPARE(readNetworkPrinters(file), (QStringList{"tcp://10.0.0.9:9100", "tcp://p2"}));
 
     PrinterModule module;

@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstCliTicket : public QObject
-{
+class TstCliTicket : public QObject {
     Q_OBJECT
 
 private slots:
@@ -29,7 +28,7 @@ struct Run {
     QByteArray err;
 };
 
-Run cli(const QStringList &arguments)
+Run cli(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(KORVEL_CLI_PATH), QStringList{QStringLiteral("ticket")} + arguments);
@@ -42,7 +41,7 @@ Run cli(const QStringList &arguments)
     return run;
 }
 
-QString casePath(const QString &name)
+QString casePath(const QString& name)
 {
     return QStringLiteral(KORVEL_TEST_DATA "/cases/") + name + QStringLiteral(".json");
 }
@@ -55,12 +54,18 @@ void TstCliTicket::writesTheLayout_data()
     QTest::addColumn<QString>("paper");
     QTest::addColumn<int>("width");
 
-    QTest::newRow("order ticket 80 mm") << "order_escpos" << "80" << 640;
-    QTest::newRow("payment receipt 80 mm") << "receipt_escpos" << "80" << 640;
-    QTest::newRow("fiscal document 80 mm") << "cfdi_invoice_escpos" << "80" << 640;
-    QTest::newRow("ticket test 58 mm") << "ticket_test_55mm_escpos" << "58" << 464;
-    QTest::newRow("SLCS label, no preview") << "label_unit3_slcs" << "" << 0;
-    QTest::newRow("CPCL order, no preview") << "order_step1_cpcl" << "" << 0;
+    QTest::newRow("order ticket 80 mm") << "order_escpos"
+                                        << "80" << 640;
+    QTest::newRow("payment receipt 80 mm") << "receipt_escpos"
+                                           << "80" << 640;
+    QTest::newRow("fiscal document 80 mm") << "cfdi_invoice_escpos"
+                                           << "80" << 640;
+    QTest::newRow("ticket test 58 mm") << "ticket_test_55mm_escpos"
+                                       << "58" << 464;
+    QTest::newRow("SLCS label, no preview") << "label_unit3_slcs"
+                                            << "" << 0;
+    QTest::newRow("CPCL order, no preview") << "order_step1_cpcl"
+                                            << "" << 0;
 }
 
 void TstCliTicket::writesTheLayout()
@@ -103,8 +108,8 @@ void TstCliTicket::refusals_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("order without lines")
-        << QStringList{"--input", casePath("order_without_lines"), "--out", "OUT"} << 1 << "Seleccione un Pedido";
+    QTest::newRow("order without lines") << QStringList{"--input", casePath("order_without_lines"), "--out", "OUT"} << 1
+                                         << "Seleccione un Pedido";
     QTest::newRow("document without date")
         << QStringList{"--input", casePath("cfdi_without_date"), "--out", "OUT"} << 1 << "nothing to print";
     QTest::newRow("preview of a CPCL job")
@@ -122,7 +127,7 @@ void TstCliTicket::refusals()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    for (QString &a : arguments) {
+    for (QString& a : arguments) {
         if (a.startsWith(QStringLiteral("OUT")))
             a = dir.filePath(a);
     }

@@ -13,8 +13,7 @@
 using namespace korvel::printing;
 using golden::hex;
 
-class TstLabelTemplate : public QObject
-{
+class TstLabelTemplate : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,8 +34,8 @@ const LabelData kData{QStringLiteral("73832"), QStringLiteral("7501116206926"), 
                       QStringLiteral("ACEITE")};
 const QLocale kMexico(QLocale::Spanish, QLocale::Mexico);
 
-QByteArray runTemplate(const QString &text, CommandSet set = CommandSet::EscPos, const LabelData &data = kData,
-                       const QLocale &locale = kMexico)
+QByteArray runTemplate(const QString& text, CommandSet set = CommandSet::EscPos, const LabelData& data = kData,
+                       const QLocale& locale = kMexico)
 {
     PrinterModule m;
     m.ComandoImpresora = set;
@@ -49,17 +48,16 @@ QByteArray runTemplate(const QString &text, CommandSet set = CommandSet::EscPos,
 
 void TstLabelTemplate::defaultTemplateEscPos()
 {
-    const QByteArray expected =
-        hex("1B 40 1B 33 35")                                 // job start, label line spacing
+    const QByteArray expected = hex("1B 40 1B 33 35")              // job start, label line spacing
         + hex("1B 61 31") + hex("1B 45 01") + "ACEITE" + hex("0A") // [CENTER] [BOLD] [NAME] [PRINT]
-        + hex("1D 21 22") + "628.89"                          // [FONTBIG] [PRICE]
-        + hex("1B 21 01") + " X Pieza"                        // [FONTSMALL] [XUnidad]
-        + hex("1D 21 00") + hex("1B 61 31")                   // [FONTRESET] [CENTER]
+        + hex("1D 21 22") + "628.89"                               // [FONTBIG] [PRICE]
+        + hex("1B 21 01") + " X Pieza"                             // [FONTSMALL] [XUnidad]
+        + hex("1D 21 00") + hex("1B 61 31")                        // [FONTRESET] [CENTER]
         + hex("1D 48 00 1D 77 02 1D 68 32 1D 6B 49 0F") + "{B7501116206926" + hex("00") // [BARCODE]
-        + hex("1B 21 01") + "7501116206926  -  73832"         // [FONTSMALL] [TEXTBARCODENUMBER]
-        + hex("1B 64 01")                                     // [LINESPACE]
+        + hex("1B 21 01") + "7501116206926  -  73832"                         // [FONTSMALL] [TEXTBARCODENUMBER]
+        + hex("1B 64 01")                                                     // [LINESPACE]
         + hex("1B 21 02 1B 45 01 1B 61 31") + QByteArray(48, '-') + hex("0A") // [PrintLine]
-        + hex("1B 64 01 1B 64 01");                           // [LINESPACE] [LINESPACE]
+        + hex("1B 64 01 1B 64 01");                                           // [LINESPACE] [LINESPACE]
     QCOMPARE(runTemplate(PlantillaBC()), expected);
     // The same text the settings keep as the default of "Codigo".
     QCOMPARE(PlantillaBC(), QString(korvel::Settings::DefaultCodigo));
@@ -77,13 +75,15 @@ void TstLabelTemplate::line_data()
     QTest::newRow("empty line sends nothing") << QString() << QByteArray();
     QTest::newRow("blank line is literal") << QStringLiteral("   ") << QByteArray("   ");
     QTest::newRow("misspelled token is text") << QStringLiteral("[PRICE") << QByteArray("[PRICE");
-    QTest::newRow("price then unit on one line") << QStringLiteral("[PRICE]\n[XUNIDAD]") << QByteArray("628.89 X Pieza");
+    QTest::newRow("price then unit on one line")
+        << QStringLiteral("[PRICE]\n[XUNIDAD]") << QByteArray("628.89 X Pieza");
     QTest::newRow("dollar price") << QStringLiteral("[$PRICE]") << QByteArray("$ 628.89");
     QTest::newRow("unit") << QStringLiteral("[UNIDAD]") << QByteArray("Pieza");
     QTest::newRow("number") << QStringLiteral(" [number] ") << QByteArray("73832");
     QTest::newRow("barcode text") << QStringLiteral("[TEXTBARCODE]") << QByteArray("7501116206926");
     QTest::newRow("H60 is not taken for BARCODE")
-        << QStringLiteral("[BARCODEH60]") << hex("1D 48 00 1D 77 02 1D 68 3C 1D 6B 49 0F") + "{B7501116206926" + hex("00");
+        << QStringLiteral("[BARCODEH60]")
+        << hex("1D 48 00 1D 77 02 1D 68 3C 1D 6B 49 0F") + "{B7501116206926" + hex("00");
     QTest::newRow("H80") << QStringLiteral("[BarcodeH80]")
                          << hex("1D 48 00 1D 77 02 1D 68 50 1D 6B 49 0F") + "{B7501116206926" + hex("00");
     QTest::newRow("H100") << QStringLiteral("[BARCODEH100]")
@@ -112,10 +112,12 @@ void TstLabelTemplate::cpclLabel()
     // CPCL: its own job start and end, no label spacing, ASCII literal text,
     // the formatting tokens still send their ESC/POS bytes, and a command
     // after them starts its own line.
-    const QByteArray bytes = runTemplate(QStringLiteral("[CENTER]\n¿Año?\n[NAME]\n[FONTBIG]\n[BARCODE]"), CommandSet::Cpcl);
-    QCOMPARE(bytes, QByteArray("! U1 JOURNAL\r\n") + hex("1B 61 31") + "?Ano?" + "ACEITE" + hex("1D 21 22")
-                        + "\r\n! U1 CENTER\r\n! U1 SETLF 50\r\n! U1 B 128 1 2 50 0 0 7501116206926\r\n\r\n"
-                        + "! U1 END-PAGE\r\n");
+    const QByteArray bytes =
+        runTemplate(QStringLiteral("[CENTER]\n¿Año?\n[NAME]\n[FONTBIG]\n[BARCODE]"), CommandSet::Cpcl);
+    QCOMPARE(bytes,
+             QByteArray("! U1 JOURNAL\r\n") + hex("1B 61 31") + "?Ano?" + "ACEITE" + hex("1D 21 22")
+                 + "\r\n! U1 CENTER\r\n! U1 SETLF 50\r\n! U1 B 128 1 2 50 0 0 7501116206926\r\n\r\n"
+                 + "! U1 END-PAGE\r\n");
 }
 
 void TstLabelTemplate::prices_data()

@@ -48,7 +48,7 @@ struct Waited {
     qint64 elapsedMs = 0;
 };
 
-Waited waitForJob(PrinterConnection &connection, quint64 id, int timeoutMs = 20000)
+Waited waitForJob(PrinterConnection& connection, quint64 id, int timeoutMs = 20000)
 {
     Waited w;
     bool done = false;
@@ -56,7 +56,7 @@ Waited waitForJob(PrinterConnection &connection, quint64 id, int timeoutMs = 200
     QObject::connect(&ticker, &QTimer::timeout, [&w] { ++w.ticks; });
     ticker.start(10);
     QMetaObject::Connection c = QObject::connect(&connection, &PrinterConnection::jobFinished,
-                                                 [&](quint64 finished, const JobOutcome &outcome) {
+                                                 [&](quint64 finished, const JobOutcome& outcome) {
                                                      if (finished == id) {
                                                          w.outcome = outcome;
                                                          done = true;
@@ -71,7 +71,7 @@ Waited waitForJob(PrinterConnection &connection, quint64 id, int timeoutMs = 200
     return w;
 }
 
-bool connectTo(PrinterConnection &connection, const PrinterDevice &device, QString *error = nullptr)
+bool connectTo(PrinterConnection& connection, const PrinterDevice& device, QString* error = nullptr)
 {
     QSignalSpy spy(&connection, &PrinterConnection::connectFinished);
     connection.connectTo(device);
@@ -84,8 +84,7 @@ bool connectTo(PrinterConnection &connection, const PrinterDevice &device, QStri
 
 } // namespace
 
-class TstPrinterLink : public QObject
-{
+class TstPrinterLink : public QObject {
     Q_OBJECT
 
 private slots:
@@ -128,7 +127,7 @@ void TstPrinterLink::tcpPrinterReceivesJobsInOrder()
     QCOMPARE(finished.at(0).at(0).toULongLong(), a);
     QCOMPARE(finished.at(1).at(0).toULongLong(), b);
     QCOMPARE(finished.at(2).at(0).toULongLong(), c);
-    for (const QList<QVariant> &signal : finished) {
+    for (const QList<QVariant>& signal : finished) {
         const auto outcome = signal.at(1).value<JobOutcome>();
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
     }
@@ -158,7 +157,7 @@ void TstPrinterLink::chunksWaitForFlowControl()
     QVERIFY(w.outcome.ok);
     QCOMPARE(log->all(), job.bytes);
     QVERIFY(!log->overlapped);
-    for (const QByteArray &chunk : log->writes)
+    for (const QByteArray& chunk : log->writes)
         QVERIFY(chunk.size() <= 512 && !chunk.isEmpty());
     QCOMPARE(log->writes.size(), (size + 511) / 512);
 }
@@ -177,7 +176,8 @@ void TstPrinterLink::printerStopsReading()
     QVERIFY(w.outcome.bytesWritten < job.bytes.size());
     QVERIFY(w.elapsedMs >= 450); // the time-out, give or take the timer's coarseness
     // The caller's loop went on while the printer was stuck.
-    QVERIFY2(w.ticks >= w.elapsedMs / 10 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(w.ticks).arg(w.elapsedMs)));
+    QVERIFY2(w.ticks >= w.elapsedMs / 10 / 4,
+             qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(w.ticks).arg(w.elapsedMs)));
     QTRY_VERIFY(!connection.isConnected());
     QCOMPARE(printer.received(), job.bytes.left(1000));
 }
@@ -346,7 +346,7 @@ void TstPrinterLink::pendingJobsAreBounded()
         ids << connection.print(jobOf(10), false);
     QTRY_COMPARE(finished.size(), PrinterConnection::kMaxPendingJobs + 4);
     int tooMany = 0;
-    for (const QList<QVariant> &signal : finished) {
+    for (const QList<QVariant>& signal : finished) {
         const auto outcome = signal.at(1).value<JobOutcome>();
         if (outcome.error == QStringLiteral("Hay demasiados trabajos de impresión pendientes"))
             ++tooMany;
@@ -361,8 +361,8 @@ void TstPrinterLink::managerConnectStatus()
 {
     EmulatedPrinter printer;
     QVERIFY(printer.listen());
-    auto paired = std::make_shared<FixedPairedDevices>(
-        QList<PrinterDevice>{{PrinterDevice::Kind::Bluetooth, QStringLiteral("MTP-II"), QStringLiteral("00:11:22:33:44:55"), 0}});
+    auto paired = std::make_shared<FixedPairedDevices>(QList<PrinterDevice>{
+        {PrinterDevice::Kind::Bluetooth, QStringLiteral("MTP-II"), QStringLiteral("00:11:22:33:44:55"), 0}});
     PrinterManager manager(paired, new PrinterConnection);
     manager.setNetworkPrinters({printer.deviceName(), QStringLiteral("tcp://bad host")});
     QSignalSpy listed(&manager, &PrinterManager::devicesListed);

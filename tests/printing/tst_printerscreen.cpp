@@ -33,8 +33,7 @@ namespace {
 
 const QString S = QStringLiteral("AppMovil");
 
-class FakeTimer final : public BlueTimer
-{
+class FakeTimer final : public BlueTimer {
 public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
@@ -49,12 +48,11 @@ private:
 };
 
 // Writes fail from the moment `failing` is set.
-class FailingIniFile final : public IniFile
-{
+class FailingIniFile final : public IniFile {
 public:
     using IniFile::IniFile;
     bool failing = false;
-    void writeValue(const QString &section, const QString &key, const QString &value) override
+    void writeValue(const QString& section, const QString& key, const QString& value) override
     {
         if (failing)
             throw IniError(QStringLiteral("disco lleno"));
@@ -62,7 +60,7 @@ public:
     }
 };
 
-PrinterDevice bluetooth(const QString &name, const QString &address)
+PrinterDevice bluetooth(const QString& name, const QString& address)
 {
     return {PrinterDevice::Kind::Bluetooth, name, address, 0};
 }
@@ -76,31 +74,31 @@ QDateTime fixedNow()
 struct Screen {
     QTemporaryDir dir;
     QString ini = dir.filePath(QStringLiteral("ZFKorvel.ini"));
-    FailingIniFile *file = new FailingIniFile(ini);
+    FailingIniFile* file = new FailingIniFile(ini);
     Settings settings{std::unique_ptr<IniFile>(file)};
     Ikorvel service;
     PlatformActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents, [] { return fixedNow(); }};
-    FakeTimer *timer = nullptr;
+    FakeTimer* timer = nullptr;
     std::unique_ptr<PrinterController> printer;
-    Messages &messages = *shell.messages();
+    Messages& messages = *shell.messages();
 
     explicit Screen(QList<PrinterDevice> paired = {bluetooth("Impresora A", "00:11:22:33:44:55"),
                                                    bluetooth("Impresora B", "00:11:22:33:44:66")},
-                    PrinterConnection *connection = nullptr)
+                    PrinterConnection* connection = nullptr)
     {
         auto t = std::make_unique<FakeTimer>();
         timer = t.get();
-        printer = std::make_unique<PrinterController>(
-            shell.context(), *shell.login(), std::make_shared<FixedPairedDevices>(std::move(paired)), std::move(t),
-            connection);
+        printer = std::make_unique<PrinterController>(shell.context(), *shell.login(),
+                                                      std::make_shared<FixedPairedDevices>(std::move(paired)),
+                                                      std::move(t), connection);
         shell.navigator()->registerController(printer.get());
     }
 
     IniFile raw() const { return IniFile(ini); }
-    void store(const QString &key, const QString &value) { raw().writeString(S, key, value); }
-    QString stored(const QString &key) const { return raw().readString(S, key, QStringLiteral("<none>")); }
+    void store(const QString& key, const QString& value) { raw().writeString(S, key, value); }
+    QString stored(const QString& key) const { return raw().readString(S, key, QStringLiteral("<none>")); }
 
     bool list()
     {
@@ -108,13 +106,13 @@ struct Screen {
         printer->btnListarClick();
         return refreshed.wait(5000);
     }
-    bool select(const QString &name)
+    bool select(const QString& name)
     {
         const int index = printer->devices()->indexOf(name);
         printer->cbxDevicesChange(index);
         return index >= 0 && settings.cbxDevices() == name;
     }
-    bool connectTo(const QString &name)
+    bool connectTo(const QString& name)
     {
         if (!select(name))
             return false;
@@ -170,8 +168,7 @@ TCFDI stampedInvoice()
 
 } // namespace
 
-class TstPrinterScreen : public QObject
-{
+class TstPrinterScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -205,13 +202,27 @@ void TstPrinterScreen::listingRestoresTheSavedChoices_data()
     QTest::addColumn<QString>("editor");
 
     const QString def = Settings::DefaultCodigo;
-    QTest::newRow("saved printer, SLCS") << "Impresora B" << "2" << "<none>" << "Impresora B" << int(CommandSet::Slcs) << def;
-    QTest::newRow("printer no longer paired") << "Vieja" << "0" << "<none>" << "" << int(CommandSet::EscPos) << def;
-    QTest::newRow("index out of range") << "Impresora A" << "7" << "<none>" << "Impresora A" << int(CommandSet::Slcs) << def;
-    QTest::newRow("short template") << "" << "1" << "{NAME}" << "" << int(CommandSet::Cpcl) << def;
+    QTest::newRow("saved printer, SLCS") << "Impresora B"
+                                         << "2"
+                                         << "<none>"
+                                         << "Impresora B" << int(CommandSet::Slcs) << def;
+    QTest::newRow("printer no longer paired") << "Vieja"
+                                              << "0"
+                                              << "<none>"
+                                              << "" << int(CommandSet::EscPos) << def;
+    QTest::newRow("index out of range") << "Impresora A"
+                                        << "7"
+                                        << "<none>"
+                                        << "Impresora A" << int(CommandSet::Slcs) << def;
+    QTest::newRow("short template") << ""
+                                    << "1"
+                                    << "{NAME}"
+                                    << "" << int(CommandSet::Cpcl) << def;
     QTest::newRow("braces read back as brackets")
-        << "" << "0" << "{CENTER}%?{NAME}&?%?Precio: {PRICE}" << "" << int(CommandSet::EscPos)
-        << "[CENTER]\n[NAME]\r\nPrecio: [PRICE]";
+        << ""
+        << "0"
+        << "{CENTER}%?{NAME}&?%?Precio: {PRICE}"
+        << "" << int(CommandSet::EscPos) << "[CENTER]\n[NAME]\r\nPrecio: [PRICE]";
 }
 
 void TstPrinterScreen::listingRestoresTheSavedChoices()
@@ -349,7 +360,7 @@ void TstPrinterScreen::printRequests()
     s.shell.session()->setVersionServicio(20192);
     s.shell.session()->setCredentials(QStringLiteral("1@vendedor1"), QStringLiteral("x"));
     s.shell.login()->start()->setUser(QStringLiteral("vendedor1"));
-    PrintRequests &print = *s.printer->requests();
+    PrintRequests& print = *s.printer->requests();
 
     const TicketContext context = s.printer->ticketContext();
     QCOMPARE(context.companyName, company.empresa.Nombre);
@@ -572,7 +583,7 @@ void TstPrinterScreen::ticketConfiguration()
     s.store(QStringLiteral("FontImp3"), QStringLiteral("26"));
     s.store(QStringLiteral("LineSp"), QStringLiteral("23"));
     QVERIFY(s.settings.load());
-    const PrinterModule &module = s.printer->printer().module();
+    const PrinterModule& module = s.printer->printer().module();
     QCOMPARE(module.widths(), (Widths{42, 32, 26}));
     QCOMPARE(module.LineSp, 23);
     QVERIFY(module.PerFont);
@@ -671,8 +682,7 @@ void TstPrinterScreen::networkPrinters()
     QSignalSpy refreshed(s.printer.get(), &PrinterController::devicesRefreshed);
     s.printer->AgregarImpresoraRedClick(QStringLiteral(" tcp://192.168.1.50:9100 "));
     QVERIFY(refreshed.wait(5000));
-    QCOMPARE(s.printer->devices()->names(),
-             (QStringList{"Impresora A", "Impresora B", "tcp://192.168.1.50:9100"}));
+    QCOMPARE(s.printer->devices()->names(), (QStringList{"Impresora A", "Impresora B", "tcp://192.168.1.50:9100"}));
     QCOMPARE(s.settings.cbxDevices(), QStringLiteral("tcp://192.168.1.50:9100")); // the one added is chosen
     QVERIFY(s.printer->networkSelected());
 
@@ -702,7 +712,8 @@ void TstPrinterScreen::preview()
     s.printer->Papel50mmClick();
     s.printer->GuardarImpBtnClick();
     QVERIFY(s.idle());
-    s.settings.setCodigo(s.settings.codigo() + QStringLiteral("\n[LINESPACE]\n[LINESPACE]\n[LINESPACE]\n[NAME]\n[PRINT]"));
+    s.settings.setCodigo(s.settings.codigo()
+                         + QStringLiteral("\n[LINESPACE]\n[LINESPACE]\n[LINESPACE]\n[NAME]\n[PRINT]"));
     s.printer->VistaPreviaBtnClick();
     QVERIFY(changed.wait(10000));
     QCOMPARE(s.printer->previewImage().width(), 464);
@@ -722,7 +733,7 @@ void TstPrinterScreen::featuresConnectTheRequestsAndTheLogin()
     Documents documents(dir.path(), actions);
     Shell shell(settings, service, documents);
     Features features(shell);
-    PrinterController &printer = *features.printer();
+    PrinterController& printer = *features.printer();
     QCOMPARE(shell.navigator()->controller(Pages::TabPrinter), &printer);
 
     // A label asked for by the product screens, without a printer.

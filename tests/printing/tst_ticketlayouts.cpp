@@ -19,8 +19,7 @@ using namespace korvel;
 using namespace korvel::printing;
 using golden::hex;
 
-class TstTicketLayouts : public QObject
-{
+class TstTicketLayouts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,12 +39,12 @@ private slots:
 
 namespace {
 
-QString casePath(const QString &name)
+QString casePath(const QString& name)
 {
     return QStringLiteral(KORVEL_TEST_DATA "/cases/") + name + QStringLiteral(".json");
 }
 
-QJsonObject caseObject(const QString &name)
+QJsonObject caseObject(const QString& name)
 {
     QFile f(casePath(name));
     if (!f.open(QIODevice::ReadOnly))
@@ -53,7 +52,7 @@ QJsonObject caseObject(const QString &name)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-TicketCaseResult build(const QJsonObject &o)
+TicketCaseResult build(const QJsonObject& o)
 {
     QString error;
     const auto result = runTicketCase(o, &error);
@@ -62,7 +61,7 @@ TicketCaseResult build(const QJsonObject &o)
     return *result;
 }
 
-TicketCaseResult build(const QString &name)
+TicketCaseResult build(const QString& name)
 {
     return build(caseObject(name));
 }
@@ -72,9 +71,10 @@ TicketCaseResult build(const QString &name)
 void TstTicketLayouts::goldenCases_data()
 {
     QTest::addColumn<QString>("name");
-    const QStringList files = QDir(QStringLiteral(KORVEL_TEST_DATA "/cases")).entryList({"*.json"}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(QStringLiteral(KORVEL_TEST_DATA "/cases")).entryList({"*.json"}, QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 20);
-    for (const QString &file : files) {
+    for (const QString& file : files) {
         const QString name = file.chopped(5);
         QTest::newRow(qPrintable(name)) << name;
     }
@@ -130,11 +130,12 @@ void TstTicketLayouts::documentEdges()
 {
     const QByteArray invoice = build(QStringLiteral("cfdi_invoice_escpos")).job.bytes;
     QVERIFY(invoice.contains("FACTURA ELECTRONICA"));
-    QVERIFY(invoice.contains("Folio FA 3310" "\x0A"));
+    QVERIFY(invoice.contains("Folio FA 3310"
+                             "\x0A"));
     QVERIFY(invoice.contains("Tipo Cambio: 17.0512"));
     QVERIFY(invoice.contains("Uso CFDI: G01 - Adquisicion de mercancias"));
     QVERIFY(invoice.contains(hex("1D 28 6B AB 00 31 50 30") + "https://verificacfdi")); // 168 + 3 bytes
-    QVERIFY(invoice.contains(hex("1B 61 30") + "||1.1|")); // the stamp chain trimmed
+    QVERIFY(invoice.contains(hex("1B 61 30") + "||1.1|"));                              // the stamp chain trimmed
     QVERIFY(invoice.contains(hex("1D 6B 48 05") + "10482"));
     QVERIFY(invoice.endsWith(hex("1B 64 04 1B 40")));
 
@@ -143,7 +144,8 @@ void TstTicketLayouts::documentEdges()
     const QByteArray unstamped = build(QStringLiteral("cfdi_unstamped_escpos")).job.bytes;
     QVERIFY(unstamped.contains(hex("1B 61 31") + "FACTURA" + hex("0A")));
     QVERIFY(unstamped.contains(hex("1B 61 31") + "Folio 3310" + hex("0A")));
-    for (const char *absent : {"ELECTRONICA", "5FB2822E", "Sello", "Uso CFDI", "Tipo Cambio", "\x1D\x28\x6B", "\x1D\x6B"})
+    for (const char* absent :
+         {"ELECTRONICA", "5FB2822E", "Sello", "Uso CFDI", "Tipo Cambio", "\x1D\x28\x6B", "\x1D\x6B"})
         QVERIFY2(!unstamped.contains(absent), absent);
 
     // A ticket in SLCS: its title, its client movement barcode.
@@ -192,7 +194,8 @@ void TstTicketLayouts::reopenPointsAndSections()
     QCOMPARE(invoice.sections.size(), 7);
     for (qsizetype i = 1; i < invoice.sections.size(); ++i)
         QVERIFY(invoice.sections[i - 1].end <= invoice.sections[i].begin);
-    QVERIFY(invoice.bytes.mid(invoice.sections.first().begin).startsWith(hex("1D 21 01 1B 45 01 1B 61 31") + "FACTURA"));
+    QVERIFY(
+        invoice.bytes.mid(invoice.sections.first().begin).startsWith(hex("1D 21 01 1B 45 01 1B 61 31") + "FACTURA"));
 
     const PrintJob unstamped = build(QStringLiteral("cfdi_unstamped_escpos")).job;
     QCOMPARE(unstamped.sections.size(), 5);
@@ -213,7 +216,8 @@ void TstTicketLayouts::productLabels()
 
     // The template path: the unit's barcode for [BARCODE], the key for [NUMBER].
     const QByteArray unit2 = build(QStringLiteral("label_unit2_escpos")).job.bytes;
-    QVERIFY(unit2.contains("ACEITE MOBIL SUPER 10W-30 12 x 946 ml" "\x0A"));
+    QVERIFY(unit2.contains("ACEITE MOBIL SUPER 10W-30 12 x 946 ml"
+                           "\x0A"));
     QVERIFY(unit2.contains(hex("1D 21 22") + "7,206.00"));
     QVERIFY(unit2.contains(hex("1D 6B 49 10") + "{B17501116206923"));
     QVERIFY(unit2.contains("17501116206923  -  73832"));
@@ -250,15 +254,24 @@ void TstTicketLayouts::numbers_data()
     QTest::addColumn<QString>("amount9");
     QTest::addColumn<QString>("qty");
 
-    QTest::newRow("zero") << 0.0 << "0.00" << "0";
-    QTest::newRow("integer") << 2.0 << "2.00" << "2";
-    QTest::newRow("fraction") << 1.5 << "1.50" << "1.5";
-    QTest::newRow("quarter") << 0.25 << "0.25" << "0.25";
-    QTest::newRow("thousands") << 1234567.891 << "1,234,567.89" << "1234567.891";
-    QTest::newRow("nine digits drop a cent") << 12345678.905 << "12,345,678.90" << "12345678.905";
-    QTest::newRow("integer digits are kept") << 148148146.86 << "148,148,147.00" << "148148146.86";
-    QTest::newRow("beyond nine integer digits") << 12345678901.2 << "12,345,678,901.00" << "12345678901.2";
-    QTest::newRow("negative") << -5.5 << "-5.50" << "-5.5";
+    QTest::newRow("zero") << 0.0 << "0.00"
+                          << "0";
+    QTest::newRow("integer") << 2.0 << "2.00"
+                             << "2";
+    QTest::newRow("fraction") << 1.5 << "1.50"
+                              << "1.5";
+    QTest::newRow("quarter") << 0.25 << "0.25"
+                             << "0.25";
+    QTest::newRow("thousands") << 1234567.891 << "1,234,567.89"
+                               << "1234567.891";
+    QTest::newRow("nine digits drop a cent") << 12345678.905 << "12,345,678.90"
+                                             << "12345678.905";
+    QTest::newRow("integer digits are kept") << 148148146.86 << "148,148,147.00"
+                                             << "148148146.86";
+    QTest::newRow("beyond nine integer digits") << 12345678901.2 << "12,345,678,901.00"
+                                                << "12345678901.2";
+    QTest::newRow("negative") << -5.5 << "-5.50"
+                              << "-5.5";
 }
 
 void TstTicketLayouts::numbers()
@@ -282,7 +295,8 @@ void TstTicketLayouts::caseErrors_data()
     QTest::newRow("unit out of range") << QByteArray(R"({"layout":"product_label","unit_level":6})") << "unit_level:";
     QTest::newRow("field of the wrong type")
         << QByteArray(R"({"layout":"order","order":{"NuPedido":"doce"}})") << "order: NuPedido:";
-    QTest::newRow("unknown record field") << QByteArray(R"({"layout":"order","order":{"Folio":1}})") << "has no field Folio";
+    QTest::newRow("unknown record field")
+        << QByteArray(R"({"layout":"order","order":{"Folio":1}})") << "has no field Folio";
     QTest::newRow("bad widths") << QByteArray(R"({"layout":"ticket_test","widths":[1,2]})") << "widths:";
     QTest::newRow("bad time") << QByteArray(R"({"layout":"ticket_test","now":"ayer"})") << "now:";
 }

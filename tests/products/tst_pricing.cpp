@@ -197,15 +197,33 @@ private slots:
         QTest::addColumn<double>("precio");
         QTest::addColumn<double>("pacto");
         QTest::addColumn<QString>("auth");
-        QTest::newRow("unit 1 at its letter") << 1 << "Default" << "" << "" << 100.0 << 0.0 << "";
-        QTest::newRow("unit 3 is level 3 times UXC3") << 3 << "Default" << "" << "" << 80.0 * 12 << 0.0 << "";
-        QTest::newRow("unit 5 without letter is 0") << 5 << "Default" << "" << "" << 0.0 << 0.0 << "";
-        QTest::newRow("a letter chosen by hand applies to unit 5") << 5 << "E" << "" << "" << 60.0 * 1728 << 0.0 << "";
-        QTest::newRow("typed 0.005 below: no mark") << 1 << "Default" << "99.995" << "" << 99.995 << 0.0 << "";
-        QTest::newRow("typed 0.02 below: needs authorization") << 1 << "Default" << "99.98" << "" << 99.98 << 0.0 << "R";
-        QTest::newRow("typed above replaces the price") << 1 << "Default" << "1,250.00" << "" << 1250.0 << 0.0 << "";
-        QTest::newRow("emptied price field keeps the price") << 1 << "Default" << "" << "" << 100.0 << 0.0 << "";
-        QTest::newRow("agreed price") << 1 << "Default" << "" << "95.5" << 100.0 << 95.5 << "";
+        QTest::newRow("unit 1 at its letter") << 1 << "Default"
+                                              << ""
+                                              << "" << 100.0 << 0.0 << "";
+        QTest::newRow("unit 3 is level 3 times UXC3") << 3 << "Default"
+                                                      << ""
+                                                      << "" << 80.0 * 12 << 0.0 << "";
+        QTest::newRow("unit 5 without letter is 0") << 5 << "Default"
+                                                    << ""
+                                                    << "" << 0.0 << 0.0 << "";
+        QTest::newRow("a letter chosen by hand applies to unit 5") << 5 << "E"
+                                                                   << ""
+                                                                   << "" << 60.0 * 1728 << 0.0 << "";
+        QTest::newRow("typed 0.005 below: no mark") << 1 << "Default"
+                                                    << "99.995"
+                                                    << "" << 99.995 << 0.0 << "";
+        QTest::newRow("typed 0.02 below: needs authorization") << 1 << "Default"
+                                                               << "99.98"
+                                                               << "" << 99.98 << 0.0 << "R";
+        QTest::newRow("typed above replaces the price") << 1 << "Default"
+                                                        << "1,250.00"
+                                                        << "" << 1250.0 << 0.0 << "";
+        QTest::newRow("emptied price field keeps the price") << 1 << "Default"
+                                                             << ""
+                                                             << "" << 100.0 << 0.0 << "";
+        QTest::newRow("agreed price") << 1 << "Default"
+                                      << ""
+                                      << "95.5" << 100.0 << 95.5 << "";
     }
 
     void newLinePrice()
@@ -238,8 +256,9 @@ private slots:
         QVERIFY(near(korvel::newLinePrice(dollar, {1, false, {}, {}, {}}, c).precio, 185.0 / 1.16));
         // Outside the product file the typed price and the letter are not used.
         c.tax.editablePrices = true;
-        QCOMPARE(korvel::newLinePrice(product(), {1, false, QStringLiteral("C"), QStringLiteral("1"), {}}, context()).precio,
-                 100.0);
+        QCOMPARE(
+            korvel::newLinePrice(product(), {1, false, QStringLiteral("C"), QStringLiteral("1"), {}}, context()).precio,
+            100.0);
     }
 };
 

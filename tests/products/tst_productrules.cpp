@@ -64,10 +64,7 @@ class ProductRulesTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void entryText()
-    {
-        QCOMPARE(productEntryText(screwdriver()), QStringLiteral("DESARMADOR PLANO DES-18X3 Truper"));
-    }
+    void entryText() { QCOMPARE(productEntryText(screwdriver()), QStringLiteral("DESARMADOR PLANO DES-18X3 Truper")); }
 
     void entryDetail_data()
     {
@@ -152,8 +149,8 @@ private slots:
 
     void agreedPriceFillsUnitsOneToFour()
     {
-        ProductFileView v = LlenarExpedientePro(screwdriver(), QStringLiteral("Default"), lettersAbcd(), true,
-                                                QStringLiteral("1"));
+        ProductFileView v =
+            LlenarExpedientePro(screwdriver(), QStringLiteral("Default"), lettersAbcd(), true, QStringLiteral("1"));
         const QString unit5 = v.units[4].price;
         applyAgreedPrice(v, screwdriver(), QStringLiteral("10"));
         QCOMPARE(v.units[0].price, QStringLiteral("10.00"));
@@ -169,9 +166,12 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<int>("code");
-        QTest::newRow("numeric key") << " 10,268 " << "" << 10268;
-        QTest::newRow("key with a dash uses the barcode") << "HER-0012" << "17501" << 17501;
-        QTest::newRow("not a number") << "ABC" << "" << 0;
+        QTest::newRow("numeric key") << " 10,268 "
+                                     << "" << 10268;
+        QTest::newRow("key with a dash uses the barcode") << "HER-0012"
+                                                          << "17501" << 17501;
+        QTest::newRow("not a number") << "ABC"
+                                      << "" << 0;
     }
 
     void supplierSheetCode()

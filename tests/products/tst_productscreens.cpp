@@ -31,10 +31,7 @@ struct App : AppParts {
         return idle();
     }
 
-    QString detail(int row) const
-    {
-        return products.model()->index(row).data(ProductListModel::DetailRole).toString();
-    }
+    QString detail(int row) const { return products.model()->index(row).data(ProductListModel::DetailRole).toString(); }
 };
 
 } // namespace
@@ -87,7 +84,8 @@ private slots:
         const TProducto& first = a.products.ProductosBuscados().ArrayProducto.front();
         const double price = GetPrecioCteImp(first, 1, c);
         QVERIFY(price > 0 && price < first.Precio02); // in dollars
-        QVERIFY2(a.detail(0).contains(QStringLiteral("$ ") + QLocale().toString(price, 'f', 2)), qPrintable(a.detail(0)));
+        QVERIFY2(a.detail(0).contains(QStringLiteral("$ ") + QLocale().toString(price, 'f', 2)),
+                 qPrintable(a.detail(0)));
     }
 
     void noResultsAndFailuresKeepTheList()

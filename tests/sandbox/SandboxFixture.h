@@ -19,7 +19,7 @@ namespace korvel::sandbox::testing {
 
 template <class Op>
 struct Answer {
-    std::optional<typename Op::Response> response;  // empty after a fault
+    std::optional<typename Op::Response> response; // empty after a fault
     QString fault;
     int status = 0;
 };

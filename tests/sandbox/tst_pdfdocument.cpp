@@ -32,7 +32,7 @@ int checkStructure(const QByteArray& pdf, QString* why)
         return fail(QStringLiteral("trailer size"));
     for (int i = 1; i < count; ++i) {
         const QByteArray entry = lines.value(2 + i);
-        if (entry.size() != 19)  // 20 bytes with the newline
+        if (entry.size() != 19) // 20 bytes with the newline
             return fail(QStringLiteral("entry %1 is not 20 bytes").arg(i));
         const qsizetype offset = entry.left(10).toLongLong();
         if (!pdf.mid(offset).startsWith(QByteArray::number(i) + " 0 obj\n"))
@@ -85,14 +85,16 @@ void TestPdfDocument::wellFormed()
 {
     PdfDocument pdf(QStringLiteral("Estado de Cuenta 2026"));
     pdf.addHeaderLine(QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V."), true);
-    pdf.setColumns({{QStringLiteral("Fecha"), 60}, {QStringLiteral("Documento"), 200}, {QStringLiteral("Importe"), 80, PdfDocument::Align::Right}});
+    pdf.setColumns({{QStringLiteral("Fecha"), 60},
+                    {QStringLiteral("Documento"), 200},
+                    {QStringLiteral("Importe"), 80, PdfDocument::Align::Right}});
     pdf.addRow({QStringLiteral("05/03/2026"), QStringLiteral("Factura A-1234 (crédito)"), QStringLiteral("$1,234.50")});
     pdf.addGroupRow(QStringLiteral("Pagos"));
     pdf.addTotal(QStringLiteral("Saldo"), QStringLiteral("$1,234.50"), true);
     pdf.addNote(QStringLiteral("Gracias por su preferencia."));
     const QByteArray bytes = pdf.toPdf();
     QString why;
-    QCOMPARE(checkStructure(bytes, &why), 7);  // catalog, pages, two fonts, information, one page and its content
+    QCOMPARE(checkStructure(bytes, &why), 7); // catalog, pages, two fonts, information, one page and its content
     QVERIFY2(why.isEmpty(), qPrintable(why));
     QVERIFY(bytes.contains("/BaseFont /Helvetica /Encoding /WinAnsiEncoding"));
     QVERIFY(bytes.contains("/Title (Estado de Cuenta 2026)"));
@@ -104,11 +106,15 @@ void TestPdfDocument::winAnsi_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Spanish letters") << QStringLiteral("Señor Pérez, ¿Qué tal? ¡Olé! Ñandú")
-                                     << QByteArray("Se\xF1or P\xE9rez, \xBFQu\xE9 tal? \xA1Ol\xE9! \xD1" "and\xFA");
-    QTest::newRow("euro and typographic signs") << QStringLiteral("€ “uno” – dos…") << QByteArray("\x80 \x93uno\x94 \x96 dos\x85");
+                                     << QByteArray("Se\xF1or P\xE9rez, \xBFQu\xE9 tal? \xA1Ol\xE9! \xD1"
+                                                   "and\xFA");
+    QTest::newRow("euro and typographic signs")
+        << QStringLiteral("€ “uno” – dos…") << QByteArray("\x80 \x93uno\x94 \x96 dos\x85");
     QTest::newRow("degree and ordinals") << QStringLiteral("90° 1º 2ª") << QByteArray("90\xB0 1\xBA 2\xAA");
     QTest::newRow("outside WinAnsi") << QStringLiteral("漢字 ok") << QByteArray("?? ok");
-    QTest::newRow("controls and tabs") << QStringLiteral("a\tb\x01" "c") << QByteArray("a bc");
+    QTest::newRow("controls and tabs") << QStringLiteral("a\tb\x01"
+                                                         "c")
+                                       << QByteArray("a bc");
 }
 
 void TestPdfDocument::winAnsi()
@@ -126,9 +132,12 @@ void TestPdfDocument::winAnsi()
 void TestPdfDocument::pagesRepeatTheHeader()
 {
     PdfDocument pdf(QStringLiteral("Antigüedad de Saldos"));
-    pdf.setColumns({{QStringLiteral("Folio"), 80}, {QStringLiteral("Vence"), 80}, {QStringLiteral("Saldo"), 80, PdfDocument::Align::Right}});
+    pdf.setColumns({{QStringLiteral("Folio"), 80},
+                    {QStringLiteral("Vence"), 80},
+                    {QStringLiteral("Saldo"), 80, PdfDocument::Align::Right}});
     for (int i = 0; i < 200; ++i)
-        pdf.addRow({QStringLiteral("A-%1").arg(1000 + i), QStringLiteral("01/01/2026"), QStringLiteral("$%1.00").arg(i)});
+        pdf.addRow(
+            {QStringLiteral("A-%1").arg(1000 + i), QStringLiteral("01/01/2026"), QStringLiteral("$%1.00").arg(i)});
     pdf.addTotal(QStringLiteral("Total"), QStringLiteral("$19,900.00"), true);
     const QByteArray bytes = pdf.toPdf();
     QString why;
@@ -153,9 +162,11 @@ void TestPdfDocument::pagesRepeatTheHeader()
 
 void TestPdfDocument::longCellsWrap()
 {
-    const QString description = QStringLiteral("TALADRO ROTOMARTILLO 1/2\" 1000 W CON MALETÍN, BROCAS Y EMPUÑADURA AUXILIAR PARA CONCRETO");
+    const QString description =
+        QStringLiteral("TALADRO ROTOMARTILLO 1/2\" 1000 W CON MALETÍN, BROCAS Y EMPUÑADURA AUXILIAR PARA CONCRETO");
     PdfDocument pdf(QStringLiteral("Pedido 57"));
-    pdf.setColumns({{QStringLiteral("Cant"), 60, PdfDocument::Align::Right}, {QStringLiteral("Descripción"), 60},
+    pdf.setColumns({{QStringLiteral("Cant"), 60, PdfDocument::Align::Right},
+                    {QStringLiteral("Descripción"), 60},
                     {QStringLiteral("Importe"), 100, PdfDocument::Align::Right}});
     pdf.addRow({QStringLiteral("2"), description, QStringLiteral("$1,798.00")});
     const QList<QByteArray> texts = shownTexts(pdf.toPdf());
@@ -163,22 +174,25 @@ void TestPdfDocument::longCellsWrap()
     const qsizetype quantity = texts.indexOf("2");
     const qsizetype amount = texts.indexOf("$1,798.00");
     QVERIFY(quantity >= 0 && amount > quantity + 3);
-    const double columnWidth = 60.0 / 220.0 * 532.0 - 6;  // its share of the text width, less the padding
+    const double columnWidth = 60.0 / 220.0 * 532.0 - 6; // its share of the text width, less the padding
     QByteArray joined;
     for (qsizetype i = quantity + 1; i < amount; ++i) {
         QVERIFY(PdfDocument::textWidth(QString::fromLatin1(texts[i]), 8.5, false) <= columnWidth);
         joined += (joined.isEmpty() ? "" : " ") + texts[i];
     }
     QCOMPARE(joined, PdfDocument::toWinAnsi(description));
-    QVERIFY(amount - quantity - 1 < description.count(u' ') / 2);  // lines hold several words, not one each
+    QVERIFY(amount - quantity - 1 < description.count(u' ') / 2); // lines hold several words, not one each
 }
 
 void TestPdfDocument::widths()
 {
     QCOMPARE(PdfDocument::textWidth(QStringLiteral("AAA"), 10, false), 20.01);
-    QCOMPARE(PdfDocument::textWidth(QStringLiteral("í"), 10, false), PdfDocument::textWidth(QStringLiteral("i"), 10, false));
-    QCOMPARE(PdfDocument::textWidth(QStringLiteral("Ñ"), 12, true), PdfDocument::textWidth(QStringLiteral("N"), 12, true));
-    QVERIFY(PdfDocument::textWidth(QStringLiteral("W"), 10, true) > PdfDocument::textWidth(QStringLiteral("i"), 10, true));
+    QCOMPARE(PdfDocument::textWidth(QStringLiteral("í"), 10, false),
+             PdfDocument::textWidth(QStringLiteral("i"), 10, false));
+    QCOMPARE(PdfDocument::textWidth(QStringLiteral("Ñ"), 12, true),
+             PdfDocument::textWidth(QStringLiteral("N"), 12, true));
+    QVERIFY(PdfDocument::textWidth(QStringLiteral("W"), 10, true)
+            > PdfDocument::textWidth(QStringLiteral("i"), 10, true));
 }
 
 QTEST_GUILESS_MAIN(TestPdfDocument)

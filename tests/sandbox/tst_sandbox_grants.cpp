@@ -24,14 +24,12 @@ constexpr unsigned bit(int module)
 struct DemoUser {
     const char* login;
     const char* pass;
-    const char* modulos;  // as the README lists them
+    const char* modulos; // as the README lists them
 };
 
 const DemoUser kUsers[] = {
-    {"demo", "demo", "TTTTTTTTTTTT"},
-    {"vendedor", "vende123", "TTTTFFFTFFFF"},
-    {"chofer", "ruta123", "FFFFFFFFFTFF"},
-    {"gerente", "gerente123", "TTFTFFTTFFTT"},
+    {"demo", "demo", "TTTTTTTTTTTT"},         {"vendedor", "vende123", "TTTTFFFTFFFF"},
+    {"chofer", "ruta123", "FFFFFFFFFTFF"},    {"gerente", "gerente123", "TTFTFFTTFFTT"},
     {"almacen", "conteo123", "TFFFTFFFFFFF"},
 };
 
@@ -52,8 +50,8 @@ using Run = std::function<Outcome(SandboxFixture&, const QString& user, const QS
 
 struct Probe {
     const char* operation;
-    unsigned anyOf;   // the modules whose screens call it
-    unsigned allOf;   // modules needed besides
+    unsigned anyOf; // the modules whose screens call it
+    unsigned allOf; // modules needed besides
     Run run;
 };
 
@@ -224,7 +222,8 @@ void TestSandboxGrants::grants()
     const Outcome o = probes()[size_t(probe)].run(m_sandbox, user, pass);
     QVERIFY2(o.refused == !allowed, qPrintable(o.text));
     if (!allowed)
-        QVERIFY2(o.text.startsWith(QStringLiteral("El usuario %1 no tiene acceso al módulo de ").arg(user)), qPrintable(o.text));
+        QVERIFY2(o.text.startsWith(QStringLiteral("El usuario %1 no tiene acceso al módulo de ").arg(user)),
+                 qPrintable(o.text));
 }
 
 void TestSandboxGrants::invoicingNeedsItsModule_data()
@@ -233,12 +232,18 @@ void TestSandboxGrants::invoicingNeedsItsModule_data()
     QTest::addColumn<QString>("pass");
     QTest::addColumn<int>("proceso");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("seller sends an order to process") << "vendedor" << "vende123" << 1 << true;
-    QTest::newRow("seller invoices") << "vendedor" << "vende123" << 2 << false;
-    QTest::newRow("seller makes a ticket") << "vendedor" << "vende123" << 5 << false;
-    QTest::newRow("seller delivers only") << "vendedor" << "vende123" << 6 << false;
-    QTest::newRow("invoicing seller invoices") << "oibarra" << "celaya2024" << 2 << true;
-    QTest::newRow("manager invoices") << "gerente" << "gerente123" << 2 << false;
+    QTest::newRow("seller sends an order to process") << "vendedor"
+                                                      << "vende123" << 1 << true;
+    QTest::newRow("seller invoices") << "vendedor"
+                                     << "vende123" << 2 << false;
+    QTest::newRow("seller makes a ticket") << "vendedor"
+                                           << "vende123" << 5 << false;
+    QTest::newRow("seller delivers only") << "vendedor"
+                                          << "vende123" << 6 << false;
+    QTest::newRow("invoicing seller invoices") << "oibarra"
+                                               << "celaya2024" << 2 << true;
+    QTest::newRow("manager invoices") << "gerente"
+                                      << "gerente123" << 2 << false;
 }
 
 void TestSandboxGrants::invoicingNeedsItsModule()
@@ -248,9 +253,12 @@ void TestSandboxGrants::invoicingNeedsItsModule()
     QFETCH(int, proceso);
     QFETCH(bool, allowed);
     // An order of another user, in process.
-    const int nuCarro = m_sandbox.scalar(QStringLiteral("SELECT c.NuCarro FROM carros c JOIN usuarios u ON u.NuUser = c.NuUser"
-                                                        " WHERE c.NuEmpresa = 0 AND c.NuPaso = 1 AND c.FolioVenta = 0"
-                                                        " AND u.Login = 'demo' ORDER BY c.NuCarro LIMIT 1")).toInt();
+    const int nuCarro =
+        m_sandbox
+            .scalar(QStringLiteral("SELECT c.NuCarro FROM carros c JOIN usuarios u ON u.NuUser = c.NuUser"
+                                   " WHERE c.NuEmpresa = 0 AND c.NuPaso = 1 AND c.FolioVenta = 0"
+                                   " AND u.Login = 'demo' ORDER BY c.NuCarro LIMIT 1"))
+            .toInt();
     QVERIFY(nuCarro > 0);
     ops::Procesar_Carro::Request rq;
     rq.User = user;

@@ -73,7 +73,7 @@ private:
 };
 
 struct Answer {
-    int status = 0;  // 0: no answer (closed or timed out)
+    int status = 0; // 0: no answer (closed or timed out)
     QByteArray body;
 };
 
@@ -90,13 +90,13 @@ public:
     void send(const QByteArray& bytes)
     {
         m_socket.write(bytes);
-        while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {
-        }
+        while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {}
     }
     void post(const QByteArray& body, const QByteArray& extraHeaders = {})
     {
-        send("POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
-             + extraHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        send("POST " + QByteArray(kEndpoint)
+             + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n" + extraHeaders
+             + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     }
     Answer read(int timeoutMs = 10000)
     {
@@ -229,7 +229,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_store;  // built once, used by the servers that need demo data
+    QString m_store; // built once, used by the servers that need demo data
     std::unique_ptr<Sandbox> m_sandbox;
 };
 
@@ -261,7 +261,8 @@ void TestSandboxProcess::hugeBodyRefusedBeforeItIsRead()
 
     // A client that asks before sending gets the answer without sending anything.
     Client asking(m_sandbox->port());
-    asking.send("POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Length: 52428800\r\n\r\n");
+    asking.send("POST " + QByteArray(kEndpoint)
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Length: 52428800\r\n\r\n");
     QCOMPARE(asking.read().status, 413);
 }
 
@@ -271,7 +272,8 @@ void TestSandboxProcess::manyHugeUploadsAtOnce()
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < 6; ++i) {
         clients.push_back(std::make_unique<Client>(m_sandbox->port()));
-        clients.back()->send("POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 104857600\r\n\r\n"
+        clients.back()->send("POST " + QByteArray(kEndpoint)
+                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 104857600\r\n\r\n"
                              + QByteArray(2 * 1024 * 1024, 'x'));
     }
     for (auto& c : clients)
@@ -288,8 +290,8 @@ void TestSandboxProcess::bodiesBeingReceivedAreBounded()
 {
     // Eight uploads of the largest size announced and left waiting fill the
     // room for bodies: a ninth is told to come back; once they go, it is taken.
-    const QByteArray announce = "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nContent-Length: "
-        + QByteArray::number(kMaxBody) + "\r\n\r\n";
+    const QByteArray announce = "POST " + QByteArray(kEndpoint)
+        + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(kMaxBody) + "\r\n\r\n";
     std::vector<std::unique_ptr<Client>> waiting;
     for (int i = 0; i < 8; ++i) {
         waiting.push_back(std::make_unique<Client>(m_sandbox->port()));
@@ -303,14 +305,14 @@ void TestSandboxProcess::bodiesBeingReceivedAreBounded()
     QTest::qWait(300);
     Client later(m_sandbox->port());
     later.send(announce + QByteArray(kMaxBody, ' '));
-    QCOMPARE(later.read().status, 500);  // read whole, then refused as a request
+    QCOMPARE(later.read().status, 500); // read whole, then refused as a request
 }
 
 void TestSandboxProcess::sizeLimit_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("status");
-    QTest::newRow("the largest body taken") << kMaxBody << 500;  // read, then refused as a request
+    QTest::newRow("the largest body taken") << kMaxBody << 500; // read, then refused as a request
     QTest::newRow("one byte more") << kMaxBody + 1 << 413;
 }
 
@@ -323,7 +325,8 @@ void TestSandboxProcess::sizeLimit()
     const Answer a = c.read();
     QCOMPARE(a.status, status);
     if (status == 500)
-        QVERIFY2(QString::fromUtf8(a.body).contains(QStringLiteral("no es un XML bien formado")), a.body.left(400).constData());
+        QVERIFY2(QString::fromUtf8(a.body).contains(QStringLiteral("no es un XML bien formado")),
+                 a.body.left(400).constData());
 }
 
 void TestSandboxProcess::malformedHttp_data()
@@ -341,7 +344,8 @@ void TestSandboxProcess::malformedHttp_data()
     QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x01\x01\xfc\x03\x03\r\n\r\n") << 400;
     QTest::newRow("unknown path") << QByteArray("GET /nada HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
     QTest::newRow("GET of the endpoint") << ("GET " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\n\r\n") << 405;
-    QTest::newRow("service description") << QByteArray("GET /WSKorvel.dll/wsdl/Ikorvel HTTP/1.1\r\nHost: x\r\n\r\n") << 200;
+    QTest::newRow("service description") << QByteArray("GET /WSKorvel.dll/wsdl/Ikorvel HTTP/1.1\r\nHost: x\r\n\r\n")
+                                         << 200;
 }
 
 void TestSandboxProcess::malformedHttp()
@@ -361,9 +365,11 @@ void TestSandboxProcess::keepAliveAndPipelining()
     company.ID = 1;
     // Three requests written at once are answered in order on one connection.
     c.send("GET /WSKorvel.dll/wsdl/Ikorvel HTTP/1.1\r\nHost: x\r\n\r\n"
-           "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(version.size())
-           + "\r\n\r\n" + version + "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nContent-Length: "
-           + QByteArray::number(envelope<ops::GetEmpresa>(company).size()) + "\r\n\r\n" + envelope<ops::GetEmpresa>(company));
+           "POST "
+           + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(version.size())
+           + "\r\n\r\n" + version + "POST " + QByteArray(kEndpoint)
+           + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(envelope<ops::GetEmpresa>(company).size())
+           + "\r\n\r\n" + envelope<ops::GetEmpresa>(company));
     const Answer description = c.read();
     QCOMPARE(description.status, 200);
     QVERIFY(description.body.contains("Ikorvelservice"));
@@ -434,9 +440,10 @@ void TestSandboxProcess::lastErrorOfTheCallersOwnSession()
 
     // Credentials sent with UltimoError itself name the session.
     Client withCredentials(port, QStringLiteral("127.0.0.3"));
-    withCredentials.post("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-                         "<NS1:UltimoError xmlns:NS1=\"urn:korvelIntf-Ikorvel\"><User>demo</User><Pass>mala</Pass></NS1:UltimoError>"
-                         "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    withCredentials.post(
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+        "<NS1:UltimoError xmlns:NS1=\"urn:korvelIntf-Ikorvel\"><User>demo</User><Pass>mala</Pass></NS1:UltimoError>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
     QVERIFY(withCredentials.read().body.contains("Usuario o contraseña incorrectos"));
 
     // A client that opens a connection per call is known by its address for a while.
@@ -478,7 +485,9 @@ void TestSandboxProcess::wrongPasswordsWait()
     t.start();
     int checked = 0;
     for (int i = 0; i < 300; ++i)
-        checked += login(usual.port(), QStringLiteral("almacen"), QStringLiteral("x%1").arg(i)).Msg.startsWith(u"Usuario") ? 1 : 0;
+        checked +=
+            login(usual.port(), QStringLiteral("almacen"), QStringLiteral("x%1").arg(i)).Msg.startsWith(u"Usuario") ? 1
+                                                                                                                    : 0;
     qInfo("300 wrong passwords in %lld ms: %d of them checked, the rest told to wait", t.elapsed(), checked);
     QCOMPARE(checked, 5);
     QVERIFY(!login(usual.port(), QStringLiteral("almacen"), QStringLiteral("conteo123")).result);
@@ -501,7 +510,7 @@ void TestSandboxProcess::killedFirstStart()
         first.start(QStringLiteral(KORVEL_SANDBOX_PATH), {"--port", "0", "--db", db});
         QVERIFY(first.waitForStarted(5000));
         QTest::qWait(afterMs);
-        first.kill();  // SIGKILL
+        first.kill(); // SIGKILL
         QVERIFY(first.waitForFinished(5000));
         // Either nothing was put in place or the whole store was.
         if (QFile::exists(db))
@@ -516,9 +525,12 @@ void TestSandboxProcess::damagedStoreRefused_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("says");
-    QTest::newRow("pages overwritten") << "pages" << "está dañada";
-    QTest::newRow("header overwritten") << "header" << "no se puede leer";
-    QTest::newRow("empty file") << "empty" << "no tiene los datos de demostración";
+    QTest::newRow("pages overwritten") << "pages"
+                                       << "está dañada";
+    QTest::newRow("header overwritten") << "header"
+                                        << "no se puede leer";
+    QTest::newRow("empty file") << "empty"
+                                << "no tiene los datos de demostración";
 }
 
 void TestSandboxProcess::damagedStoreRefused()

@@ -38,7 +38,7 @@ private:
     };
     Http request(const QString& path, const QByteArray& postBody = {});
 
-    SandboxFixture m_sandbox;  // 0: default options; 1: one company, build 20185
+    SandboxFixture m_sandbox; // 0: default options; 1: one company, build 20185
     QNetworkAccessManager m_net;
 };
 
@@ -79,44 +79,99 @@ void TestSandboxSession::login_data()
     QTest::addColumn<QString>("pass");
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("modulos");     // expected grants, or the start of the message on refusal
+    QTest::addColumn<QString>("modulos"); // expected grants, or the start of the message on refusal
     QTest::addColumn<QString>("almacen");
-    QTest::addColumn<QString>("letters");     // Precio1..4
+    QTest::addColumn<QString>("letters"); // Precio1..4
     QTest::addColumn<QString>("nivel");
 
     const QString f = QStringLiteral("OP_KORVELMOVIL");
-    QTest::newRow("demo") << 0 << "demo" << "demo" << f << true << "TTTTTTTTTTTT" << "Matriz León" << "ABCD"
+    QTest::newRow("demo") << 0 << "demo"
+                          << "demo" << f << true << "TTTTTTTTTTTT"
+                          << "Matriz León"
+                          << "ABCD"
                           << "ABCDEFGHIJKLMNOPQRST";
-    QTest::newRow("user name in any case") << 0 << "DEMO" << "demo" << f << true << "TTTTTTTTTTTT" << "Matriz León"
-                                           << "ABCD" << "ABCDEFGHIJKLMNOPQRST";
-    QTest::newRow("seller without invoicing") << 0 << "vendedor" << "vende123" << f << true << "TTTTFFFTFFFF"
-                                              << "Matriz León" << "BCDE" << "BCDEF";
-    QTest::newRow("driver: deliveries only") << 0 << "chofer" << "ruta123" << f << true << "FFFFFFFFFTFF"
-                                             << "Matriz León" << "AAAA" << "";
-    QTest::newRow("manager: orders, statistics, authorization") << 0 << "gerente" << "gerente123" << f << true
-                                                                << "TTFTFFTTFFTT" << "Matriz León" << "ABCD" << "ABCDEFGH";
-    QTest::newRow("second company by prefix") << 0 << "1@demo" << "demo" << f << true << "TTTTTTTTTTTT"
-                                              << "Bodega Aguascalientes" << "ABCD" << "ABCDEFGHIJKLMNOPQRST";
-    QTest::newRow("first company by prefix") << 0 << "0@vendedor" << "vende123" << f << true << "TTTTFFFTFFFF"
-                                             << "Matriz León" << "BCDE" << "BCDEF";
-    QTest::newRow("single company: first one") << 1 << "demo" << "demo" << f << true << "TTTTTTTTTTTT" << "Matriz León"
-                                               << "ABCD" << "ABCDEFGHIJKLMNOPQRST";
+    QTest::newRow("user name in any case") << 0 << "DEMO"
+                                           << "demo" << f << true << "TTTTTTTTTTTT"
+                                           << "Matriz León"
+                                           << "ABCD"
+                                           << "ABCDEFGHIJKLMNOPQRST";
+    QTest::newRow("seller without invoicing") << 0 << "vendedor"
+                                              << "vende123" << f << true << "TTTTFFFTFFFF"
+                                              << "Matriz León"
+                                              << "BCDE"
+                                              << "BCDEF";
+    QTest::newRow("driver: deliveries only") << 0 << "chofer"
+                                             << "ruta123" << f << true << "FFFFFFFFFTFF"
+                                             << "Matriz León"
+                                             << "AAAA"
+                                             << "";
+    QTest::newRow("manager: orders, statistics, authorization") << 0 << "gerente"
+                                                                << "gerente123" << f << true << "TTFTFFTTFFTT"
+                                                                << "Matriz León"
+                                                                << "ABCD"
+                                                                << "ABCDEFGH";
+    QTest::newRow("second company by prefix") << 0 << "1@demo"
+                                              << "demo" << f << true << "TTTTTTTTTTTT"
+                                              << "Bodega Aguascalientes"
+                                              << "ABCD"
+                                              << "ABCDEFGHIJKLMNOPQRST";
+    QTest::newRow("first company by prefix") << 0 << "0@vendedor"
+                                             << "vende123" << f << true << "TTTTFFFTFFFF"
+                                             << "Matriz León"
+                                             << "BCDE"
+                                             << "BCDEF";
+    QTest::newRow("single company: first one") << 1 << "demo"
+                                               << "demo" << f << true << "TTTTTTTTTTTT"
+                                               << "Matriz León"
+                                               << "ABCD"
+                                               << "ABCDEFGHIJKLMNOPQRST";
 
-    QTest::newRow("wrong password") << 0 << "demo" << "Demo" << f << false << "Usuario o contraseña incorrectos" << "" << "" << "";
-    QTest::newRow("unknown user") << 0 << "nadie" << "demo" << f << false << "Usuario o contraseña incorrectos" << "" << "" << "";
-    QTest::newRow("empty user") << 0 << "" << "" << f << false << "Debe indicar" << "" << "" << "";
-    QTest::newRow("user of the other company") << 0 << "1@almacen" << "conteo123" << f << false
-                                               << "Usuario o contraseña incorrectos" << "" << "" << "";
-    QTest::newRow("company that does not exist") << 0 << "7@demo" << "demo" << f << false << "La empresa 7 no existe"
-                                                 << "" << "" << "";
-    QTest::newRow("single company: no second one") << 1 << "1@demo" << "demo" << f << false << "La empresa 1 no existe"
-                                                   << "" << "" << "";
-    QTest::newRow("no mobile permission") << 0 << "caja" << "caja123" << f << false << "El usuario caja no tiene acceso"
-                                          << "" << "" << "";
-    QTest::newRow("inactive user") << 0 << "rsalinas" << "rsalinas" << f << false << "El usuario rsalinas está dado de baja"
-                                   << "" << "" << "";
-    QTest::newRow("unknown permission") << 0 << "demo" << "demo" << "OP_OTRA" << false << "Permiso desconocido" << ""
-                                        << "" << "";
+    QTest::newRow("wrong password") << 0 << "demo"
+                                    << "Demo" << f << false << "Usuario o contraseña incorrectos"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("unknown user") << 0 << "nadie"
+                                  << "demo" << f << false << "Usuario o contraseña incorrectos"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("empty user") << 0 << ""
+                                << "" << f << false << "Debe indicar"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("user of the other company") << 0 << "1@almacen"
+                                               << "conteo123" << f << false << "Usuario o contraseña incorrectos"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("company that does not exist") << 0 << "7@demo"
+                                                 << "demo" << f << false << "La empresa 7 no existe"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("single company: no second one") << 1 << "1@demo"
+                                                   << "demo" << f << false << "La empresa 1 no existe"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+    QTest::newRow("no mobile permission") << 0 << "caja"
+                                          << "caja123" << f << false << "El usuario caja no tiene acceso"
+                                          << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("inactive user") << 0 << "rsalinas"
+                                   << "rsalinas" << f << false << "El usuario rsalinas está dado de baja"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("unknown permission") << 0 << "demo"
+                                        << "demo"
+                                        << "OP_OTRA" << false << "Permiso desconocido"
+                                        << ""
+                                        << ""
+                                        << "";
 }
 
 void TestSandboxSession::login()
@@ -157,7 +212,9 @@ void TestSandboxSession::login()
     QVERIFY(rs.Msg.startsWith(QStringLiteral("Bienvenido")));
     // The warehouse answered belongs to the company of the login name.
     const int company = user.startsWith(QLatin1String("1@")) ? 1 : 0;
-    QCOMPARE(m_sandbox.scalar(QStringLiteral("SELECT NuEmpresa FROM almacenes WHERE NuAlmacen = ?"), {rs.NuAlmacen}).toInt(), company);
+    QCOMPARE(
+        m_sandbox.scalar(QStringLiteral("SELECT NuEmpresa FROM almacenes WHERE NuAlmacen = ?"), {rs.NuAlmacen}).toInt(),
+        company);
 }
 
 void TestSandboxSession::companyRecord_data()
@@ -246,14 +303,19 @@ void TestSandboxSession::faultsKeepTheServerAnswering()
         });
     };
 
-    QCOMPARE(faultOf([](Ikorvel& p) { p.ListaProducto_Consulta(QStringLiteral("demo"), QStringLiteral("mala"), QStringLiteral("@a")); }),
+    QCOMPARE(faultOf([](Ikorvel& p) {
+                 p.ListaProducto_Consulta(QStringLiteral("demo"), QStringLiteral("mala"), QStringLiteral("@a"));
+             }),
              QStringLiteral("Usuario o contraseña incorrectos"));
     QCOMPARE(onWorker([&proxy] { return proxy.UltimoError(); }), QStringLiteral("Usuario o contraseña incorrectos"));
-    QCOMPARE(faultOf([](Ikorvel& p) { p.ListaCliente_Consulta(QStringLiteral("7@demo"), QStringLiteral("demo"), 1, QStringLiteral("%A%")); }),
+    QCOMPARE(faultOf([](Ikorvel& p) {
+                 p.ListaCliente_Consulta(QStringLiteral("7@demo"), QStringLiteral("demo"), 1, QStringLiteral("%A%"));
+             }),
              QStringLiteral("La empresa 7 no existe en este servidor"));
     QCOMPARE(faultOf([](Ikorvel& p) {
                  QString ficha;
-                 p.ObtenerFotoProducto(QStringLiteral("caja"), QStringLiteral("caja123"), QStringLiteral("10130"), ficha);
+                 p.ObtenerFotoProducto(QStringLiteral("caja"), QStringLiteral("caja123"), QStringLiteral("10130"),
+                                       ficha);
              }),
              QStringLiteral("El usuario caja no tiene acceso a Korvel Móvil"));
 
@@ -279,7 +341,9 @@ void TestSandboxSession::faultsKeepTheServerAnswering()
 
     // And the next ordinary call is answered as always.
     const QString count = onWorker([&proxy] {
-        return QString::number(proxy.ListaProducto_Consulta(QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("@martillo")).Count);
+        return QString::number(
+            proxy.ListaProducto_Consulta(QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("@martillo"))
+                .Count);
     });
     QVERIFY2(count.toInt() > 0, qPrintable(count));
     QCOMPARE(onWorker([&proxy] { return QString::number(proxy.VersionWS()); }), QStringLiteral("20192"));
@@ -289,9 +353,13 @@ void TestSandboxSession::photosOverHttp_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("status");
-    const QString withPhoto = m_sandbox.scalar(QStringLiteral("SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL ORDER BY ID")).toString();
-    const QString withoutPhoto = m_sandbox.scalar(QStringLiteral("SELECT ID FROM productos WHERE ID NOT IN"
-                                                                 " (SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL) ORDER BY ID")).toString();
+    const QString withPhoto =
+        m_sandbox.scalar(QStringLiteral("SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL ORDER BY ID")).toString();
+    const QString withoutPhoto =
+        m_sandbox
+            .scalar(QStringLiteral("SELECT ID FROM productos WHERE ID NOT IN"
+                                   " (SELECT ID FROM producto_fotos WHERE Foto IS NOT NULL) ORDER BY ID"))
+            .toString();
     QVERIFY(!withPhoto.isEmpty() && !withoutPhoto.isEmpty());
     QTest::newRow("product with photo") << QStringLiteral("/fotos/%1.jpg").arg(withPhoto) << 200;
     QTest::newRow("key in lower case") << QStringLiteral("/fotos/%1.jpg").arg(withPhoto.toLower()) << 200;

@@ -184,13 +184,15 @@ void TestSandboxStore::coverage_data()
     row("clients without position", "SELECT COUNT(*) FROM clientes WHERE Latitud = 0 AND EsPublicoGeneral = 0", 1);
     row("order steps of the last weeks", "SELECT COUNT(DISTINCT NuPaso) FROM carros WHERE NuEmpresa = 0", 10);
     row("today's steps 0, 1, 2 and 9",
-        "SELECT COUNT(DISTINCT NuPaso) FROM carros WHERE Fecha = date('now', 'localtime') AND NuPaso IN (0, 1, 2, 9)", 4);
+        "SELECT COUNT(DISTINCT NuPaso) FROM carros WHERE Fecha = date('now', 'localtime') AND NuPaso IN (0, 1, 2, 9)",
+        4);
     row("pending price requests", "SELECT COUNT(*) FROM autorizaciones_precio WHERE Estado = 'R'", 3);
     row("decided price requests", "SELECT COUNT(*) FROM autorizaciones_precio WHERE Estado IN ('A', 'D', 'd')", 3);
     row("sales on the road", "SELECT COUNT(*) FROM ventas WHERE EstatusEntrega = 1 AND NuChofer > 0", 3);
     row("registered deliveries with signature", "SELECT COUNT(*) FROM entregas WHERE Firma IS NOT NULL", 5);
     row("stamped invoices with QR text",
-        "SELECT COUNT(*) FROM ventas v JOIN timbres t ON t.NuTimbre = v.NuTimbre WHERE t.QRCodeMin LIKE 'https://%'", 100);
+        "SELECT COUNT(*) FROM ventas v JOIN timbres t ON t.NuTimbre = v.NuTimbre WHERE t.QRCodeMin LIKE 'https://%'",
+        100);
     row("invoices waiting for their stamp", "SELECT COUNT(*) FROM ventas WHERE Tipo = 2 AND NuTimbre IS NULL", 1);
     row("open debts", "SELECT COUNT(*) FROM cliente_movs WHERE ImporteDeuda > 0", 50);
     row("open dollar debts", "SELECT COUNT(*) FROM cliente_movs WHERE ImporteDeuda > 0 AND NuMoneda = 2", 1);
@@ -198,9 +200,13 @@ void TestSandboxStore::coverage_data()
     row("payments with receipt CFDI", "SELECT COUNT(*) FROM abonos WHERE NuTimbre IS NOT NULL", 100);
     row("credit notes", "SELECT COUNT(*) FROM notas_credito", 10);
     row("months of last year with sales",
-        "SELECT COUNT(DISTINCT substr(Fecha, 1, 7)) FROM ventas WHERE substr(Fecha, 1, 4) = strftime('%Y', 'now', '-1 year')", 12);
+        "SELECT COUNT(DISTINCT substr(Fecha, 1, 7)) FROM ventas WHERE substr(Fecha, 1, 4) = strftime('%Y', 'now', '-1 "
+        "year')",
+        12);
     row("months of last year with purchases",
-        "SELECT COUNT(DISTINCT substr(Fecha, 1, 7)) FROM compras WHERE substr(Fecha, 1, 4) = strftime('%Y', 'now', '-1 year')", 12);
+        "SELECT COUNT(DISTINCT substr(Fecha, 1, 7)) FROM compras WHERE substr(Fecha, 1, 4) = strftime('%Y', 'now', '-1 "
+        "year')",
+        12);
     row("warehouses selling", "SELECT COUNT(DISTINCT NuAlmacen) FROM ventas", 5);
     row("open count lists", "SELECT COUNT(*) FROM listas_inv WHERE Abierta = 1", 2);
     row("closed count lists", "SELECT COUNT(*) FROM listas_inv WHERE Abierta = 0", 1);
@@ -217,10 +223,11 @@ void TestSandboxStore::coverage()
 
 void TestSandboxStore::consistency_data()
 {
-    QTest::addColumn<QString>("sql");  // counts the rows that break the rule
+    QTest::addColumn<QString>("sql"); // counts the rows that break the rule
     auto row = [](const char* name, const char* sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
     row("sale totals are the sums of their lines",
-        "SELECT COUNT(*) FROM ventas v WHERE abs(v.Total - (SELECT SUM(Total) FROM ventas_mov m WHERE m.FolioVenta = v.FolioVenta)) > 0.05");
+        "SELECT COUNT(*) FROM ventas v WHERE abs(v.Total - (SELECT SUM(Total) FROM ventas_mov m WHERE m.FolioVenta = "
+        "v.FolioVenta)) > 0.05");
     row("line totals are amount plus taxes",
         "SELECT COUNT(*) FROM ventas_mov WHERE abs(Total - (Importe - Descuento + IVA + IEPS + Total_Tasa2)) > 0.02");
     row("debts between zero and the original",
@@ -237,29 +244,38 @@ void TestSandboxStore::consistency_data()
         " WHERE c.NuPaso = 2 AND (v.FolioVenta IS NULL OR v.NuCarro <> c.NuCarro)");
     row("orders not invoiced have no sale", "SELECT COUNT(*) FROM carros WHERE NuPaso <> 2 AND FolioVenta <> 0");
     row("order totals are the sums of their lines",
-        "SELECT COUNT(*) FROM carros c WHERE abs(c.Total - (SELECT SUM(Total) FROM carros_mov m WHERE m.NuCarro = c.NuCarro)) > 0.05");
+        "SELECT COUNT(*) FROM carros c WHERE abs(c.Total - (SELECT SUM(Total) FROM carros_mov m WHERE m.NuCarro = "
+        "c.NuCarro)) > 0.05");
     row("order lines name existing products",
         "SELECT COUNT(*) FROM carros_mov m LEFT JOIN productos p ON p.ID = m.NuProducto WHERE p.ID IS NULL");
     row("pending requests are marked on their lines",
-        "SELECT COUNT(*) FROM autorizaciones_precio a JOIN carros_mov m ON m.NuCarro_Mov = a.NuCarro_Mov WHERE m.REQ_AUTH <> a.Estado");
+        "SELECT COUNT(*) FROM autorizaciones_precio a JOIN carros_mov m ON m.NuCarro_Mov = a.NuCarro_Mov WHERE "
+        "m.REQ_AUTH <> a.Estado");
     row("orders waiting for a price carry the mark",
-        "SELECT COUNT(*) FROM carros c WHERE (c.REQ_AUTH = 'R') <> EXISTS (SELECT 1 FROM carros_mov m WHERE m.NuCarro = c.NuCarro AND m.REQ_AUTH = 'R')");
+        "SELECT COUNT(*) FROM carros c WHERE (c.REQ_AUTH = 'R') <> EXISTS (SELECT 1 FROM carros_mov m WHERE m.NuCarro "
+        "= c.NuCarro AND m.REQ_AUTH = 'R')");
     row("clients of an order belong to its company",
-        "SELECT COUNT(*) FROM carros c JOIN clientes k ON k.NuClienteKorvel = c.NuCliente WHERE k.NuEmpresa <> c.NuEmpresa");
+        "SELECT COUNT(*) FROM carros c JOIN clientes k ON k.NuClienteKorvel = c.NuCliente WHERE k.NuEmpresa <> "
+        "c.NuEmpresa");
     row("sales stay in the company's warehouses",
         "SELECT COUNT(*) FROM ventas v JOIN almacenes a ON a.NuAlmacen = v.NuAlmacen WHERE a.NuEmpresa <> v.NuEmpresa");
     row("current products have twenty prices",
-        "SELECT COUNT(*) FROM productos WHERE NuEstado = 0 AND min(Precio01, Precio02, Precio03, Precio04, Precio05, Precio06,"
+        "SELECT COUNT(*) FROM productos WHERE NuEstado = 0 AND min(Precio01, Precio02, Precio03, Precio04, Precio05, "
+        "Precio06,"
         " Precio07, Precio08, Precio09, Precio10, Precio11, Precio12, Precio13, Precio14, Precio15, Precio16, Precio17,"
         " Precio18, Precio19, Precio20) <= 0");
     row("prices above cost", "SELECT COUNT(*) FROM productos WHERE Precio20 > 0 AND Precio20 <= Costo");
     row("unused units have factor 1 and no name",
-        "SELECT COUNT(*) FROM productos WHERE (Unidad3 = '' AND (UXC3 <> 1 OR Barcode3 <> '')) OR (Unidad2 <> '' AND UXC2 <= 1)");
+        "SELECT COUNT(*) FROM productos WHERE (Unidad3 = '' AND (UXC3 <> 1 OR Barcode3 <> '')) OR (Unidad2 <> '' AND "
+        "UXC2 <= 1)");
     row("module strings have twelve positions", "SELECT COUNT(*) FROM usuarios WHERE length(Modulos) <> 12");
     row("exchange rates between 17 and 20",
-        "SELECT COUNT(*) FROM empresas WHERE TC_VentaCredito NOT BETWEEN 17 AND 20 OR TC_CobranzaCredito NOT BETWEEN 17 AND 20");
-    row("dollar sales carry their rate", "SELECT COUNT(*) FROM ventas WHERE NuMoneda = 2 AND TipoCambio NOT BETWEEN 16.5 AND 20.5");
-    row("nothing dated after now", "SELECT (SELECT COUNT(*) FROM ventas WHERE Fecha > strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'))"
+        "SELECT COUNT(*) FROM empresas WHERE TC_VentaCredito NOT BETWEEN 17 AND 20 OR TC_CobranzaCredito NOT BETWEEN "
+        "17 AND 20");
+    row("dollar sales carry their rate",
+        "SELECT COUNT(*) FROM ventas WHERE NuMoneda = 2 AND TipoCambio NOT BETWEEN 16.5 AND 20.5");
+    row("nothing dated after now",
+        "SELECT (SELECT COUNT(*) FROM ventas WHERE Fecha > strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime'))"
         " + (SELECT COUNT(*) FROM abonos WHERE FechaPago > date('now', 'localtime'))");
 }
 
@@ -271,7 +287,8 @@ void TestSandboxStore::consistency()
 
 void TestSandboxStore::barcodes()
 {
-    QSqlQuery q = m_store->exec(QStringLiteral("SELECT ID, Barcode1, Barcode2, Barcode3, Barcode4, Barcode5 FROM productos"));
+    QSqlQuery q =
+        m_store->exec(QStringLiteral("SELECT ID, Barcode1, Barcode2, Barcode3, Barcode4, Barcode5 FROM productos"));
     QSet<QString> seen;
     int count = 0;
     while (q.next()) {
@@ -304,9 +321,10 @@ void TestSandboxStore::photosAndSheets()
         }
         const QString ficha = q.value(2).toString();
         if (!ficha.isEmpty()) {
-            QVERIFY2(ficha.startsWith(QLatin1String("{\\rtf1\\ansi")) && ficha.endsWith(u'}'), qPrintable(q.value(0).toString()));
+            QVERIFY2(ficha.startsWith(QLatin1String("{\\rtf1\\ansi")) && ficha.endsWith(u'}'),
+                     qPrintable(q.value(0).toString()));
             QCOMPARE(ficha.count(u'{'), ficha.count(u'}'));
-            accents = accents || ficha.contains(QLatin1String("t\\'e9cnica"));  // "técnica" in RTF
+            accents = accents || ficha.contains(QLatin1String("t\\'e9cnica")); // "técnica" in RTF
         }
     }
     QVERIFY(photos > 0);

@@ -13,7 +13,10 @@ using namespace korvel::sandbox::testing;
 
 namespace {
 
-const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+const QByteArray kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+    "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
 
 // An envelope around `body`, with an optional header.
 QByteArray envelope(const QByteArray& body, const QByteArray& header = {})
@@ -35,7 +38,7 @@ QByteArray products(const QByteArray& user, const QByteArray& pass, const QByteA
 
 struct Reply {
     int status = 0;
-    QString code;  // empty: no fault
+    QString code; // empty: no fault
     QString text;
 };
 
@@ -74,17 +77,22 @@ private:
 void TestSandboxStrict::requests_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("soapAction");  // null: no header
-    QTest::addColumn<QString>("code");           // empty: answered
-    QTest::addColumn<QString>("text");           // part of the fault text
+    QTest::addColumn<QByteArray>("soapAction"); // null: no header
+    QTest::addColumn<QString>("code");          // empty: answered
+    QTest::addColumn<QString>("text");          // part of the fault text
 
     const QByteArray action = "urn:korvelIntf-Ikorvel#VersionWS";
     const QString client = QStringLiteral("SOAP-ENV:Client");
-    QTest::newRow("well formed") << envelope(kVersion) << action << "" << "";
-    QTest::newRow("no SOAPAction") << envelope(kVersion) << QByteArray() << "" << "";
-    QTest::newRow("empty SOAPAction") << envelope(kVersion) << QByteArray("") << "" << "";
-    QTest::newRow("quoted SOAPAction") << envelope(kVersion) << ("\"" + action + "\"") << "" << "";
-    QTest::newRow("default namespace") << envelope("<VersionWS xmlns=\"urn:korvelIntf-Ikorvel\"/>") << action << "" << "";
+    QTest::newRow("well formed") << envelope(kVersion) << action << ""
+                                 << "";
+    QTest::newRow("no SOAPAction") << envelope(kVersion) << QByteArray() << ""
+                                   << "";
+    QTest::newRow("empty SOAPAction") << envelope(kVersion) << QByteArray("") << ""
+                                      << "";
+    QTest::newRow("quoted SOAPAction") << envelope(kVersion) << ("\"" + action + "\"") << ""
+                                       << "";
+    QTest::newRow("default namespace") << envelope("<VersionWS xmlns=\"urn:korvelIntf-Ikorvel\"/>") << action << ""
+                                       << "";
     QTest::newRow("SOAPAction of another operation")
         << envelope(kVersion) << QByteArray("urn:korvelIntf-Ikorvel#GetEmpresa") << client
         << "SOAPAction «urn:korvelIntf-Ikorvel#GetEmpresa» no corresponde a la operación VersionWS";
@@ -92,11 +100,12 @@ void TestSandboxStrict::requests_data()
                                                    << "no corresponde a la operación VersionWS";
     QTest::newRow("call in another namespace")
         << envelope("<NS1:VersionWS xmlns:NS1=\"urn:otro-servicio\"/>") << action << client
-        << "La operación VersionWS llegó en «urn:otro-servicio»; las operaciones de este servicio son de «urn:korvelIntf-Ikorvel»";
-    QTest::newRow("call without namespace") << envelope("<VersionWS/>") << action << client
-                                            << "La operación VersionWS llegó sin espacio de nombres";
-    QTest::newRow("undeclared element prefix") << envelope("<NS9:VersionWS/>") << action << client
-                                               << "El prefijo «NS9» de «NS9:VersionWS» no está declarado";
+        << "La operación VersionWS llegó en «urn:otro-servicio»; las operaciones de este servicio son de "
+           "«urn:korvelIntf-Ikorvel»";
+    QTest::newRow("call without namespace")
+        << envelope("<VersionWS/>") << action << client << "La operación VersionWS llegó sin espacio de nombres";
+    QTest::newRow("undeclared element prefix")
+        << envelope("<NS9:VersionWS/>") << action << client << "El prefijo «NS9» de «NS9:VersionWS» no está declarado";
     QTest::newRow("undeclared attribute prefix")
         << envelope("<NS1:VersionWS xmlns:NS1=\"urn:korvelIntf-Ikorvel\" NS7:x=\"1\"/>") << action << client
         << "El prefijo «NS7» de «NS7:x» no está declarado";
@@ -108,31 +117,37 @@ void TestSandboxStrict::requests_data()
         << "El prefijo «NS1» de «NS1:Otro» no está declarado";
     QTest::newRow("header to be understood")
         << envelope(kVersion, "<h:Sesion xmlns:h=\"urn:ejemplo\" SOAP-ENV:mustUnderstand=\"1\">x</h:Sesion>") << action
-        << "SOAP-ENV:MustUnderstand" << "El encabezado «Sesion» (espacio de nombres «urn:ejemplo») es obligatorio";
-    QTest::newRow("optional header")
-        << envelope(kVersion, "<h:Sesion xmlns:h=\"urn:ejemplo\" SOAP-ENV:mustUnderstand=\"0\">x</h:Sesion>") << action << ""
-        << "";
-    QTest::newRow("header for another actor")
-        << envelope(kVersion, "<h:Sesion xmlns:h=\"urn:ejemplo\" SOAP-ENV:actor=\"urn:otro\" SOAP-ENV:mustUnderstand=\"1\">x</h:Sesion>")
-        << action << "" << "";
-    QTest::newRow("SOAP 1.2 envelope")
-        << QByteArray("<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>" + kVersion
-                      + "</env:Body></env:Envelope>")
-        << action << "SOAP-ENV:VersionMismatch" << "Versión de SOAP no admitida (SOAP 1.2)";
+        << "SOAP-ENV:MustUnderstand"
+        << "El encabezado «Sesion» (espacio de nombres «urn:ejemplo») es obligatorio";
+    QTest::newRow("optional header") << envelope(
+        kVersion, "<h:Sesion xmlns:h=\"urn:ejemplo\" SOAP-ENV:mustUnderstand=\"0\">x</h:Sesion>")
+                                     << action << ""
+                                     << "";
+    QTest::newRow("header for another actor") << envelope(
+        kVersion,
+        "<h:Sesion xmlns:h=\"urn:ejemplo\" SOAP-ENV:actor=\"urn:otro\" SOAP-ENV:mustUnderstand=\"1\">x</h:Sesion>")
+                                              << action << ""
+                                              << "";
+    QTest::newRow("SOAP 1.2 envelope") << QByteArray(
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>" + kVersion
+        + "</env:Body></env:Envelope>") << action
+                                       << "SOAP-ENV:VersionMismatch"
+                                       << "Versión de SOAP no admitida (SOAP 1.2)";
     QTest::newRow("not an envelope") << QByteArray("<VersionWS/>") << action << client << "no es un sobre SOAP";
     QTest::newRow("no body") << QByteArray(kHead + "</SOAP-ENV:Envelope>") << action << client << "no tiene cuerpo";
     QTest::newRow("empty body") << envelope("") << action << client << "falta la operación";
     QTest::newRow("header after the body")
-        << QByteArray(kHead + "<SOAP-ENV:Body>" + kVersion + "</SOAP-ENV:Body><SOAP-ENV:Header/></SOAP-ENV:Envelope>") << action
-        << client << "Header fuera de lugar";
-    QTest::newRow("not well formed") << QByteArray("<no es soap") << QByteArray() << client << "no es un XML bien formado (línea 1";
+        << QByteArray(kHead + "<SOAP-ENV:Body>" + kVersion + "</SOAP-ENV:Body><SOAP-ENV:Header/></SOAP-ENV:Envelope>")
+        << action << client << "Header fuera de lugar";
+    QTest::newRow("not well formed") << QByteArray("<no es soap") << QByteArray() << client
+                                     << "no es un XML bien formado (línea 1";
     QTest::newRow("document type declaration")
         << QByteArray("<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" + envelope(kVersion)) << action << client << "(DTD)";
-    QTest::newRow("unknown operation")
-        << envelope("<NS1:Inventada xmlns:NS1=\"urn:korvelIntf-Ikorvel\"/>") << QByteArray() << client
-        << "Operación desconocida: Inventada";
+    QTest::newRow("unknown operation") << envelope("<NS1:Inventada xmlns:NS1=\"urn:korvelIntf-Ikorvel\"/>")
+                                       << QByteArray() << client << "Operación desconocida: Inventada";
     QTest::newRow("parameter of the wrong type")
-        << envelope("<NS1:GetEmpresa xmlns:NS1=\"urn:korvelIntf-Ikorvel\"><ID xsi:type=\"xsd:int\">uno</ID></NS1:GetEmpresa>")
+        << envelope("<NS1:GetEmpresa xmlns:NS1=\"urn:korvelIntf-Ikorvel\"><ID "
+                    "xsi:type=\"xsd:int\">uno</ID></NS1:GetEmpresa>")
         << QByteArray() << client << "El parámetro ID de GetEmpresa debe ser un número entero; llegó «uno»";
 }
 
@@ -166,7 +181,8 @@ void TestSandboxStrict::proxyRequestsPass_data()
     QTest::newRow("Cliente_AbonoMultiple") << soap::encodeRequest(ops::Cliente_AbonoMultiple::info(), &payment)
                                            << ops::Cliente_AbonoMultiple::info().soapAction();
     const ops::VersionWS::Request none;
-    QTest::newRow("VersionWS") << soap::encodeRequest(ops::VersionWS::info(), &none) << ops::VersionWS::info().soapAction();
+    QTest::newRow("VersionWS") << soap::encodeRequest(ops::VersionWS::info(), &none)
+                               << ops::VersionWS::info().soapAction();
 }
 
 void TestSandboxStrict::proxyRequestsPass()
@@ -180,7 +196,7 @@ void TestSandboxStrict::proxyRequestsPass()
 
 void TestSandboxStrict::credentialsBeforeTheRest_data()
 {
-    QTest::addColumn<QByteArray>("rest");  // after User and Pass: wrong on purpose
+    QTest::addColumn<QByteArray>("rest"); // after User and Pass: wrong on purpose
     QTest::newRow("undeclared prefix further on") << QByteArray("<NS8:Nada/>");
     QTest::newRow("a large parameter further on")
         << ("<Relleno xsi:type=\"xsd:string\">" + QByteArray(3 * 1024 * 1024, 'x') + "</Relleno><NS8:Nada/>");

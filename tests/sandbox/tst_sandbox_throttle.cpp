@@ -19,8 +19,8 @@ private slots:
 
 void TestSandboxThrottle::wait_data()
 {
-    QTest::addColumn<QList<qint64>>("failures");  // times of wrong passwords for "demo", ms
-    QTest::addColumn<bool>("success");            // a right password after them (when not locked)
+    QTest::addColumn<QList<qint64>>("failures"); // times of wrong passwords for "demo", ms
+    QTest::addColumn<bool>("success");           // a right password after them (when not locked)
     QTest::addColumn<qint64>("at");
     QTest::addColumn<qint64>("wait");
     const QList<qint64> fiveQuick{0, 1000, 2000, 3000, 4000};

@@ -69,10 +69,7 @@ public:
         return {};
     }
 
-    QString lastError()
-    {
-        return call<ops::UltimoError>({}).result;
-    }
+    QString lastError() { return call<ops::UltimoError>({}).result; }
 
     // Inserts one row and returns its key.
     int insert(const QString& table, const QList<QPair<QString, QVariant>>& values)
@@ -89,10 +86,7 @@ public:
         return store().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
     }
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return store().scalar(sql, values);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return store().scalar(sql, values); }
 
 private:
     QTemporaryDir m_dir;

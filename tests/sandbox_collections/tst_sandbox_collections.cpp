@@ -59,7 +59,8 @@ private:
     // (580.00), a dollar document (100.00 USD) and a paid document.
     Account newAccount(const QString& name);
     int newClient(int company, const QString& name);
-    int newDocument(int company, int client, double balance, int currency = 1, const QString& due = QStringLiteral("2026-11-30"));
+    int newDocument(int company, int client, double balance, int currency = 1,
+                    const QString& due = QStringLiteral("2026-11-30"));
     double balance(int movement);
 
     ops::Cliente_AbonoMultiple::Request payment(const QString& movements, double amount, int currency = 1)
@@ -89,30 +90,33 @@ void TestSandboxCollections::initTestCase()
 
 int TestSandboxCollections::newClient(int company, const QString& name)
 {
-    return m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", company},
-                                                   {"Nombre", name},
-                                                   {"RFC", QStringLiteral("PRU010101AB1")},
-                                                   {"NuTipoPago", 2},
-                                                   {"DiasCredito", 30}});
+    return m_sb.insert(QStringLiteral("clientes"),
+                       {{"NuEmpresa", company},
+                        {"Nombre", name},
+                        {"RFC", QStringLiteral("PRU010101AB1")},
+                        {"NuTipoPago", 2},
+                        {"DiasCredito", 30}});
 }
 
 int TestSandboxCollections::newDocument(int company, int client, double amount, int currency, const QString& due)
 {
-    return m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", company},
-                                                       {"NuCliente", client},
-                                                       {"Tipo", 2},
-                                                       {"Fecha", QStringLiteral("2026-10-01")},
-                                                       {"FechaVence", due},
-                                                       {"NuMoneda", currency},
-                                                       {"Descripcion", QStringLiteral("Saldo inicial")},
-                                                       {"FolioUnico", QStringLiteral("SI-%1").arg(client)},
-                                                       {"ImporteOriginal", amount},
-                                                       {"ImporteDeuda", amount}});
+    return m_sb.insert(QStringLiteral("cliente_movs"),
+                       {{"NuEmpresa", company},
+                        {"NuCliente", client},
+                        {"Tipo", 2},
+                        {"Fecha", QStringLiteral("2026-10-01")},
+                        {"FechaVence", due},
+                        {"NuMoneda", currency},
+                        {"Descripcion", QStringLiteral("Saldo inicial")},
+                        {"FolioUnico", QStringLiteral("SI-%1").arg(client)},
+                        {"ImporteOriginal", amount},
+                        {"ImporteDeuda", amount}});
 }
 
 double TestSandboxCollections::balance(int movement)
 {
-    return m_sb.scalar(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement}).toDouble();
+    return m_sb.scalar(QStringLiteral("SELECT ImporteDeuda FROM cliente_movs WHERE NuCliente_Mov = ?"), {movement})
+        .toDouble();
 }
 
 TestSandboxCollections::Account TestSandboxCollections::newAccount(const QString& name)
@@ -122,90 +126,99 @@ TestSandboxCollections::Account TestSandboxCollections::newAccount(const QString
     static int folio = 90000;
     ++folio;
     a.invoiceUuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const int timbre = m_sb.insert(QStringLiteral("timbres"), {{"UUID", a.invoiceUuid},
-                                                              {"Fecha", QStringLiteral("2026-10-05T10:00:00")},
-                                                              {"FechaTimbrado", QStringLiteral("2026-10-05T10:01:00")},
-                                                              {"NuCertificadoSAT", QStringLiteral("00001000000509846663")},
-                                                              {"Sello", QStringLiteral("c2VsbG8gZGUgcHJ1ZWJh")},
-                                                              {"SelloSAT", QStringLiteral("c2VsbG8gU0FU")},
-                                                              {"CadenaTim", QStringLiteral("||1.1|x||")}});
-    a.invoiceSale = m_sb.insert(QStringLiteral("ventas"), {{"NuEmpresa", 0},
-                                                          {"NuAlmacen", 1},
-                                                          {"NuCliente", a.client},
-                                                          {"Tipo", 2},
-                                                          {"Serie", QStringLiteral("A")},
-                                                          {"Folio", folio},
-                                                          {"Fecha", QStringLiteral("2026-10-05T10:00:00")},
-                                                          {"SubTotal", 1000.0},
-                                                          {"IVA", 160.0},
-                                                          {"Total", 1160.0},
-                                                          {"Credito", 1},
-                                                          {"MetodoPago", QStringLiteral("PPD")},
-                                                          {"FormaPago", QStringLiteral("99")},
-                                                          {"UsoCFDI", QStringLiteral("G01")},
-                                                          {"NuTimbre", timbre},
-                                                          {"Receptor", name},
-                                                          {"RFCReceptor", QStringLiteral("PRU010101AB1")}});
+    const int timbre = m_sb.insert(QStringLiteral("timbres"),
+                                   {{"UUID", a.invoiceUuid},
+                                    {"Fecha", QStringLiteral("2026-10-05T10:00:00")},
+                                    {"FechaTimbrado", QStringLiteral("2026-10-05T10:01:00")},
+                                    {"NuCertificadoSAT", QStringLiteral("00001000000509846663")},
+                                    {"Sello", QStringLiteral("c2VsbG8gZGUgcHJ1ZWJh")},
+                                    {"SelloSAT", QStringLiteral("c2VsbG8gU0FU")},
+                                    {"CadenaTim", QStringLiteral("||1.1|x||")}});
+    a.invoiceSale = m_sb.insert(QStringLiteral("ventas"),
+                                {{"NuEmpresa", 0},
+                                 {"NuAlmacen", 1},
+                                 {"NuCliente", a.client},
+                                 {"Tipo", 2},
+                                 {"Serie", QStringLiteral("A")},
+                                 {"Folio", folio},
+                                 {"Fecha", QStringLiteral("2026-10-05T10:00:00")},
+                                 {"SubTotal", 1000.0},
+                                 {"IVA", 160.0},
+                                 {"Total", 1160.0},
+                                 {"Credito", 1},
+                                 {"MetodoPago", QStringLiteral("PPD")},
+                                 {"FormaPago", QStringLiteral("99")},
+                                 {"UsoCFDI", QStringLiteral("G01")},
+                                 {"NuTimbre", timbre},
+                                 {"Receptor", name},
+                                 {"RFCReceptor", QStringLiteral("PRU010101AB1")}});
     for (int line = 0; line < 2; ++line)
-        m_sb.insert(QStringLiteral("ventas_mov"), {{"FolioVenta", a.invoiceSale},
-                                                  {"ID", line == 0 ? QStringLiteral("PRUEBA-1") : QStringLiteral("PRUEBA-2")},
-                                                  {"Unidad", QStringLiteral("PZA")},
-                                                  {"Descripcion", line == 0 ? QStringLiteral("MARTILLO UÑA CURVA") : QStringLiteral("PINZA DE CORTE")},
-                                                  {"Cantidad", line == 0 ? 2.0 : 1.0},
-                                                  {"ValorUnitario", line == 0 ? 300.0 : 400.0},
-                                                  {"Importe", line == 0 ? 600.0 : 400.0},
-                                                  {"TasaIVA", 16.0},
-                                                  {"IVA", line == 0 ? 96.0 : 64.0},
-                                                  {"Total", line == 0 ? 696.0 : 464.0}});
-    a.invoiceDoc = m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                               {"NuCliente", a.client},
-                                                               {"Tipo", 1},
-                                                               {"FolioVenta", a.invoiceSale},
-                                                               {"Fecha", QStringLiteral("2026-10-05")},
-                                                               {"FechaVence", QStringLiteral("2026-11-04")},
-                                                               {"Descripcion", QStringLiteral("Factura A-%1").arg(folio)},
-                                                               {"SerieFactura", QStringLiteral("A")},
-                                                               {"FolioFactura", folio},
-                                                               {"ImporteOriginal", 1160.0},
-                                                               {"ImporteDeuda", 1160.0},
-                                                               {"UUID", a.invoiceUuid}});
-    a.ticketSale = m_sb.insert(QStringLiteral("ventas"), {{"NuEmpresa", 0},
-                                                         {"NuAlmacen", 1},
-                                                         {"NuCliente", a.client},
-                                                         {"Tipo", 5},
-                                                         {"Serie", QStringLiteral("T")},
-                                                         {"Folio", folio},
-                                                         {"Fecha", QStringLiteral("2026-10-20T16:30:00")},
-                                                         {"SubTotal", 500.0},
-                                                         {"IVA", 80.0},
-                                                         {"Total", 580.0},
-                                                         {"Credito", 1}});
-    m_sb.insert(QStringLiteral("ventas_mov"), {{"FolioVenta", a.ticketSale},
-                                              {"ID", QStringLiteral("PRUEBA-3")},
-                                              {"Descripcion", QStringLiteral("CINTA MÉTRICA 5 M")},
-                                              {"Cantidad", 5.0},
-                                              {"ValorUnitario", 100.0},
-                                              {"Importe", 500.0},
-                                              {"IVA", 80.0},
-                                              {"Total", 580.0}});
-    a.ticketDoc = m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                              {"NuCliente", a.client},
-                                                              {"Tipo", 1},
-                                                              {"FolioVenta", a.ticketSale},
-                                                              {"Fecha", QStringLiteral("2026-10-20")},
-                                                              {"FechaVence", QStringLiteral("2026-11-19")},
-                                                              {"Descripcion", QStringLiteral("Ticket T-%1").arg(folio)},
-                                                              {"SerieTicket", QStringLiteral("T")},
-                                                              {"FolioTicket", folio},
-                                                              {"ImporteOriginal", 580.0},
-                                                              {"ImporteDeuda", 580.0}});
+        m_sb.insert(
+            QStringLiteral("ventas_mov"),
+            {{"FolioVenta", a.invoiceSale},
+             {"ID", line == 0 ? QStringLiteral("PRUEBA-1") : QStringLiteral("PRUEBA-2")},
+             {"Unidad", QStringLiteral("PZA")},
+             {"Descripcion", line == 0 ? QStringLiteral("MARTILLO UÑA CURVA") : QStringLiteral("PINZA DE CORTE")},
+             {"Cantidad", line == 0 ? 2.0 : 1.0},
+             {"ValorUnitario", line == 0 ? 300.0 : 400.0},
+             {"Importe", line == 0 ? 600.0 : 400.0},
+             {"TasaIVA", 16.0},
+             {"IVA", line == 0 ? 96.0 : 64.0},
+             {"Total", line == 0 ? 696.0 : 464.0}});
+    a.invoiceDoc = m_sb.insert(QStringLiteral("cliente_movs"),
+                               {{"NuEmpresa", 0},
+                                {"NuCliente", a.client},
+                                {"Tipo", 1},
+                                {"FolioVenta", a.invoiceSale},
+                                {"Fecha", QStringLiteral("2026-10-05")},
+                                {"FechaVence", QStringLiteral("2026-11-04")},
+                                {"Descripcion", QStringLiteral("Factura A-%1").arg(folio)},
+                                {"SerieFactura", QStringLiteral("A")},
+                                {"FolioFactura", folio},
+                                {"ImporteOriginal", 1160.0},
+                                {"ImporteDeuda", 1160.0},
+                                {"UUID", a.invoiceUuid}});
+    a.ticketSale = m_sb.insert(QStringLiteral("ventas"),
+                               {{"NuEmpresa", 0},
+                                {"NuAlmacen", 1},
+                                {"NuCliente", a.client},
+                                {"Tipo", 5},
+                                {"Serie", QStringLiteral("T")},
+                                {"Folio", folio},
+                                {"Fecha", QStringLiteral("2026-10-20T16:30:00")},
+                                {"SubTotal", 500.0},
+                                {"IVA", 80.0},
+                                {"Total", 580.0},
+                                {"Credito", 1}});
+    m_sb.insert(QStringLiteral("ventas_mov"),
+                {{"FolioVenta", a.ticketSale},
+                 {"ID", QStringLiteral("PRUEBA-3")},
+                 {"Descripcion", QStringLiteral("CINTA MÉTRICA 5 M")},
+                 {"Cantidad", 5.0},
+                 {"ValorUnitario", 100.0},
+                 {"Importe", 500.0},
+                 {"IVA", 80.0},
+                 {"Total", 580.0}});
+    a.ticketDoc = m_sb.insert(QStringLiteral("cliente_movs"),
+                              {{"NuEmpresa", 0},
+                               {"NuCliente", a.client},
+                               {"Tipo", 1},
+                               {"FolioVenta", a.ticketSale},
+                               {"Fecha", QStringLiteral("2026-10-20")},
+                               {"FechaVence", QStringLiteral("2026-11-19")},
+                               {"Descripcion", QStringLiteral("Ticket T-%1").arg(folio)},
+                               {"SerieTicket", QStringLiteral("T")},
+                               {"FolioTicket", folio},
+                               {"ImporteOriginal", 580.0},
+                               {"ImporteDeuda", 580.0}});
     a.dollarDoc = newDocument(0, a.client, 100.0, 2);
-    a.paidDoc = m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                            {"NuCliente", a.client},
-                                                            {"Fecha", QStringLiteral("2026-09-01")},
-                                                            {"FechaVence", QStringLiteral("2026-10-01")},
-                                                            {"ImporteOriginal", 300.0},
-                                                            {"ImporteDeuda", 0.0}});
+    a.paidDoc = m_sb.insert(QStringLiteral("cliente_movs"),
+                            {{"NuEmpresa", 0},
+                             {"NuCliente", a.client},
+                             {"Fecha", QStringLiteral("2026-09-01")},
+                             {"FechaVence", QStringLiteral("2026-10-01")},
+                             {"ImporteOriginal", 300.0},
+                             {"ImporteDeuda", 0.0}});
     return a;
 }
 
@@ -242,7 +255,8 @@ void TestSandboxCollections::openDocumentsByCurrency()
 void TestSandboxCollections::paymentOverTwoDocuments()
 {
     const Account a = newAccount(QStringLiteral("Tlapalería Dos Pagos"));
-    const int lastReceipt = m_sb.scalar(QStringLiteral("SELECT Ultimo FROM folios WHERE NuEmpresa = 0 AND Documento = 'RECIBO'")).toInt();
+    const int lastReceipt =
+        m_sb.scalar(QStringLiteral("SELECT Ultimo FROM folios WHERE NuEmpresa = 0 AND Documento = 'RECIBO'")).toInt();
 
     // 1,500.00 pays the invoice (1,160.00) and 340.00 of the ticket.
     const auto first = m_sb.call<ops::Cliente_AbonoMultiple>(payment(movementText({a.invoiceDoc, a.ticketDoc}), 1500));
@@ -311,7 +325,8 @@ void TestSandboxCollections::paymentOverTwoDocuments()
     QCOMPARE(secondCfdi.ArrayConcepto[0].NumParcialidad, 2);
     // Nothing paid here is a CFDI: the receipt is not stamped.
     QVERIFY(secondCfdi.UUID.isEmpty());
-    QVERIFY(m_sb.fault<ops::Cliente_AbonoMultiple>(payment(movementText({a.ticketDoc}), 1)).contains(QStringLiteral("ya está pagado")));
+    QVERIFY(m_sb.fault<ops::Cliente_AbonoMultiple>(payment(movementText({a.ticketDoc}), 1))
+                .contains(QStringLiteral("ya está pagado")));
 }
 
 void TestSandboxCollections::refusedPaymentsChangeNothing_data()
@@ -327,7 +342,8 @@ void TestSandboxCollections::refusedPaymentsChangeNothing_data()
 
     const QString r = QStringLiteral("R");
     const QString op = QStringLiteral("123");
-    QTest::newRow("one cent over the balance") << "%1,%2,0,0,0,0,0,0,0,0," << 1740.01 << 1 << 18.2 << r << op << 0 << "mayor a la deuda";
+    QTest::newRow("one cent over the balance")
+        << "%1,%2,0,0,0,0,0,0,0,0," << 1740.01 << 1 << 18.2 << r << op << 0 << "mayor a la deuda";
     QTest::newRow("paid document") << "%1,%3," << 10.0 << 1 << 18.2 << r << op << 0 << "ya está pagado";
     QTest::newRow("another company's document") << "%5," << 10.0 << 1 << 18.2 << r << op << 0 << "no existe";
     QTest::newRow("unknown movement") << "99999999," << 10.0 << 1 << 18.2 << r << op << 0 << "no existe";
@@ -336,16 +352,20 @@ void TestSandboxCollections::refusedPaymentsChangeNothing_data()
     QTest::newRow("negative movement") << "-%1," << 10.0 << 1 << 18.2 << r << op << 0 << "no es válida";
     QTest::newRow("decimal movement") << "%1.5," << 10.0 << 1 << 18.2 << r << op << 0 << "no es válida";
     QTest::newRow("repeated movement") << "%1,%1," << 10.0 << 1 << 18.2 << r << op << 0 << "repetido";
-    QTest::newRow("empty slots only") << "0,0,0,0,0,0,0,0,0,0," << 10.0 << 1 << 18.2 << r << op << 0 << "al menos un documento";
-    QTest::newRow("eleven documents") << "1,2,3,4,5,6,7,8,9,10,11," << 10.0 << 1 << 18.2 << r << op << 0 << "a lo más 10";
+    QTest::newRow("empty slots only") << "0,0,0,0,0,0,0,0,0,0," << 10.0 << 1 << 18.2 << r << op << 0
+                                      << "al menos un documento";
+    QTest::newRow("eleven documents") << "1,2,3,4,5,6,7,8,9,10,11," << 10.0 << 1 << 18.2 << r << op << 0
+                                      << "a lo más 10";
     QTest::newRow("negative amount") << "%1," << -5.0 << 1 << 18.2 << r << op << 0 << "mayor a cero";
     QTest::newRow("zero amount") << "%1," << 0.0 << 1 << 18.2 << r << op << 0 << "mayor a cero";
     QTest::newRow("a tenth of a cent") << "%1," << 0.001 << 1 << 18.2 << r << op << 0 << "debe ser de al menos";
     QTest::newRow("amount of 1e20") << "%1," << 1e20 << 1 << 18.2 << r << op << 0 << "demasiado grande";
     QTest::newRow("amount not a number") << "%1," << qQNaN() << 1 << 18.2 << r << op << 0 << "no es un número válido";
     QTest::newRow("infinite amount") << "%1," << qInf() << 1 << 18.2 << r << op << 0 << "no es un número válido";
-    QTest::newRow("rate not a number") << "%1," << 10.0 << 2 << qQNaN() << r << op << 0 << "tipo de cambio del abono no es un número";
-    QTest::newRow("rate of 1e15") << "%1," << 10.0 << 2 << 1e15 << r << op << 0 << "tipo de cambio del abono es demasiado grande";
+    QTest::newRow("rate not a number") << "%1," << 10.0 << 2 << qQNaN() << r << op << 0
+                                       << "tipo de cambio del abono no es un número";
+    QTest::newRow("rate of 1e15") << "%1," << 10.0 << 2 << 1e15 << r << op << 0
+                                  << "tipo de cambio del abono es demasiado grande";
     QTest::newRow("unknown currency") << "%1," << 10.0 << 3 << 18.2 << r << op << 0 << "moneda";
     QTest::newRow("dollars without rate") << "%1," << 10.0 << 2 << 0.0 << r << op << 0 << "tipo de cambio";
     QTest::newRow("unknown payment form") << "%1," << 10.0 << 1 << 18.2 << "X" << op << 0 << "forma de pago";
@@ -394,8 +414,10 @@ void TestSandboxCollections::exactBalanceAcceptedAndDollarDocumentPaidInPesos()
 {
     const Account a = newAccount(QStringLiteral("Cliente Exacto"));
     // A balance kept with a fraction of a cent is paid by its amount in cents.
-    m_sb.store().exec(QStringLiteral("UPDATE cliente_movs SET ImporteDeuda = 100.004 WHERE NuCliente_Mov = ?"), {a.ticketDoc});
-    QVERIFY(m_sb.fault<ops::Cliente_AbonoMultiple>(payment(movementText({a.ticketDoc}), 100.01)).contains(QStringLiteral("mayor")));
+    m_sb.store().exec(QStringLiteral("UPDATE cliente_movs SET ImporteDeuda = 100.004 WHERE NuCliente_Mov = ?"),
+                      {a.ticketDoc});
+    QVERIFY(m_sb.fault<ops::Cliente_AbonoMultiple>(payment(movementText({a.ticketDoc}), 100.01))
+                .contains(QStringLiteral("mayor")));
     QVERIFY(m_sb.call<ops::Cliente_AbonoMultiple>(payment(movementText({a.ticketDoc}), 100.00)).result);
     QCOMPARE(balance(a.ticketDoc), 0.0);
 
@@ -434,7 +456,8 @@ void TestSandboxCollections::concurrentPaymentsNeverPayTwice()
             auto rq = payment(movementText({movement}), 100.0);
             rq.NUMOPERACION = QStringLiteral("SPEI %1-%2").arg(reverse ? "B" : "A").arg(movement);
             int status = 0;
-            const QByteArray answer = server.handleSoap(soap::encodeRequest(ops::Cliente_AbonoMultiple::info(), &rq), &status);
+            const QByteArray answer =
+                server.handleSoap(soap::encodeRequest(ops::Cliente_AbonoMultiple::info(), &rq), &status);
             ops::Cliente_AbonoMultiple::Response rs;
             try {
                 soap::decodeResponse(answer, ops::Cliente_AbonoMultiple::info(), &rs);
@@ -454,9 +477,12 @@ void TestSandboxCollections::concurrentPaymentsNeverPayTwice()
     QCOMPARE(refused.load(), int(documents.size()));
     for (int movement : documents) {
         QCOMPARE(balance(movement), 0.0);
-        QCOMPARE(m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos_mov WHERE NuCliente_Mov = ?"), {movement}).toInt(), 1);
+        QCOMPARE(
+            m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos_mov WHERE NuCliente_Mov = ?"), {movement}).toInt(),
+            1);
     }
-    QCOMPARE(m_sb.scalar(QStringLiteral("SELECT SUM(Importe) FROM abonos WHERE NuCliente = ?"), {client}).toDouble(), 1200.0);
+    QCOMPARE(m_sb.scalar(QStringLiteral("SELECT SUM(Importe) FROM abonos WHERE NuCliente = ?"), {client}).toDouble(),
+             1200.0);
 }
 
 void TestSandboxCollections::resentPaymentIsBookedOnce()
@@ -464,7 +490,9 @@ void TestSandboxCollections::resentPaymentIsBookedOnce()
     const int client = newClient(0, QStringLiteral("Cliente Reenvío"));
     const int first = newDocument(0, client, 1000.0);
     const int second = newDocument(0, client, 1000.0);
-    auto receipts = [&] { return m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos WHERE NuCliente = ?"), {client}).toInt(); };
+    auto receipts = [&] {
+        return m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM abonos WHERE NuCliente = ?"), {client}).toInt();
+    };
 
     auto rq = payment(movementText({first, second}), 100.0);
     rq.NUMOPERACION = QStringLiteral("SPEI 5501");
@@ -507,7 +535,8 @@ void TestSandboxCollections::resentPaymentIsBookedOnce()
     }
 
     // A day later the same request is a new payment.
-    m_sb.store().exec(QStringLiteral("UPDATE abonos_recibidos SET Recibido = '2001-01-01T00:00:00' WHERE NuCliente = ?"), {client});
+    m_sb.store().exec(
+        QStringLiteral("UPDATE abonos_recibidos SET Recibido = '2001-01-01T00:00:00' WHERE NuCliente = ?"), {client});
     const double before = balance(first) + balance(second);
     const auto later = m_sb.call<ops::Cliente_AbonoMultiple>(rq);
     QVERIFY(later.result && later.FOLIOABONO != paid.FOLIOABONO);
@@ -594,7 +623,8 @@ void TestSandboxCollections::paymentHistoryOfAnotherClientIsRefused()
 void TestSandboxCollections::pdfsOfDocuments()
 {
     const Account a = newAccount(QStringLiteral("Cliente PDF"));
-    const QString invoiceFolio = m_sb.scalar(QStringLiteral("SELECT Folio FROM ventas WHERE FolioVenta = ?"), {a.invoiceSale}).toString();
+    const QString invoiceFolio =
+        m_sb.scalar(QStringLiteral("SELECT Folio FROM ventas WHERE FolioVenta = ?"), {a.invoiceSale}).toString();
 
     auto factura = SandboxCalls::request<ops::GeneraPDF_Factura>();
     factura.Serie = QStringLiteral("A");

@@ -35,18 +35,19 @@ void TestSandboxInventory::initTestCase()
     QString error;
     QVERIFY2(m_sb.start(&error), qPrintable(error));
     // Counted by the piece (unit 1) or by the box of 12 (unit 2).
-    m_sb.insert(QStringLiteral("productos"), {{"ID", QStringLiteral("INV-PRUEBA")},
-                                             {"Descripcion", QStringLiteral("TORNILLO HEXAGONAL 1/4 X 2")},
-                                             {"Modelo", QStringLiteral("TH-14-2")},
-                                             {"Fabricante", QStringLiteral("Fiero")},
-                                             {"NuCategoria", 1},
-                                             {"NuUnidadMedida", 1},
-                                             {"Unidad", QStringLiteral("Pieza")},
-                                             {"NuUnidadMedida2", 2},
-                                             {"Unidad2", QStringLiteral("Caja")},
-                                             {"UXC2", 12.0},
-                                             {"Barcode1", QStringLiteral("7500000000011")},
-                                             {"Barcode2", QStringLiteral("7500000000028")}});
+    m_sb.insert(QStringLiteral("productos"),
+                {{"ID", QStringLiteral("INV-PRUEBA")},
+                 {"Descripcion", QStringLiteral("TORNILLO HEXAGONAL 1/4 X 2")},
+                 {"Modelo", QStringLiteral("TH-14-2")},
+                 {"Fabricante", QStringLiteral("Fiero")},
+                 {"NuCategoria", 1},
+                 {"NuUnidadMedida", 1},
+                 {"Unidad", QStringLiteral("Pieza")},
+                 {"NuUnidadMedida2", 2},
+                 {"Unidad2", QStringLiteral("Caja")},
+                 {"UXC2", 12.0},
+                 {"Barcode1", QStringLiteral("7500000000011")},
+                 {"Barcode2", QStringLiteral("7500000000028")}});
 }
 
 int TestSandboxInventory::newList(const QString& descripcion)
@@ -57,7 +58,8 @@ int TestSandboxInventory::newList(const QString& descripcion)
     return rs.result ? rs.FolioLista : 0;
 }
 
-bool TestSandboxInventory::count(int folio, const QString& product, double quantity, double factor, int unit, int* movement)
+bool TestSandboxInventory::count(int folio, const QString& product, double quantity, double factor, int unit,
+                                 int* movement)
 {
     auto rq = SandboxCalls::request<ops::TI_NuevaConteo>();
     rq.FolioLista = folio;
@@ -132,9 +134,12 @@ void TestSandboxInventory::closedAndUnknownLists_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("closed list") << "closed" << "La lista de inventario %1 está cerrada y no acepta cambios";
-    QTest::newRow("unknown folio") << "unknown" << "No existe la lista de inventario %1";
-    QTest::newRow("another company's list") << "foreign" << "No existe la lista de inventario %1";
+    QTest::newRow("closed list") << "closed"
+                                 << "La lista de inventario %1 está cerrada y no acepta cambios";
+    QTest::newRow("unknown folio") << "unknown"
+                                   << "No existe la lista de inventario %1";
+    QTest::newRow("another company's list") << "foreign"
+                                            << "No existe la lista de inventario %1";
 }
 
 void TestSandboxInventory::closedAndUnknownLists()
@@ -170,7 +175,9 @@ void TestSandboxInventory::closedAndUnknownLists()
     remove.FolioLista = folio;
     remove.Mov = movement;
     QVERIFY(!m_sb.call<ops::TI_EliminaConteo>(remove).result);
-    QCOMPARE(m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM listas_inv_mov WHERE NuListaInv = ? AND Eliminado = 0"), {folio}).toInt(),
+    QCOMPARE(m_sb.scalar(QStringLiteral("SELECT COUNT(*) FROM listas_inv_mov WHERE NuListaInv = ? AND Eliminado = 0"),
+                         {folio})
+                 .toInt(),
              kind == u"unknown" ? 0 : 1);
 }
 
@@ -184,7 +191,8 @@ void TestSandboxInventory::refusedCounts_data()
     QTest::newRow("unknown product") << "NO-EXISTE" << 1.0 << 1.0 << 1 << "No existe el producto";
     QTest::newRow("empty product") << "" << 1.0 << 1.0 << 1 << "No existe el producto";
     QTest::newRow("negative quantity") << "INV-PRUEBA" << -1.0 << 1.0 << 1 << "cantidad";
-    QTest::newRow("infinite quantity") << "INV-PRUEBA" << std::numeric_limits<double>::infinity() << 1.0 << 1 << "cantidad";
+    QTest::newRow("infinite quantity") << "INV-PRUEBA" << std::numeric_limits<double>::infinity() << 1.0 << 1
+                                       << "cantidad";
     QTest::newRow("zero factor") << "INV-PRUEBA" << 1.0 << 0.0 << 1 << "factor";
     QTest::newRow("unit of no product") << "INV-PRUEBA" << 1.0 << 1.0 << 9 << "no es una unidad del producto";
     QTest::newRow("box counted as one piece") << "INV-PRUEBA" << 1.0 << 1.0 << 2 << "no es una unidad del producto";

@@ -63,20 +63,38 @@ To sameParameters(const From& f)
     To t;
     t.User = f.User;
     t.Pass = f.Pass;
-    if constexpr (requires { t.Y; f.Y; }) {
+    if constexpr (requires {
+                      t.Y;
+                      f.Y;
+                  }) {
         t.Y = f.Y;
         t.M = f.M;
         t.D = f.D;
     }
-    if constexpr (requires { t.Year; f.Year; })
+    if constexpr (requires {
+                      t.Year;
+                      f.Year;
+                  })
         t.Year = f.Year;
-    if constexpr (requires { t.DB; f.DB; })
+    if constexpr (requires {
+                      t.DB;
+                      f.DB;
+                  })
         t.DB = f.DB;
-    if constexpr (requires { t.NuAlmacen; f.NuAlmacen; })
+    if constexpr (requires {
+                      t.NuAlmacen;
+                      f.NuAlmacen;
+                  })
         t.NuAlmacen = f.NuAlmacen;
-    if constexpr (requires { t.FiltroXN123; f.FiltroXN123; })
+    if constexpr (requires {
+                      t.FiltroXN123;
+                      f.FiltroXN123;
+                  })
         t.FiltroXN123 = f.FiltroXN123;
-    if constexpr (requires { t.ConImpuesto; f.ConImpuesto; })
+    if constexpr (requires {
+                      t.ConImpuesto;
+                      f.ConImpuesto;
+                  })
         t.ConImpuesto = f.ConImpuesto;
     return t;
 }
@@ -109,8 +127,8 @@ private slots:
 private:
     int sale(int company, int almacen, int client, const QString& when, bool credit, int currency, const QString& forma,
              const QList<QList<QVariant>>& lines, bool cancelled = false);
-    int purchase(int company, int almacen, const QString& when, bool credit, int currency, double saldo,
-                 double cant, double costo);
+    int purchase(int company, int almacen, const QString& when, bool credit, int currency, double saldo, double cant,
+                 double costo);
 
     SandboxCalls m_sb;
     int m_client = 0;
@@ -120,50 +138,54 @@ private:
 int TestSandboxStatistics::sale(int company, int almacen, int client, const QString& when, bool credit, int currency,
                                 const QString& forma, const QList<QList<QVariant>>& lines, bool cancelled)
 {
-    const int folio = m_sb.insert(QStringLiteral("ventas"), {{"NuEmpresa", company},
-                                                            {"NuAlmacen", almacen},
-                                                            {"NuCliente", client},
-                                                            {"Tipo", 5},
-                                                            {"Fecha", when},
-                                                            {"NuMoneda", currency},
-                                                            {"TipoCambio", currency == 1 ? 1.0 : 20.0},
-                                                            {"Credito", credit ? 1 : 0},
-                                                            {"FormaPago", forma},
-                                                            {"Cancelada", cancelled ? 1 : 0}});
+    const int folio = m_sb.insert(QStringLiteral("ventas"),
+                                  {{"NuEmpresa", company},
+                                   {"NuAlmacen", almacen},
+                                   {"NuCliente", client},
+                                   {"Tipo", 5},
+                                   {"Fecha", when},
+                                   {"NuMoneda", currency},
+                                   {"TipoCambio", currency == 1 ? 1.0 : 20.0},
+                                   {"Credito", credit ? 1 : 0},
+                                   {"FormaPago", forma},
+                                   {"Cancelada", cancelled ? 1 : 0}});
     // ID, quantity, factor, amount, discount, total with taxes
     for (const QList<QVariant>& l : lines)
-        m_sb.insert(QStringLiteral("ventas_mov"), {{"FolioVenta", folio},
-                                                  {"ID", l[0]},
-                                                  {"Unidad", QStringLiteral("Pieza")},
-                                                  {"Cantidad", l[1]},
-                                                  {"VUnidades", l[2]},
-                                                  {"ValorUnitario", l[3].toDouble() / l[1].toDouble()},
-                                                  {"Importe", l[3]},
-                                                  {"Descuento", l[4]},
-                                                  {"Total", l[5]}});
+        m_sb.insert(QStringLiteral("ventas_mov"),
+                    {{"FolioVenta", folio},
+                     {"ID", l[0]},
+                     {"Unidad", QStringLiteral("Pieza")},
+                     {"Cantidad", l[1]},
+                     {"VUnidades", l[2]},
+                     {"ValorUnitario", l[3].toDouble() / l[1].toDouble()},
+                     {"Importe", l[3]},
+                     {"Descuento", l[4]},
+                     {"Total", l[5]}});
     return folio;
 }
 
 int TestSandboxStatistics::purchase(int company, int almacen, const QString& when, bool credit, int currency,
                                     double saldo, double cant, double costo)
 {
-    const int compra = m_sb.insert(QStringLiteral("compras"), {{"NuEmpresa", company},
-                                                              {"NuAlmacen", almacen},
-                                                              {"NuProveedor", m_supplier},
-                                                              {"Folio", QStringLiteral("FP-%1").arg(when.left(10))},
-                                                              {"Fecha", when},
-                                                              {"NuMoneda", currency},
-                                                              {"TC", currency == 1 ? 1.0 : 20.0},
-                                                              {"Credito", credit ? 1 : 0},
-                                                              {"Saldo", saldo}});
-    m_sb.insert(QStringLiteral("compras_mov"), {{"NuCompra", compra},
-                                               {"ID", QStringLiteral("EST-A")},
-                                               {"Unidad", QStringLiteral("Pieza")},
-                                               {"Cant", cant},
-                                               {"Costo", costo},
-                                               {"CostoImp", costo * 1.16},
-                                               {"SubTotal", cant * costo},
-                                               {"Total", cant * costo * 1.16}});
+    const int compra = m_sb.insert(QStringLiteral("compras"),
+                                   {{"NuEmpresa", company},
+                                    {"NuAlmacen", almacen},
+                                    {"NuProveedor", m_supplier},
+                                    {"Folio", QStringLiteral("FP-%1").arg(when.left(10))},
+                                    {"Fecha", when},
+                                    {"NuMoneda", currency},
+                                    {"TC", currency == 1 ? 1.0 : 20.0},
+                                    {"Credito", credit ? 1 : 0},
+                                    {"Saldo", saldo}});
+    m_sb.insert(QStringLiteral("compras_mov"),
+                {{"NuCompra", compra},
+                 {"ID", QStringLiteral("EST-A")},
+                 {"Unidad", QStringLiteral("Pieza")},
+                 {"Cant", cant},
+                 {"Costo", costo},
+                 {"CostoImp", costo * 1.16},
+                 {"SubTotal", cant * costo},
+                 {"Total", cant * costo * 1.16}});
     return compra;
 }
 
@@ -171,15 +193,23 @@ void TestSandboxStatistics::initTestCase()
 {
     QString error;
     QVERIFY2(m_sb.start(&error), qPrintable(error));
-    m_sb.insert(QStringLiteral("productos"), {{"ID", QStringLiteral("EST-A")}, {"Descripcion", QStringLiteral("LLAVE ESTADÍSTICA A")}, {"NuCategoria", 1}});
-    m_sb.insert(QStringLiteral("productos"), {{"ID", QStringLiteral("EST-B")}, {"Descripcion", QStringLiteral("TALADRO ESTADÍSTICO B")}, {"NuCategoria", 2}});
-    m_client = m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", 0}, {"Nombre", QStringLiteral("Cliente Estadística")}});
-    const int client1 = m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", 1}, {"Nombre", QStringLiteral("Cliente Sauz")}});
+    m_sb.insert(
+        QStringLiteral("productos"),
+        {{"ID", QStringLiteral("EST-A")}, {"Descripcion", QStringLiteral("LLAVE ESTADÍSTICA A")}, {"NuCategoria", 1}});
+    m_sb.insert(QStringLiteral("productos"),
+                {{"ID", QStringLiteral("EST-B")},
+                 {"Descripcion", QStringLiteral("TALADRO ESTADÍSTICO B")},
+                 {"NuCategoria", 2}});
+    m_client =
+        m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", 0}, {"Nombre", QStringLiteral("Cliente Estadística")}});
+    const int client1 =
+        m_sb.insert(QStringLiteral("clientes"), {{"NuEmpresa", 1}, {"Nombre", QStringLiteral("Cliente Sauz")}});
     m_supplier = m_sb.insert(QStringLiteral("proveedores"), {{"Nombre", QStringLiteral("Proveedor de Prueba")}});
 
     // Tuesday 15 March 2011 (ISO week 11).
-    sale(0, 1, m_client, QStringLiteral("2011-03-15T10:00:00"), false, 1, QStringLiteral("01"),
-         {{QStringLiteral("EST-A"), 2.0, 1.0, 200.0, 0.0, 232.0}, {QStringLiteral("EST-B"), 1.0, 1.0, 50.0, 0.0, 58.0}});
+    sale(
+        0, 1, m_client, QStringLiteral("2011-03-15T10:00:00"), false, 1, QStringLiteral("01"),
+        {{QStringLiteral("EST-A"), 2.0, 1.0, 200.0, 0.0, 232.0}, {QStringLiteral("EST-B"), 1.0, 1.0, 50.0, 0.0, 58.0}});
     sale(0, 2, m_client, QStringLiteral("2011-03-15T12:00:00"), true, 2, QStringLiteral("99"),
          {{QStringLiteral("EST-A"), 1.0, 1.0, 10.0, 0.0, 11.6}});
     sale(1, 4, client1, QStringLiteral("2011-03-15T13:00:00"), false, 1, QStringLiteral("04"),
@@ -188,7 +218,8 @@ void TestSandboxStatistics::initTestCase()
          {{QStringLiteral("EST-A"), 10.0, 1.0, 1000.0, 0.0, 1160.0}}, true);
     // Sunday 2 January 2011 still belongs to ISO week 52 of 2010.
     sale(0, 1, m_client, QStringLiteral("2011-01-02T09:00:00"), false, 1, QStringLiteral("01"),
-         {{QStringLiteral("EST-A"), 1.0, 1.0, 100.0, 0.0, 116.0}, {QStringLiteral("EST-B"), 1.0, 1.0, 100.0, 10.0, 104.4}});
+         {{QStringLiteral("EST-A"), 1.0, 1.0, 100.0, 0.0, 116.0},
+          {QStringLiteral("EST-B"), 1.0, 1.0, 100.0, 10.0, 104.4}});
 
     purchase(0, 1, QStringLiteral("2011-03-15T09:00:00"), true, 1, 464, 5, 80);
     purchase(0, 1, QStringLiteral("2011-02-10T09:00:00"), false, 2, 0, 2, 5);
@@ -197,38 +228,43 @@ void TestSandboxStatistics::initTestCase()
 
     // Collections of the day: 100.00 by transfer and 10.00 dollars in cash.
     for (const auto& [method, currency, amount] : {std::tuple{"R", 1, 100.0}, std::tuple{"F", 2, 10.0}})
-        m_sb.insert(QStringLiteral("abonos"), {{"NuEmpresa", 0},
-                                              {"NuCliente", m_client},
-                                              {"FolioAbono", 0},
-                                              {"FolioInterno", 0},
-                                              {"Fecha", QStringLiteral("2011-03-15T11:00:00")},
-                                              {"FechaPago", QStringLiteral("2011-03-15")},
-                                              {"NuMoneda", currency},
-                                              {"TipoCambio", 20.0},
-                                              {"Importe", amount},
-                                              {"MetodoPagoCob", QString::fromLatin1(method)}});
-    m_sb.insert(QStringLiteral("notas_credito"), {{"NuEmpresa", 0},
-                                                 {"NuCliente", m_client},
-                                                 {"Tipo", 1},
-                                                 {"Fecha", QStringLiteral("2011-03-15T16:00:00")},
-                                                 {"SubTotal", 50.0},
-                                                 {"Impuestos", 8.0},
-                                                 {"Total", 58.0}});
+        m_sb.insert(QStringLiteral("abonos"),
+                    {{"NuEmpresa", 0},
+                     {"NuCliente", m_client},
+                     {"FolioAbono", 0},
+                     {"FolioInterno", 0},
+                     {"Fecha", QStringLiteral("2011-03-15T11:00:00")},
+                     {"FechaPago", QStringLiteral("2011-03-15")},
+                     {"NuMoneda", currency},
+                     {"TipoCambio", 20.0},
+                     {"Importe", amount},
+                     {"MetodoPagoCob", QString::fromLatin1(method)}});
+    m_sb.insert(QStringLiteral("notas_credito"),
+                {{"NuEmpresa", 0},
+                 {"NuCliente", m_client},
+                 {"Tipo", 1},
+                 {"Fecha", QStringLiteral("2011-03-15T16:00:00")},
+                 {"SubTotal", 50.0},
+                 {"Impuestos", 8.0},
+                 {"Total", 58.0}});
     // A document of March paid in April: still owed at the end of 15 March.
-    const int doc = m_sb.insert(QStringLiteral("cliente_movs"), {{"NuEmpresa", 0},
-                                                                {"NuCliente", m_client},
-                                                                {"Fecha", QStringLiteral("2011-03-01")},
-                                                                {"FechaVence", QStringLiteral("2011-03-31")},
-                                                                {"ImporteOriginal", 500.0},
-                                                                {"ImporteDeuda", 0.0}});
-    const int abono = m_sb.insert(QStringLiteral("abonos"), {{"NuEmpresa", 0},
-                                                            {"NuCliente", m_client},
-                                                            {"FolioAbono", 0},
-                                                            {"FolioInterno", 0},
-                                                            {"Fecha", QStringLiteral("2011-04-01T10:00:00")},
-                                                            {"FechaPago", QStringLiteral("2011-04-01")},
-                                                            {"Importe", 500.0}});
-    m_sb.insert(QStringLiteral("abonos_mov"), {{"NuAbono", abono}, {"NuCliente_Mov", doc}, {"Importe", 500.0}, {"ImporteAbono", 500.0}});
+    const int doc = m_sb.insert(QStringLiteral("cliente_movs"),
+                                {{"NuEmpresa", 0},
+                                 {"NuCliente", m_client},
+                                 {"Fecha", QStringLiteral("2011-03-01")},
+                                 {"FechaVence", QStringLiteral("2011-03-31")},
+                                 {"ImporteOriginal", 500.0},
+                                 {"ImporteDeuda", 0.0}});
+    const int abono = m_sb.insert(QStringLiteral("abonos"),
+                                  {{"NuEmpresa", 0},
+                                   {"NuCliente", m_client},
+                                   {"FolioAbono", 0},
+                                   {"FolioInterno", 0},
+                                   {"Fecha", QStringLiteral("2011-04-01T10:00:00")},
+                                   {"FechaPago", QStringLiteral("2011-04-01")},
+                                   {"Importe", 500.0}});
+    m_sb.insert(QStringLiteral("abonos_mov"),
+                {{"NuAbono", abono}, {"NuCliente_Mov", doc}, {"Importe", 500.0}, {"ImporteAbono", 500.0}});
 }
 
 void TestSandboxStatistics::branches()
@@ -236,7 +272,8 @@ void TestSandboxStatistics::branches()
     const TListaDBS list = m_sb.call<ops::GM_ListaSucursales>(SandboxCalls::request<ops::GM_ListaSucursales>()).result;
     QCOMPARE(list.Count, 2);
     QCOMPARE(list.ArrayDBS[0].Suc, m_sb.scalar(QStringLiteral("SELECT Suc FROM empresas WHERE NuEmpresa = 0")).toInt());
-    QCOMPARE(list.ArrayDBS[1].Nombre, m_sb.scalar(QStringLiteral("SELECT Nombre FROM empresas WHERE NuEmpresa = 1")).toString());
+    QCOMPARE(list.ArrayDBS[1].Nombre,
+             m_sb.scalar(QStringLiteral("SELECT Nombre FROM empresas WHERE NuEmpresa = 1")).toString());
 }
 
 void TestSandboxStatistics::weeksOfTheYear_data()
@@ -266,13 +303,15 @@ void TestSandboxStatistics::dayByBranch_data()
     // DB, warehouse, total, cash, credit, base units
     QTest::addColumn<QList<QList<double>>>("rows");
     QTest::newRow("sales with taxes") << false << true << ""
-                                      << QList<QList<double>>{{0, 1, 290, 290, 0, 3}, {0, 2, 232, 0, 232, 1}, {1, 4, 348, 348, 0, 36}};
+                                      << QList<QList<double>>{
+                                             {0, 1, 290, 290, 0, 3}, {0, 2, 232, 0, 232, 1}, {1, 4, 348, 348, 0, 36}};
     QTest::newRow("sales before taxes") << false << false << ""
-                                        << QList<QList<double>>{{0, 1, 250, 250, 0, 3}, {0, 2, 200, 0, 200, 1}, {1, 4, 300, 300, 0, 36}};
-    QTest::newRow("sales of one product") << false << true << "est-b"
-                                          << QList<QList<double>>{{0, 1, 58, 58, 0, 1}, {1, 4, 348, 348, 0, 36}};
-    QTest::newRow("purchases with taxes") << true << true << ""
-                                          << QList<QList<double>>{{0, 1, 464, 0, 464, 5}, {1, 4, 116, 116, 0, 10}};
+                                        << QList<QList<double>>{
+                                               {0, 1, 250, 250, 0, 3}, {0, 2, 200, 0, 200, 1}, {1, 4, 300, 300, 0, 36}};
+    QTest::newRow("sales of one product")
+        << false << true << "est-b" << QList<QList<double>>{{0, 1, 58, 58, 0, 1}, {1, 4, 348, 348, 0, 36}};
+    QTest::newRow("purchases with taxes")
+        << true << true << "" << QList<QList<double>>{{0, 1, 464, 0, 464, 5}, {1, 4, 116, 116, 0, 10}};
     QTest::newRow("purchases of a product not bought") << true << true << "EST-B" << QList<QList<double>>{};
 }
 
@@ -288,7 +327,9 @@ void TestSandboxStatistics::dayByBranch()
     rq.D = 15;
     rq.FiltroXN123 = filter;
     rq.ConImpuesto = taxes;
-    const TListaInfo1 list = purchases ? m_sb.call<ops::GM_CompraXDia2>(sameParameters<ops::GM_CompraXDia2::Request>(rq)).result : m_sb.call<ops::GM_IngresoXDia2>(rq).result;
+    const TListaInfo1 list = purchases
+        ? m_sb.call<ops::GM_CompraXDia2>(sameParameters<ops::GM_CompraXDia2::Request>(rq)).result
+        : m_sb.call<ops::GM_IngresoXDia2>(rq).result;
     QCOMPARE(list.Count, int(rows.size()));
     for (const QList<double>& expected : rows) {
         const TInfo1* r = branchRow(list, int(expected[0]), int(expected[1]));
@@ -421,7 +462,8 @@ void TestSandboxStatistics::companyStatus()
     QCOMPARE(sauz.CobradoTarjetaCred, 348.0);
 
     rq.User = QStringLiteral("demo");
-    const TEstatusEmpresa bought = m_sb.call<ops::GM_EstatusEmpresaCompra>(sameParameters<ops::GM_EstatusEmpresaCompra::Request>(rq)).result;
+    const TEstatusEmpresa bought =
+        m_sb.call<ops::GM_EstatusEmpresaCompra>(sameParameters<ops::GM_EstatusEmpresaCompra::Request>(rq)).result;
     QCOMPARE(bought.VentasCredito, 464.0);
     QCOMPARE(bought.VentasContado, 0.0);
     QCOMPARE(bought.CtaXCobrarMXN, 464.0);
@@ -450,19 +492,22 @@ void TestSandboxStatistics::viewsOfTheDemoYearAgree()
     QFETCH(bool, taxes);
     QFETCH(bool, filtered);
     const char* table = purchases ? "compras" : "ventas";
-    const QString busiest = m_sb.scalar(QStringLiteral("SELECT substr(Fecha, 1, 10) d FROM %1 WHERE Fecha >= '2026-01-01'"
-                                                       " GROUP BY d ORDER BY COUNT(*) DESC LIMIT 1")
-                                            .arg(QLatin1String(table)))
-                                .toString();
+    const QString busiest =
+        m_sb.scalar(QStringLiteral("SELECT substr(Fecha, 1, 10) d FROM %1 WHERE Fecha >= '2026-01-01'"
+                                   " GROUP BY d ORDER BY COUNT(*) DESC LIMIT 1")
+                        .arg(QLatin1String(table)))
+            .toString();
     const QDate day = QDate::fromString(busiest, QStringLiteral("yyyy-MM-dd"));
     QVERIFY(day.isValid());
-    const QString filter = filtered ? m_sb.scalar(QStringLiteral("SELECT m.ID FROM %1_mov m JOIN %1 v ON v.%2 = m.%2"
-                                                                 " WHERE substr(v.Fecha, 1, 10) = ? GROUP BY m.ID"
-                                                                 " ORDER BY COUNT(*) DESC LIMIT 1")
-                                                      .arg(QLatin1String(table), purchases ? QStringLiteral("NuCompra") : QStringLiteral("FolioVenta")),
-                                                  {busiest})
-                                          .toString()
-                                    : QString();
+    const QString filter = filtered
+        ? m_sb.scalar(
+                  QStringLiteral("SELECT m.ID FROM %1_mov m JOIN %1 v ON v.%2 = m.%2"
+                                 " WHERE substr(v.Fecha, 1, 10) = ? GROUP BY m.ID"
+                                 " ORDER BY COUNT(*) DESC LIMIT 1")
+                      .arg(QLatin1String(table), purchases ? QStringLiteral("NuCompra") : QStringLiteral("FolioVenta")),
+                  {busiest})
+              .toString()
+        : QString();
 
     auto daily = SandboxCalls::request<ops::GM_IngresoXDia2>();
     daily.Y = day.year();
@@ -470,7 +515,9 @@ void TestSandboxStatistics::viewsOfTheDemoYearAgree()
     daily.D = day.day();
     daily.FiltroXN123 = filter;
     daily.ConImpuesto = taxes;
-    const TListaInfo1 byBranch = purchases ? m_sb.call<ops::GM_CompraXDia2>(sameParameters<ops::GM_CompraXDia2::Request>(daily)).result : m_sb.call<ops::GM_IngresoXDia2>(daily).result;
+    const TListaInfo1 byBranch = purchases
+        ? m_sb.call<ops::GM_CompraXDia2>(sameParameters<ops::GM_CompraXDia2::Request>(daily)).result
+        : m_sb.call<ops::GM_IngresoXDia2>(daily).result;
     QVERIFY(byBranch.Count > 0);
     double dayTotal = 0;
     for (const TInfo1& b : byBranch.ArrayInfo1) {
@@ -482,8 +529,10 @@ void TestSandboxStatistics::viewsOfTheDemoYearAgree()
         cat.NuAlmacen = b.NuAlmacen;
         cat.FiltroXN123 = filter;
         cat.ConImpuesto = taxes;
-        const TListaInfo2 categories = purchases ? m_sb.call<ops::GM_CompraXDiaXCategoria2>(sameParameters<ops::GM_CompraXDiaXCategoria2::Request>(cat)).result
-                                                 : m_sb.call<ops::GM_IngresoXDiaXCategoria2>(cat).result;
+        const TListaInfo2 categories = purchases
+            ? m_sb.call<ops::GM_CompraXDiaXCategoria2>(sameParameters<ops::GM_CompraXDiaXCategoria2::Request>(cat))
+                  .result
+            : m_sb.call<ops::GM_IngresoXDiaXCategoria2>(cat).result;
         QVERIFY(std::fabs(totalSum(categories.ArrayInfo2) - b.Total) < kCent);
         QCOMPARE(b.Total, b.Contado + b.Credito);
         dayTotal += b.Total;
@@ -500,10 +549,12 @@ void TestSandboxStatistics::viewsOfTheDemoYearAgree()
         year.DB = db;
         year.FiltroXN123 = filter;
         year.ConImpuesto = taxes;
-        const TListaInfo3 weeks = purchases ? m_sb.call<ops::GM_CompraEjercicioXSem>(sameParameters<ops::GM_CompraEjercicioXSem::Request>(year)).result
-                                            : m_sb.call<ops::GM_EjercicioXSem>(year).result;
-        const TListaInfo4 months = purchases ? m_sb.call<ops::GM_CompraEjercicioXMes>(sameParameters<ops::GM_CompraEjercicioXMes::Request>(year)).result
-                                             : m_sb.call<ops::GM_EjercicioXMes>(sameParameters<ops::GM_EjercicioXMes::Request>(year)).result;
+        const TListaInfo3 weeks = purchases
+            ? m_sb.call<ops::GM_CompraEjercicioXSem>(sameParameters<ops::GM_CompraEjercicioXSem::Request>(year)).result
+            : m_sb.call<ops::GM_EjercicioXSem>(year).result;
+        const TListaInfo4 months = purchases
+            ? m_sb.call<ops::GM_CompraEjercicioXMes>(sameParameters<ops::GM_CompraEjercicioXMes::Request>(year)).result
+            : m_sb.call<ops::GM_EjercicioXMes>(sameParameters<ops::GM_EjercicioXMes::Request>(year)).result;
         const double total = totalSum(weeks.ArrayInfo3);
         QVERIFY(std::fabs(periodSum(weeks.ArrayInfo3, 53) - total) < kCent);
         QVERIFY(std::fabs(periodSum(months.ArrayInfo4, 12) - total) < kCent);
@@ -571,7 +622,8 @@ void TestSandboxStatistics::purchaseHistoryBoundedByMax()
     }
 
     rq.Max = 0;
-    QCOMPARE(m_sb.fault<ops::GM_HistorialComprasXSuc>(rq), QStringLiteral("El número de registros debe ser mayor a cero"));
+    QCOMPARE(m_sb.fault<ops::GM_HistorialComprasXSuc>(rq),
+             QStringLiteral("El número de registros debe ser mayor a cero"));
     rq.Max = 10;
     rq.Sucursal = 5;
     QCOMPARE(m_sb.fault<ops::GM_HistorialComprasXSuc>(rq), QStringLiteral("La sucursal 5 no existe"));
@@ -597,7 +649,8 @@ void TestSandboxStatistics::salesHistoryOfAClient()
     QCOMPARE(m_sb.call<ops::GM_HistorialVentas>(rq).result.Count, 1);
     rq.NuCliente = 0;
     QCOMPARE(m_sb.call<ops::GM_HistorialVentas>(rq).result.Count, 0);
-    rq.NuCliente = m_sb.scalar(QStringLiteral("SELECT NuClienteKorvel FROM clientes WHERE NuEmpresa = 1 LIMIT 1")).toInt();
+    rq.NuCliente =
+        m_sb.scalar(QStringLiteral("SELECT NuClienteKorvel FROM clientes WHERE NuEmpresa = 1 LIMIT 1")).toInt();
     QCOMPARE(m_sb.fault<ops::GM_HistorialVentas>(rq), QStringLiteral("El cliente %1 no existe").arg(rq.NuCliente));
 }
 

@@ -19,7 +19,7 @@ namespace korvel::sandbox::testing {
 
 template <class Op>
 struct Answer {
-    std::optional<typename Op::Response> response;  // empty after a fault
+    std::optional<typename Op::Response> response; // empty after a fault
     QString fault;
 };
 
@@ -29,10 +29,10 @@ inline const QString kLimited = QStringLiteral("90@limitado"); // no orders, del
 inline const QString kOther = QStringLiteral("91@otra");       // another company
 inline const QString kPass = QStringLiteral("clave");
 
-constexpr int kCliente = 90001;          // credit client with a delivery address
+constexpr int kCliente = 90001; // credit client with a delivery address
 constexpr int kClienteSinDomicilio = 90002;
-constexpr int kClienteNuevo = 90003;     // without any movement
-constexpr int kClienteOtra = 91001;      // of company 91
+constexpr int kClienteNuevo = 90003; // without any movement
+constexpr int kClienteOtra = 91001;  // of company 91
 constexpr int kAlmacen = 9001;
 
 class OrdersFixture {
@@ -102,14 +102,17 @@ private:
                  " ('TST-2', 'CLAVO 2 PULGADAS', '31161700', 9001, 9001, 0, 'Pieza', '', 1, '7500000000035', '',"
                  " 10, 9, 5, 16, 0, 0),"
                  " ('TST-BLQ', 'PRODUCTO BLOQUEADO', '', 9001, 9001, 0, 'Pieza', '', 1, '', '', 10, 9, 5, 16, 0, 2)");
-            exec("INSERT INTO existencias (NuAlmacen, ID, Existencia) VALUES (9001, 'TST-1', 100), (9001, 'TST-2', 1000)");
-            exec("INSERT INTO clientes (NuClienteKorvel, NuEmpresa, Nombre, RFC, Calle, Numero, Colonia, Ciudad, Estado,"
-                 " CP, DomicilioEntrega, NuTipoPago, DiasCredito, Limite, Latitud, Longitud) VALUES"
-                 " (90001, 90, 'Construcciones del Bajío', 'CBA020202BB1', 'Av. Juárez', '12', 'Centro', 'León',"
-                 " 'Guanajuato', '37000', 'Av. Juárez 12, Centro, León', 2, 30, 100000, 21.12, -101.68),"
-                 " (90002, 90, 'Mostrador Sin Domicilio', '', '', '', '', '', '', '', '', 1, 0, 0, 0, 0),"
-                 " (90003, 90, 'Cliente Nuevo', '', 'Calle 5', '1', '', 'León', '', '', '', 1, 0, 0, 0, 0)");
-            exec("INSERT INTO clientes (NuClienteKorvel, NuEmpresa, Nombre, Calle) VALUES (91001, 91, 'Cliente Otra', 'Calle 1')");
+            exec("INSERT INTO existencias (NuAlmacen, ID, Existencia) VALUES (9001, 'TST-1', 100), (9001, 'TST-2', "
+                 "1000)");
+            exec(
+                "INSERT INTO clientes (NuClienteKorvel, NuEmpresa, Nombre, RFC, Calle, Numero, Colonia, Ciudad, Estado,"
+                " CP, DomicilioEntrega, NuTipoPago, DiasCredito, Limite, Latitud, Longitud) VALUES"
+                " (90001, 90, 'Construcciones del Bajío', 'CBA020202BB1', 'Av. Juárez', '12', 'Centro', 'León',"
+                " 'Guanajuato', '37000', 'Av. Juárez 12, Centro, León', 2, 30, 100000, 21.12, -101.68),"
+                " (90002, 90, 'Mostrador Sin Domicilio', '', '', '', '', '', '', '', '', 1, 0, 0, 0, 0),"
+                " (90003, 90, 'Cliente Nuevo', '', 'Calle 5', '1', '', 'León', '', '', '', 1, 0, 0, 0, 0)");
+            exec("INSERT INTO clientes (NuClienteKorvel, NuEmpresa, Nombre, Calle) VALUES (91001, 91, 'Cliente Otra', "
+                 "'Calle 1')");
         });
     }
 

@@ -232,7 +232,7 @@ void TestSandboxOrders::lineAmounts()
 void TestSandboxOrders::orderThroughEveryOperation_data()
 {
     QTest::addColumn<int>("paso");
-    QTest::addColumn<int>("proceso");     // 0 = saved only
+    QTest::addColumn<int>("proceso"); // 0 = saved only
     QTest::addColumn<QString>("metodo");
     QTest::newRow("Enviar como Pedido") << 1 << 0 << "PPD";
     QTest::newRow("Generar Cotización") << 9 << 0 << "PUE";
@@ -248,7 +248,8 @@ void TestSandboxOrders::orderThroughEveryOperation()
     QFETCH(int, proceso);
     QFETCH(QString, metodo);
     const double stockBefore =
-        m_fx.scalar(QStringLiteral("SELECT Existencia FROM existencias WHERE NuAlmacen = 9001 AND ID = 'TST-1'")).toDouble();
+        m_fx.scalar(QStringLiteral("SELECT Existencia FROM existencias WHERE NuAlmacen = 9001 AND ID = 'TST-1'"))
+            .toDouble();
 
     // Save: totals are the sums of the lines as the field client works them out.
     const int nuCarro = save(pedido(kCliente, paso, standardLines(), metodo));
@@ -268,7 +269,8 @@ void TestSandboxOrders::orderThroughEveryOperation()
         const auto list = m_fx.call<ops::Lista_CarroSinDetalle>({kUser, kPass, day, day, filter});
         QVERIFY(list.response);
         const auto& orders = list.response->result.ArrayPedido;
-        const auto it = std::find_if(orders.begin(), orders.end(), [&](const TPedido& o) { return o.NuPedido == nuCarro; });
+        const auto it =
+            std::find_if(orders.begin(), orders.end(), [&](const TPedido& o) { return o.NuPedido == nuCarro; });
         QVERIFY2(it != orders.end(), "the order is not in the list");
         QCOMPARE(it->Count, 0);
         QVERIFY(near(it->Total, 308.56));
@@ -298,18 +300,20 @@ void TestSandboxOrders::orderThroughEveryOperation()
     QCOMPARE(fetch(nuCarro).FolioVenta, folio);
 
     // The sale: its lines add up to its header and to the order.
-    QSqlQuery s = m_fx.store().exec(QStringLiteral("SELECT Tipo, Total, SubTotal, IVA, IEPS, Credito, NuTimbre IS NOT NULL,"
-                                                   " EstatusEntrega, Origen FROM ventas WHERE FolioVenta = ?"),
-                                    {folio});
+    QSqlQuery s =
+        m_fx.store().exec(QStringLiteral("SELECT Tipo, Total, SubTotal, IVA, IEPS, Credito, NuTimbre IS NOT NULL,"
+                                         " EstatusEntrega, Origen FROM ventas WHERE FolioVenta = ?"),
+                          {folio});
     QVERIFY(s.next());
     QCOMPARE(s.value(0).toInt(), proceso);
     QVERIFY(near(s.value(1).toDouble(), 308.56));
-    const double linesTotal = m_fx.scalar(QStringLiteral("SELECT SUM(Total) FROM ventas_mov WHERE FolioVenta = ?"), {folio}).toDouble();
+    const double linesTotal =
+        m_fx.scalar(QStringLiteral("SELECT SUM(Total) FROM ventas_mov WHERE FolioVenta = ?"), {folio}).toDouble();
     QVERIFY(near(linesTotal, s.value(1).toDouble()));
     QVERIFY(near(s.value(2).toDouble() + s.value(3).toDouble() + s.value(4).toDouble(), s.value(1).toDouble()));
     QCOMPARE(s.value(5).toInt(), metodo == u"PPD" ? 1 : 0);
     QCOMPARE(s.value(6).toBool(), proceso == 2);
-    QCOMPARE(s.value(7).toInt(), 1);  // on the road to the client
+    QCOMPARE(s.value(7).toInt(), 1); // on the road to the client
     QCOMPARE(s.value(8).toString(), QStringLiteral("ADM"));
 
     // The client's account: an open document of the whole amount.
@@ -324,7 +328,8 @@ void TestSandboxOrders::orderThroughEveryOperation()
 
     // The goods left the warehouse.
     const double stockAfter =
-        m_fx.scalar(QStringLiteral("SELECT Existencia FROM existencias WHERE NuAlmacen = 9001 AND ID = 'TST-1'")).toDouble();
+        m_fx.scalar(QStringLiteral("SELECT Existencia FROM existencias WHERE NuAlmacen = 9001 AND ID = 'TST-1'"))
+            .toDouble();
     QCOMPARE(stockAfter, stockBefore - 2);
 }
 
@@ -338,15 +343,18 @@ void TestSandboxOrders::saleAmountsAreInCents()
     lines[1].Cantidad = 7;
     const int nuCarro = save(pedido(kCliente, 1, lines, QStringLiteral("PUE")));
     QVERIFY(nuCarro > 0);
-    QVERIFY(!near(fetch(nuCarro).Total * 100, std::round(fetch(nuCarro).Total * 100))); // the order keeps its exact figures
+    QVERIFY(
+        !near(fetch(nuCarro).Total * 100, std::round(fetch(nuCarro).Total * 100))); // the order keeps its exact figures
     int folio = 0;
     QCOMPARE(process(nuCarro, 2, &folio), 2);
     auto cents = [](double v) { return std::abs(v * 100 - std::round(v * 100)) < 1e-6; };
-    QSqlQuery s = m_fx.store().exec(QStringLiteral("SELECT SubTotal, IVA, IEPS, Total FROM ventas WHERE FolioVenta = ?"), {folio});
+    QSqlQuery s = m_fx.store().exec(
+        QStringLiteral("SELECT SubTotal, IVA, IEPS, Total FROM ventas WHERE FolioVenta = ?"), {folio});
     QVERIFY(s.next());
     for (int i = 0; i < 4; ++i)
         QVERIFY2(cents(s.value(i).toDouble()), qPrintable(s.value(i).toString()));
-    QSqlQuery l = m_fx.store().exec(QStringLiteral("SELECT Importe, IVA, IEPS, Total FROM ventas_mov WHERE FolioVenta = ?"), {folio});
+    QSqlQuery l = m_fx.store().exec(
+        QStringLiteral("SELECT Importe, IVA, IEPS, Total FROM ventas_mov WHERE FolioVenta = ?"), {folio});
     double sum = 0;
     while (l.next()) {
         for (int i = 0; i < 4; ++i)
@@ -355,7 +363,8 @@ void TestSandboxOrders::saleAmountsAreInCents()
         sum += l.value(3).toDouble();
     }
     QVERIFY(near(sum, s.value(3).toDouble()));
-    QVERIFY(near(m_fx.scalar(QStringLiteral("SELECT ImporteOriginal FROM cliente_movs WHERE FolioVenta = ?"), {folio}).toDouble(),
+    QVERIFY(near(m_fx.scalar(QStringLiteral("SELECT ImporteOriginal FROM cliente_movs WHERE FolioVenta = ?"), {folio})
+                     .toDouble(),
                  s.value(3).toDouble()));
 }
 
@@ -364,7 +373,7 @@ void TestSandboxOrders::saveRefusals_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<TPedido>("order");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("reason");  // part of what UltimoError tells
+    QTest::addColumn<QString>("reason"); // part of what UltimoError tells
     const auto ok = [] { return pedido(kCliente, 1, standardLines()); };
     TPedido empty = ok();
     empty.ArrayDetalle.clear();
@@ -405,7 +414,7 @@ void TestSandboxOrders::saveRefusals_data()
     TPedido existing = ok();
     existing.NuPedido = save(ok());
     const TPedido sent = ok();
-    QVERIFY(save(sent) > 0);  // its answer "lost": the same order sent again
+    QVERIFY(save(sent) > 0); // its answer "lost": the same order sent again
 
     QTest::newRow("no lines") << kUser << empty << 0 << "no tiene productos";
     QTest::newRow("Count larger than the lines sent") << kUser << countBeyondLines << 0 << "no tiene productos";
@@ -450,7 +459,7 @@ void TestSandboxOrders::saveRefusals()
 void TestSandboxOrders::modifyRefusals_data()
 {
     QTest::addColumn<QString>("user");
-    QTest::addColumn<int>("which");   // 0 an order in capture, 1 one in process, 2 another company's, 3 none
+    QTest::addColumn<int>("which"); // 0 an order in capture, 1 one in process, 2 another company's, 3 none
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("code");
     QTest::newRow("no folio") << kUser << 3 << "" << 0;
@@ -494,7 +503,8 @@ void TestSandboxOrders::modifyRefusals()
         order.ArrayDetalle[1].Cantidad = -1;
     }
     const QVariant totalBefore = m_fx.scalar(QStringLiteral("SELECT Total FROM carros WHERE NuCarro = ?"), {nuCarro});
-    const QVariant linesBefore = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM carros_mov WHERE NuCarro = ?"), {nuCarro});
+    const QVariant linesBefore =
+        m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM carros_mov WHERE NuCarro = ?"), {nuCarro});
     const auto a = m_fx.call<ops::Modificar_Carro>({user, kPass, order});
     QVERIFY(a.response);
     QCOMPARE(a.response->result, code);
@@ -547,7 +557,8 @@ void TestSandboxOrders::processRefusals()
     QCOMPARE(count("cliente_movs"), documents + (saleWritten ? 1 : 0));
     QCOMPARE(folio > 0, saleWritten);
     if (saleWritten)
-        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {folio}).toInt(), 0);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {folio}).toInt(),
+                 0);
 }
 
 void TestSandboxOrders::stepMoves_data()
@@ -585,7 +596,7 @@ void TestSandboxOrders::documents_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<bool>("bytes");
-    QTest::addColumn<QByteArray>("text");  // a text the PDF shows
+    QTest::addColumn<QByteArray>("text"); // a text the PDF shows
     QTest::newRow("order") << "order" << true << QByteArray("Pedido ");
     QTest::newRow("quotation") << "quotation" << true << QByteArray("Cotizaci");
     QTest::newRow("order of another company") << "foreignOrder" << false << QByteArray();
@@ -603,7 +614,7 @@ void TestSandboxOrders::documents()
     QFETCH(bool, bytes);
     QFETCH(QByteArray, text);
     QByteArray pdf;
-    QByteArray number;  // the document's number, printed in it
+    QByteArray number; // the document's number, printed in it
     if (document == u"order" || document == u"quotation") {
         const int nuCarro = save(pedido(kCliente, document == u"order" ? 1 : 9, standardLines()));
         pdf = m_fx.call<ops::GeneraPDF_Carro>({kUser, kPass, nuCarro}).response->result;
@@ -618,10 +629,12 @@ void TestSandboxOrders::documents()
         if (document == u"statement")
             QVERIFY(sale(2) > 0);
         const int cliente = document == u"statement" ? kCliente : kClienteNuevo;
-        pdf = m_fx.call<ops::GeneraPDF_EstadoCuenta>({kUser, kPass, cliente, 2, QDate::currentDate().year()}).response->result;
-        if (document == u"statement")  // dollars: nothing; pesos: the sales
+        pdf = m_fx.call<ops::GeneraPDF_EstadoCuenta>({kUser, kPass, cliente, 2, QDate::currentDate().year()})
+                  .response->result;
+        if (document == u"statement") // dollars: nothing; pesos: the sales
             QVERIFY(pdf.isEmpty());
-        pdf = m_fx.call<ops::GeneraPDF_EstadoCuenta>({kUser, kPass, cliente, 1, QDate::currentDate().year()}).response->result;
+        pdf = m_fx.call<ops::GeneraPDF_EstadoCuenta>({kUser, kPass, cliente, 1, QDate::currentDate().year()})
+                  .response->result;
     } else {
         const int cliente = document == u"aged" ? kCliente : kClienteNuevo;
         if (document == u"aged")
@@ -641,7 +654,7 @@ void TestSandboxOrders::documents()
 void TestSandboxOrders::saleSearch_data()
 {
     QTest::addColumn<QString>("user");
-    QTest::addColumn<QString>("folio");  // "$S" the ticket sale, "$U" its invoice's UUID address, "$P" a counter sale
+    QTest::addColumn<QString>("folio"); // "$S" the ticket sale, "$U" its invoice's UUID address, "$P" a counter sale
     QTest::addColumn<int>("code");
     QTest::newRow("sale folio") << kUser << "$S" << 2;
     QTest::newRow("what is left of a ?ID= address") << kUser << "$S&re=x" << 2;
@@ -667,14 +680,20 @@ void TestSandboxOrders::saleSearch()
         invoice = sale(2);
         m_fx.store().exec(QStringLiteral("INSERT INTO ventas (NuEmpresa, NuAlmacen, NuCliente, Tipo, Origen, Fecha)"
                                          " VALUES (90, 9001, 90002, 5, 'POS', '2024-03-05T10:00:00')"));
-        counter = m_fx.scalar(QStringLiteral("SELECT MAX(FolioVenta) FROM ventas WHERE Origen = 'POS' AND NuEmpresa = 90")).toInt();
+        counter =
+            m_fx.scalar(QStringLiteral("SELECT MAX(FolioVenta) FROM ventas WHERE Origen = 'POS' AND NuEmpresa = 90"))
+                .toInt();
     }
-    const QString uuid = m_fx.scalar(QStringLiteral("SELECT t.UUID FROM ventas v JOIN timbres t ON t.NuTimbre = v.NuTimbre"
-                                                    " WHERE v.FolioVenta = ?"), {invoice}).toString();
+    const QString uuid =
+        m_fx.scalar(QStringLiteral("SELECT t.UUID FROM ventas v JOIN timbres t ON t.NuTimbre = v.NuTimbre"
+                                   " WHERE v.FolioVenta = ?"),
+                    {invoice})
+            .toString();
     folio.replace(QStringLiteral("$S"), QString::number(ticket));
     folio.replace(QStringLiteral("$P"), QString::number(counter));
-    folio.replace(QStringLiteral("$U"), QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=")
-                                            + uuid.toLower() + QStringLiteral("&re=FPR010101AA1"));
+    folio.replace(QStringLiteral("$U"),
+                  QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + uuid.toLower()
+                      + QStringLiteral("&re=FPR010101AA1"));
     const auto a = m_fx.call<ops::BuscarFolioVentaCFDI>({user, kPass, folio, 0, 0, {}});
     QVERIFY(a.response);
     QCOMPARE(a.response->result, code);
@@ -710,7 +729,7 @@ void TestSandboxOrders::deliveryRegistration()
         QString user;
         int folio;
         int estatus;
-        int call;  // 0 RegistrarEntrega, 1 ...Firma, 2 ...FirmaCoord
+        int call; // 0 RegistrarEntrega, 1 ...Firma, 2 ...FirmaCoord
         int code;
     };
     const Step steps[] = {
@@ -732,15 +751,19 @@ void TestSandboxOrders::deliveryRegistration()
         if (s.call == 0)
             code = m_fx.call<ops::RegistrarEntrega>({s.user, kPass, s.folio, s.estatus, notas}).response->result;
         else if (s.call == 1)
-            code = m_fx.call<ops::RegistrarEntregaFirma>({s.user, kPass, s.folio, s.estatus, notas, kJpeg}).response->result;
+            code = m_fx.call<ops::RegistrarEntregaFirma>({s.user, kPass, s.folio, s.estatus, notas, kJpeg})
+                       .response->result;
         else
-            code = m_fx.call<ops::RegistrarEntregaFirmaCoord>({s.user, kPass, s.folio, s.estatus, notas, 21.5, -101.25, kJpeg})
+            code = m_fx.call<ops::RegistrarEntregaFirmaCoord>(
+                           {s.user, kPass, s.folio, s.estatus, notas, 21.5, -101.25, kJpeg})
                        .response->result;
         QVERIFY2(code == s.code, s.what);
         QVERIFY2(count("entregas") == rows + (s.code == 2 ? 1 : 0), s.what);
     }
-    QSqlQuery e = m_fx.store().exec(QStringLiteral("SELECT Estatus, Notas, Firma, Latitud, Longitud, NuUser FROM entregas"
-                                                   " WHERE FolioVenta = ?"), {delivered});
+    QSqlQuery e =
+        m_fx.store().exec(QStringLiteral("SELECT Estatus, Notas, Firma, Latitud, Longitud, NuUser FROM entregas"
+                                         " WHERE FolioVenta = ?"),
+                          {delivered});
     QVERIFY(e.next());
     QCOMPARE(e.value(0).toInt(), 3);
     QCOMPARE(e.value(1).toString(), QStringLiteral("Recibió Juan"));
@@ -748,10 +771,16 @@ void TestSandboxOrders::deliveryRegistration()
     QCOMPARE(e.value(3).toDouble(), 21.5);
     QCOMPARE(e.value(4).toDouble(), -101.25);
     QCOMPARE(e.value(5).toInt(), 9001);
-    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {delivered}).toInt(), 3);
-    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT SUM(CantidadEnt) FROM ventas_mov WHERE FolioVenta = ?"), {delivered}).toDouble(), 7.0);
-    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {returned}).toInt(), 4);
-    QVERIFY(m_fx.scalar(QStringLiteral("SELECT Firma FROM entregas WHERE FolioVenta = ? AND Estatus = 5"), {rescheduled}).isNull());
+    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {delivered}).toInt(),
+             3);
+    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT SUM(CantidadEnt) FROM ventas_mov WHERE FolioVenta = ?"), {delivered})
+                 .toDouble(),
+             7.0);
+    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT EstatusEntrega FROM ventas WHERE FolioVenta = ?"), {returned}).toInt(),
+             4);
+    QVERIFY(
+        m_fx.scalar(QStringLiteral("SELECT Firma FROM entregas WHERE FolioVenta = ? AND Estatus = 5"), {rescheduled})
+            .isNull());
 }
 
 void TestSandboxOrders::deliveryFaults_data()
@@ -774,7 +803,8 @@ void TestSandboxOrders::deliveryFaults()
     QFETCH(double, latitud);
     static const int folio = sale(5);
     const int rows = count("entregas");
-    const auto a = m_fx.call<ops::RegistrarEntregaFirmaCoord>({kUser, kPass, folio, estatus, notas, latitud, -101.0, firma});
+    const auto a =
+        m_fx.call<ops::RegistrarEntregaFirmaCoord>({kUser, kPass, folio, estatus, notas, latitud, -101.0, firma});
     QVERIFY(!a.response);
     QVERIFY(!a.fault.isEmpty());
     QCOMPARE(count("entregas"), rows);
@@ -799,16 +829,19 @@ void TestSandboxOrders::deliveryEndpoint()
         return std::pair(status, answer);
     };
     // Every value is text, amounts in money format and the products as one string, as the field client sends them.
-    const QByteArray body = "{\"NuPedido\":\"" + QByteArray::number(folio) + "\",\"NuWeb\":\"0\",\"FechaEntrega\":"
-                            "\"05/03/2024 14:22:10\",\"Total\":\"308.56\",\"NuCarro\":\"" + QByteArray::number(nuCarro)
-                            + "\",\"NotasEntrega\":\"Recibió Juan\",\"Productos\":\"[{\\\"NoIdentificacion\\\":"
-                            "\\\"TST-1\\\",\\\"Cantidad\\\":2.00,\\\"none\\\":\\\"\\\"}]\"}";
+    const QByteArray body = "{\"NuPedido\":\"" + QByteArray::number(folio)
+        + "\",\"NuWeb\":\"0\",\"FechaEntrega\":"
+          "\"05/03/2024 14:22:10\",\"Total\":\"308.56\",\"NuCarro\":\""
+        + QByteArray::number(nuCarro)
+        + "\",\"NotasEntrega\":\"Recibió Juan\",\"Productos\":\"[{\\\"NoIdentificacion\\\":"
+          "\\\"TST-1\\\",\\\"Cantidad\\\":2.00,\\\"none\\\":\\\"\\\"}]\"}";
     const int rows = count("entregas_post");
     const auto [status, answer] = post(QStringLiteral("/entregas/registro"), body);
     QCOMPARE(status, 200);
     QCOMPARE(QJsonDocument::fromJson(answer).object().value(QStringLiteral("ok")).toBool(), true);
     QCOMPARE(count("entregas_post"), rows + 1);
-    QSqlQuery q = m_fx.store().exec(QStringLiteral("SELECT NuEmpresa, NuPedido, Cuerpo FROM entregas_post ORDER BY NuPost DESC"));
+    QSqlQuery q =
+        m_fx.store().exec(QStringLiteral("SELECT NuEmpresa, NuPedido, Cuerpo FROM entregas_post ORDER BY NuPost DESC"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 90);
     QCOMPARE(q.value(1).toInt(), folio);
@@ -821,7 +854,8 @@ void TestSandboxOrders::deliveryEndpoint()
 
 void TestSandboxOrders::saleReview()
 {
-    TPedido p = pedido(kCliente, 1, {line(QStringLiteral("TST-1"), 2, 100), boxLine(3), line(QStringLiteral("TST-2"), 2.5, 10, 0)});
+    TPedido p = pedido(kCliente, 1,
+                       {line(QStringLiteral("TST-1"), 2, 100), boxLine(3), line(QStringLiteral("TST-2"), 2.5, 10, 0)});
     const int nuCarro = save(p);
     int folio = 0;
     QCOMPARE(process(nuCarro, 5, &folio), 2);
@@ -852,7 +886,7 @@ void TestSandboxOrders::priceDecisions_data()
     QTest::addColumn<QString>("auth");
     QTest::addColumn<int>("paso");
     QTest::addColumn<QString>("lineMark");
-    QTest::addColumn<double>("precio");   // the line's price after the decision
+    QTest::addColumn<double>("precio"); // the line's price after the decision
     QTest::addColumn<int>("pasoAfter");
     QTest::newRow("approved") << "A" << 9 << "A" << 80.0 << 9;
     QTest::newRow("denied, back to capture") << "D" << 1 << "D" << 100.0 << 0;
@@ -867,17 +901,20 @@ void TestSandboxOrders::priceDecisions()
     QFETCH(QString, lineMark);
     QFETCH(double, precio);
     QFETCH(int, pasoAfter);
-    const int nuCarro = save(pedido(kCliente, paso, {line(QStringLiteral("TST-1"), 2, 80, 8, QStringLiteral("R")),
-                                                     line(QStringLiteral("TST-2"), 5, 10, 0)}));
+    const int nuCarro = save(pedido(
+        kCliente, paso,
+        {line(QStringLiteral("TST-1"), 2, 80, 8, QStringLiteral("R")), line(QStringLiteral("TST-2"), 5, 10, 0)}));
     QVERIFY(nuCarro > 0);
     QCOMPARE(fetch(nuCarro).REQ_AUTH, QStringLiteral("R"));
-    const int mov = m_fx.scalar(QStringLiteral("SELECT NuCarro_Mov FROM carros_mov WHERE NuCarro = ? AND REQ_AUTH = 'R'"),
-                                {nuCarro}).toInt();
+    const int mov =
+        m_fx.scalar(QStringLiteral("SELECT NuCarro_Mov FROM carros_mov WHERE NuCarro = ? AND REQ_AUTH = 'R'"),
+                    {nuCarro})
+            .toInt();
 
     QVERIFY(!m_fx.call<ops::AutorizarPrecio>({kUser, kPass, nuCarro, mov, QStringLiteral("X")}).response->result);
     QVERIFY(!m_fx.call<ops::AutorizarPrecio>({kOther, kPass, nuCarro, mov, auth}).response->result);
     QVERIFY(m_fx.call<ops::AutorizarPrecio>({kUser, kPass, nuCarro, mov, auth}).response->result);
-    QVERIFY(!m_fx.call<ops::AutorizarPrecio>({kUser, kPass, nuCarro, mov, auth}).response->result);  // already decided
+    QVERIFY(!m_fx.call<ops::AutorizarPrecio>({kUser, kPass, nuCarro, mov, auth}).response->result); // already decided
 
     const TPedido after = fetch(nuCarro);
     QCOMPARE(after.REQ_AUTH, QString());
@@ -918,11 +955,13 @@ void TestSandboxOrders::authorizationList()
     const int pending = save(pedido(kCliente, 1, {box}));
     const int approved = save(pedido(kCliente, 1, {line(QStringLiteral("TST-1"), 1, 95, 8, QStringLiteral("R"))}));
     const int denied = save(pedido(kCliente, 1, {line(QStringLiteral("TST-1"), 1, 90, 8, QStringLiteral("R"))}));
-    const int foreign = save(pedido(kClienteOtra, 1, {line(QStringLiteral("TST-1"), 1, 90, 8, QStringLiteral("R"))}), kOther);
+    const int foreign =
+        save(pedido(kClienteOtra, 1, {line(QStringLiteral("TST-1"), 1, 90, 8, QStringLiteral("R"))}), kOther);
     for (int nuCarro : {approved, denied}) {
-        const int mov = m_fx.scalar(QStringLiteral("SELECT NuCarro_Mov FROM carros_mov WHERE NuCarro = ?"), {nuCarro}).toInt();
-        QVERIFY(m_fx.call<ops::AutorizarPrecio>({kUser, kPass, nuCarro, mov,
-                                                 nuCarro == approved ? QStringLiteral("A") : QStringLiteral("d")})
+        const int mov =
+            m_fx.scalar(QStringLiteral("SELECT NuCarro_Mov FROM carros_mov WHERE NuCarro = ?"), {nuCarro}).toInt();
+        QVERIFY(m_fx.call<ops::AutorizarPrecio>(
+                        {kUser, kPass, nuCarro, mov, nuCarro == approved ? QStringLiteral("A") : QStringLiteral("d")})
                     .response->result);
     }
 
@@ -952,7 +991,8 @@ void TestSandboxOrders::authorizationList()
     // The day is month first: a decision of 5 March 2024 is listed for 03/05/2024, not for 05/03/2024.
     const int old = save(pedido(kCliente, 1, {line(QStringLiteral("TST-1"), 1, 85, 8, QStringLiteral("R"))}));
     m_fx.store().exec(QStringLiteral("UPDATE autorizaciones_precio SET Estado = 'A', Resolucion = '2024-03-05T12:00:00'"
-                                     " WHERE NuCarro = ?"), {old});
+                                     " WHERE NuCarro = ?"),
+                      {old});
     QVERIFY(has(list(3, QStringLiteral("03/05/2024")).response->result, old));
     QVERIFY(!has(list(3, QStringLiteral("05/03/2024")).response->result, old));
 

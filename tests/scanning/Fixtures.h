@@ -13,8 +13,8 @@
 namespace fixtures {
 
 struct Code {
-    const char *file;
-    const char *symbology;
+    const char* file;
+    const char* symbology;
     QString text;
 };
 
@@ -32,7 +32,7 @@ inline QList<Code> codes()
     };
 }
 
-inline QImage load(const QString &name)
+inline QImage load(const QString& name)
 {
     QImage image(QStringLiteral(KORVEL_TEST_DATA "/") + name + QStringLiteral(".png"));
     Q_ASSERT(!image.isNull());
@@ -41,20 +41,20 @@ inline QImage load(const QString &name)
 
 struct Placement {
     QSize canvas{1280, 720};
-    qreal angle = 0;      // degrees, clockwise
+    qreal angle = 0; // degrees, clockwise
     qreal scale = 1;
-    int paper = 255;      // grey level of the code's white and of the background
-    int ink = 0;          // grey level of the bars
-    int noise = 0;        // +- this much random sensor noise on every pixel
+    int paper = 255;          // grey level of the code's white and of the background
+    int ink = 0;              // grey level of the bars
+    int noise = 0;            // +- this much random sensor noise on every pixel
     QPointF centre{0.5, 0.5}; // where the code sits, as a fraction of the canvas
 };
 
 // The code drawn into a camera-like RGB frame.
-inline QImage place(const QImage &code, const Placement &p)
+inline QImage place(const QImage& code, const Placement& p)
 {
     QImage remapped = code.convertToFormat(QImage::Format_Grayscale8);
     for (int y = 0; y < remapped.height(); ++y) {
-        uchar *row = remapped.scanLine(y);
+        uchar* row = remapped.scanLine(y);
         for (int x = 0; x < remapped.width(); ++x)
             row[x] = uchar(p.ink + (p.paper - p.ink) * row[x] / 255);
     }
@@ -71,7 +71,7 @@ inline QImage place(const QImage &code, const Placement &p)
     if (p.noise > 0) {
         QRandomGenerator random(42);
         for (int y = 0; y < frame.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(frame.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
             for (int x = 0; x < frame.width(); ++x) {
                 const int v = std::clamp(qGray(row[x]) + int(random.bounded(2 * p.noise + 1)) - p.noise, 0, 255);
                 row[x] = qRgb(v, v, v);
@@ -87,7 +87,7 @@ inline QImage noise(QSize size, quint32 seed = 7)
     QImage image(size, QImage::Format_Grayscale8);
     QRandomGenerator random(seed);
     for (int y = 0; y < image.height(); ++y) {
-        uchar *row = image.scanLine(y);
+        uchar* row = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x)
             row[x] = uchar(random.bounded(256));
     }

@@ -8,8 +8,7 @@ using namespace korvel;
 
 Q_DECLARE_METATYPE(fixtures::Placement)
 
-class TstBarcodeDecoder : public QObject
-{
+class TstBarcodeDecoder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +33,7 @@ void TstBarcodeDecoder::readsEachSymbology_data()
     QTest::addColumn<QString>("text");
 
     struct Variant {
-        const char *name;
+        const char* name;
         fixtures::Placement placement;
     };
     const Variant variants[] = {
@@ -48,8 +47,8 @@ void TstBarcodeDecoder::readsEachSymbology_data()
         // A 12-megapixel photo is scaled down before ZBar sees it.
         {"large photo", {.canvas = {4000, 3000}, .scale = 2.5, .paper = 200, .ink = 40}},
     };
-    for (const auto &code : fixtures::codes()) {
-        for (const auto &v : variants) {
+    for (const auto& code : fixtures::codes()) {
+        for (const auto& v : variants) {
             QTest::addRow("%s %s", code.file, v.name)
                 << QString::fromLatin1(code.file) << v.placement << QString::fromLatin1(code.symbology) << code.text;
         }
@@ -58,8 +57,9 @@ void TstBarcodeDecoder::readsEachSymbology_data()
     // crosses all its bars (about 10 degrees for these); a QR code at any angle.
     QTest::newRow("qr tilted -30") << "qr" << fixtures::Placement{.angle = -30, .scale = 1.2} << "QR-Code"
                                    << "https://korvel.example/entrega?ID=5501";
-    QTest::newRow("qr tilted 45 on grey") << "qr" << fixtures::Placement{.angle = 45, .paper = 160, .ink = 50, .noise = 8}
-                                          << "QR-Code" << "https://korvel.example/entrega?ID=5501";
+    QTest::newRow("qr tilted 45 on grey")
+        << "qr" << fixtures::Placement{.angle = 45, .paper = 160, .ink = 50, .noise = 8} << "QR-Code"
+        << "https://korvel.example/entrega?ID=5501";
 }
 
 void TstBarcodeDecoder::readsEachSymbology()
@@ -121,8 +121,8 @@ void TstBarcodeDecoder::readsAnyPictureFormat_data()
     QTest::newRow("part of a larger image") << frame.copy(20, 0, 601, 359);
     QImage transparent(frame.size(), QImage::Format_ARGB32);
     for (int y = 0; y < frame.height(); ++y) {
-        const auto *src = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        auto *dst = reinterpret_cast<QRgb *>(transparent.scanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(transparent.scanLine(y));
         for (int x = 0; x < frame.width(); ++x)
             dst[x] = qGray(src[x]) < 128 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0);
     }
@@ -145,9 +145,11 @@ void TstBarcodeDecoder::readsEveryCodeOfAPicture()
     }
     BarcodeDecoder decoder;
     QList<DecodedCode> codes = decoder.decode(frame);
-    std::sort(codes.begin(), codes.end(), [](const auto &a, const auto &b) { return a.symbology < b.symbology; });
-    QCOMPARE(codes, (QList<DecodedCode>{{QStringLiteral("EAN-13"), QStringLiteral("7501031311309")},
-                                        {QStringLiteral("QR-Code"), QStringLiteral("https://korvel.example/entrega?ID=5501")}}));
+    std::sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.symbology < b.symbology; });
+    QCOMPARE(
+        codes,
+        (QList<DecodedCode>{{QStringLiteral("EAN-13"), QStringLiteral("7501031311309")},
+                            {QStringLiteral("QR-Code"), QStringLiteral("https://korvel.example/entrega?ID=5501")}}));
 }
 
 void TstBarcodeDecoder::findsNothingInGarbage_data()

@@ -11,8 +11,7 @@ using F = QVideoFrameFormat;
 
 Q_DECLARE_METATYPE(QList<korvel::CameraMode>)
 
-class TstCameraSource : public QObject
-{
+class TstCameraSource : public QObject {
     Q_OBJECT
 
 private slots:

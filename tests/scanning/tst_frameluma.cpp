@@ -10,8 +10,7 @@
 using namespace korvel;
 using F = QVideoFrameFormat;
 
-class TstFrameLuma : public QObject
-{
+class TstFrameLuma : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,11 +26,11 @@ void TstFrameLuma::lumaOfEachLayout_data()
     QTest::addColumn<F::Direction>("direction");
 
     const F::PixelFormat formats[] = {
-        F::Format_NV12, F::Format_NV21, F::Format_YUV420P, F::Format_YV12, F::Format_YUV422P,
-        F::Format_IMC1, F::Format_IMC3, F::Format_YUYV, F::Format_UYVY, F::Format_AYUV, F::Format_Y8,
-        F::Format_Y16, F::Format_P010, F::Format_P016, F::Format_YUV420P10,
-        F::Format_ARGB8888, F::Format_XRGB8888, F::Format_BGRA8888, F::Format_BGRX8888,
-        F::Format_ABGR8888, F::Format_XBGR8888, F::Format_RGBA8888, F::Format_RGBX8888,
+        F::Format_NV12,     F::Format_NV21,     F::Format_YUV420P,  F::Format_YV12,     F::Format_YUV422P,
+        F::Format_IMC1,     F::Format_IMC3,     F::Format_YUYV,     F::Format_UYVY,     F::Format_AYUV,
+        F::Format_Y8,       F::Format_Y16,      F::Format_P010,     F::Format_P016,     F::Format_YUV420P10,
+        F::Format_ARGB8888, F::Format_XRGB8888, F::Format_BGRA8888, F::Format_BGRX8888, F::Format_ABGR8888,
+        F::Format_XBGR8888, F::Format_RGBA8888, F::Format_RGBX8888,
     };
     for (auto format : formats)
         QTest::addRow("%s", qPrintable(F::pixelFormatToString(format))) << format << F::TopToBottom;
@@ -47,7 +46,8 @@ void TstFrameLuma::lumaOfEachLayout()
     QFETCH(F::PixelFormat, format);
     QFETCH(F::Direction, direction);
 
-    const QImage grey = fixtures::place(fixtures::load(QStringLiteral("qr")), {.canvas = {642, 362}, .paper = 200, .ink = 30, .noise = 10})
+    const QImage grey = fixtures::place(fixtures::load(QStringLiteral("qr")),
+                                        {.canvas = {642, 362}, .paper = 200, .ink = 30, .noise = 10})
                             .convertToFormat(QImage::Format_Grayscale8);
     const QVideoFrame frame = fixtures::frameFromGrey(grey, format, direction);
     QVERIFY(frame.isValid());

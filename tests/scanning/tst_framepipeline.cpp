@@ -11,7 +11,7 @@ using namespace korvel;
 
 namespace {
 
-QImage codeFrame(const QString &file, QSize canvas = {1280, 720})
+QImage codeFrame(const QString& file, QSize canvas = {1280, 720})
 {
     return fixtures::place(fixtures::load(file), {.canvas = canvas, .paper = 190, .ink = 40});
 }
@@ -21,8 +21,7 @@ const QString kCode128 = QStringLiteral("PED-000123");
 
 } // namespace
 
-class TstFramePipeline : public QObject
-{
+class TstFramePipeline : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,9 +42,9 @@ void TstFramePipeline::deliversOnceOnTheUiThread()
 {
     FramePipeline pipeline;
     QSignalSpy running(&pipeline, &FramePipeline::runningChanged);
-    QList<QThread *> threads;
+    QList<QThread*> threads;
     QStringList texts;
-    connect(&pipeline, &FramePipeline::decoded, this, [&](const QString &text, const QString &symbology) {
+    connect(&pipeline, &FramePipeline::decoded, this, [&](const QString& text, const QString& symbology) {
         threads << QThread::currentThread();
         texts << symbology + QLatin1Char(' ') + text;
     });
@@ -66,7 +65,7 @@ void TstFramePipeline::deliversOnceOnTheUiThread()
     QTest::qWait(100);
 
     QCOMPARE(texts, QStringList{QStringLiteral("EAN-13 ") + kEan13});
-    QCOMPARE(threads, QList<QThread *>{QThread::currentThread()});
+    QCOMPARE(threads, QList<QThread*>{QThread::currentThread()});
     QVERIFY(!pipeline.isRunning());
     QCOMPARE(running.count(), 2);
     QCOMPARE(running.at(1).at(0).toBool(), false);
@@ -134,8 +133,10 @@ void TstFramePipeline::duplicateWindow_data()
     QTest::addColumn<bool>("delivered");
 
     QTest::newRow("same code at once") << "ean13" << qint64(10) << false << false << false;
-    QTest::newRow("same code just inside the window") << "ean13" << qint64(FramePipeline::kDuplicateWindowMs - 1) << false << false << false;
-    QTest::newRow("same code after the window") << "ean13" << qint64(FramePipeline::kDuplicateWindowMs) << false << false << true;
+    QTest::newRow("same code just inside the window")
+        << "ean13" << qint64(FramePipeline::kDuplicateWindowMs - 1) << false << false << false;
+    QTest::newRow("same code after the window")
+        << "ean13" << qint64(FramePipeline::kDuplicateWindowMs) << false << false << true;
     QTest::newRow("same code, memory cleared") << "ean13" << qint64(10) << true << false << true;
     QTest::newRow("another code") << "code128" << qint64(10) << false << false << true;
     QTest::newRow("same code from a chosen picture") << "ean13" << qint64(10) << false << true << true;

@@ -49,7 +49,8 @@ struct Rig {
 
 QImage frameOf(const char* fixture)
 {
-    return fixtures::place(fixtures::load(QString::fromLatin1(fixture)), {.angle = 8, .paper = 200, .ink = 40, .noise = 6});
+    return fixtures::place(fixtures::load(QString::fromLatin1(fixture)),
+                           {.angle = 8, .paper = 200, .ink = 40, .noise = 6});
 }
 
 } // namespace
@@ -120,8 +121,8 @@ void TstScannerController::codeGoesToItsTarget_data()
     QTest::newRow("10 delivery QR link") << T::DeliveryFolio << QStringLiteral("https://korvel.example/entrega?ID=5501")
                                          << QStringLiteral("5501");
     QTest::newRow("10 plain folio") << T::DeliveryFolio << QStringLiteral("5501") << QStringLiteral("5501");
-    QTest::newRow("11 everything after the ID's =") << T::SaleFolio << QStringLiteral("ABC&ID=7&X=1")
-                                                    << QStringLiteral("7&X=1");
+    QTest::newRow("11 everything after the ID's =")
+        << T::SaleFolio << QStringLiteral("ABC&ID=7&X=1") << QStringLiteral("7&X=1");
     QTest::newRow("12 product code as read") << T::SaleProduct << QStringLiteral("x?ID=9") << QStringLiteral("x?ID=9");
 }
 

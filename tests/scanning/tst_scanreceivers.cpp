@@ -29,7 +29,10 @@ struct App : AppParts {
     ClientSearchController& clients = *features.clientSearch();
     ScannerController& scanner = *features.scanner();
 
-    App() { scanner.setKeyboardHider([] {}); }
+    App()
+    {
+        scanner.setKeyboardHider([] {});
+    }
 
     bool search(ProductSearchKind kind, const QString& text)
     {
@@ -54,9 +57,9 @@ QImage eanFrame(const QString& digits, const QString& folder)
 {
     const QString file = folder + QStringLiteral("/ean.png");
     QProcess zint;
-    zint.start(QStringLiteral("zint"), {QStringLiteral("-b"), QStringLiteral("EANX"), QStringLiteral("--scale=2"),
-                                        QStringLiteral("--quietzones"), QStringLiteral("-d"), digits,
-                                        QStringLiteral("-o"), file});
+    zint.start(QStringLiteral("zint"),
+               {QStringLiteral("-b"), QStringLiteral("EANX"), QStringLiteral("--scale=2"),
+                QStringLiteral("--quietzones"), QStringLiteral("-d"), digits, QStringLiteral("-o"), file});
     if (!zint.waitForFinished(10000) || zint.exitCode() != 0)
         return {};
     return fixtures::place(QImage(file), {.angle = -6, .paper = 210, .ink = 30, .noise = 5});
@@ -116,9 +119,10 @@ private slots:
         QCOMPARE(a.products.uFiltro(), five.Barcode3);
         const QString detail = a.products.model()->index(0).data(ProductListModel::DetailRole).toString();
         const PricingContext c = pricingContext(a.session);
-        QCOMPARE(detail, QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ") + five.Unidad3
-                             + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
-                             + QStringLiteral(" - ") + five.Categoria);
+        QCOMPARE(detail,
+                 QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ") + five.Unidad3
+                     + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
+                     + QStringLiteral(" - ") + five.Categoria);
         QCOMPARE(a.nav.page(), Pages::TabPro);
         QCOMPARE(a.nav.title(), QStringLiteral("Producto > Expediente"));
 

@@ -13,8 +13,7 @@
 
 using namespace korvel;
 
-class TstStillImageScanner : public QObject
-{
+class TstStillImageScanner : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,7 +30,7 @@ private:
         QString text;    // decoded text, or
         QString failure; // the failure message
     };
-    Outcome run(StillImageScanner &scanner, FramePipeline &pipeline, const std::function<void()> &act);
+    Outcome run(StillImageScanner& scanner, FramePipeline& pipeline, const std::function<void()>& act);
 
     QTemporaryDir m_dir;
     QString m_photo;   // a large JPEG with a code in it
@@ -65,8 +64,8 @@ void TstStillImageScanner::initTestCase()
     QVERIFY(fixtures::noise({400, 300}).save(m_blank));
 }
 
-TstStillImageScanner::Outcome TstStillImageScanner::run(StillImageScanner &scanner, FramePipeline &pipeline,
-                                                        const std::function<void()> &act)
+TstStillImageScanner::Outcome TstStillImageScanner::run(StillImageScanner& scanner, FramePipeline& pipeline,
+                                                        const std::function<void()>& act)
 {
     QSignalSpy decoded(&pipeline, &FramePipeline::decoded);
     QSignalSpy failed(&scanner, &StillImageScanner::failed);
@@ -97,7 +96,8 @@ void TstStillImageScanner::pictureFile_data()
     QTest::newRow("not a picture") << QStringLiteral("@garbage") << QString() << kPictureUnreadable.toString();
     QTest::newRow("over the size limit") << QStringLiteral("@huge") << QString() << kPictureUnreadable.toString();
     QTest::newRow("a folder") << QStringLiteral(KORVEL_TEST_DATA) << QString() << kPictureUnreadable.toString();
-    QTest::newRow("web address") << QStringLiteral("https://korvel.example/qr.png") << QString() << kPictureUnreadable.toString();
+    QTest::newRow("web address") << QStringLiteral("https://korvel.example/qr.png") << QString()
+                                 << kPictureUnreadable.toString();
     QTest::newRow("empty") << QString() << QString() << kPictureUnreadable.toString();
 }
 
@@ -106,8 +106,10 @@ void TstStillImageScanner::pictureFile()
     QFETCH(QString, source);
     QFETCH(QString, text);
     QFETCH(QString, failure);
-    const QHash<QString, QString> files{{QStringLiteral("@photo"), m_photo}, {QStringLiteral("@garbage"), m_garbage},
-                                        {QStringLiteral("@huge"), m_huge}, {QStringLiteral("@blank"), m_blank}};
+    const QHash<QString, QString> files{{QStringLiteral("@photo"), m_photo},
+                                        {QStringLiteral("@garbage"), m_garbage},
+                                        {QStringLiteral("@huge"), m_huge},
+                                        {QStringLiteral("@blank"), m_blank}};
     source = files.value(source, source);
 
     FramePipeline pipeline;
@@ -129,8 +131,10 @@ void TstStillImageScanner::clipboard_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("image") << "image" << "PED-000123" << QString();
-    QTest::newRow("copied picture file") << "file" << "https://korvel.example/entrega?ID=5501" << QString();
+    QTest::newRow("image") << "image"
+                           << "PED-000123" << QString();
+    QTest::newRow("copied picture file") << "file"
+                                         << "https://korvel.example/entrega?ID=5501" << QString();
     QTest::newRow("image without code") << "blank" << QString() << kPictureWithoutCode.toString();
     QTest::newRow("text") << "text" << QString() << kClipboardWithoutPicture.toString();
     QTest::newRow("empty") << "empty" << QString() << kClipboardWithoutPicture.toString();
@@ -142,8 +146,8 @@ void TstStillImageScanner::clipboard()
     QFETCH(QString, text);
     QFETCH(QString, failure);
 
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    auto *data = new QMimeData;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
     if (content == QLatin1String("image"))
         data->setImageData(fixtures::place(fixtures::load(QStringLiteral("code128")), {.canvas = {800, 400}}));
     else if (content == QLatin1String("blank"))

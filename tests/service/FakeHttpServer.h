@@ -235,7 +235,8 @@ private:
             s->abort();
         } else if (p == "/soap/huge") {
             // Announces 10 GB, sends a little and then nothing.
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 10737418240\r\n\r\n<SOAP-ENV:Envelope>");
+            s->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 10737418240\r\n\r\n<SOAP-ENV:Envelope>");
         } else if (p == "/soap/endless") {
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
             connect(s, &QTcpSocket::bytesWritten, s, [this, s] { pumpEndless(s); });

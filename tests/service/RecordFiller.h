@@ -40,27 +40,27 @@ private:
         }
         case FieldKind::Boolean: *static_cast<bool*>(m) = true; break;
         case FieldKind::String: {
-            static const char* const values[] = {
-                "  espacios al inicio y al final  ", "Tornillo & tuerca <3/8\"> 'acero'", "Ñandú café Peña",
-                "línea 1\r\nlínea 2\nlínea 3\r", "tab\there", "#;= no es comentario", "emoji \xF0\x9F\x98\x80"};
+            static const char* const values[] = {"  espacios al inicio y al final  ",
+                                                 "Tornillo & tuerca <3/8\"> 'acero'",
+                                                 "Ñandú café Peña",
+                                                 "línea 1\r\nlínea 2\nlínea 3\r",
+                                                 "tab\there",
+                                                 "#;= no es comentario",
+                                                 "emoji \xF0\x9F\x98\x80"};
             *static_cast<QString*>(m) = QString::fromUtf8(values[n % 7]) + QString::number(n);
             break;
         }
         case FieldKind::Char: *static_cast<QChar*>(m) = (n % 2) ? QChar(u'ñ') : QChar(u'A'); break;
-        case FieldKind::DateTime:
-            *static_cast<XsDateTime*>(m) = dateTime(n);
-            break;
+        case FieldKind::DateTime: *static_cast<XsDateTime*>(m) = dateTime(n); break;
         case FieldKind::Date:
-            *static_cast<XsDate*>(m) = XsDate{QDate(2024, 1 + n % 12, 1 + n % 28),
-                                              (n % 2) ? XsZone::offset(-6 * 3600) : XsZone::none()};
+            *static_cast<XsDate*>(m) =
+                XsDate{QDate(2024, 1 + n % 12, 1 + n % 28), (n % 2) ? XsZone::offset(-6 * 3600) : XsZone::none()};
             break;
         case FieldKind::Time:
             *static_cast<XsTime*>(m) = XsTime{QTime(n % 24, n % 60, (n * 7) % 60, (n % 2) ? 250 : 0),
                                               (n % 3 == 0) ? XsZone::utc() : XsZone::none()};
             break;
-        case FieldKind::DateTimeObject:
-            *static_cast<std::optional<XsDateTime>*>(m) = dateTime(n);
-            break;
+        case FieldKind::DateTimeObject: *static_cast<std::optional<XsDateTime>*>(m) = dateTime(n); break;
         case FieldKind::Bytes: {
             QByteArray b;
             for (int i = 0; i < 40 + n % 9; ++i)
@@ -68,9 +68,7 @@ private:
             *static_cast<QByteArray*>(m) = b;
             break;
         }
-        case FieldKind::Record:
-            fill(*f.element, m, depth + 1);
-            break;
+        case FieldKind::Record: fill(*f.element, m, depth + 1); break;
         case FieldKind::Array:
             f.element->vectorResize(m, depth < 3 ? std::size_t(m_arrayLength) : 0);
             for (std::size_t i = 0; i < f.element->vectorSize(m); ++i)
@@ -81,9 +79,10 @@ private:
 
     static XsDateTime dateTime(int n)
     {
-        const XsZone zones[] = {XsZone::none(), XsZone::utc(), XsZone::offset(-6 * 3600), XsZone::offset(5 * 3600 + 1800)};
-        return XsDateTime{QDate(2023 + n % 3, 1 + n % 12, 1 + n % 28), QTime(n % 24, (n * 3) % 60, n % 60, (n % 4) * 125),
-                          zones[n % 4]};
+        const XsZone zones[] = {XsZone::none(), XsZone::utc(), XsZone::offset(-6 * 3600),
+                                XsZone::offset(5 * 3600 + 1800)};
+        return XsDateTime{QDate(2023 + n % 3, 1 + n % 12, 1 + n % 28),
+                          QTime(n % 24, (n * 3) % 60, n % 60, (n % 4) * 125), zones[n % 4]};
     }
 
     int m_arrayLength;

@@ -16,10 +16,9 @@ struct SelfMessage {
 
     explicit SelfMessage(const RecordInfo& element)
         : field{"value", 5, FieldKind::Record, &element, nullptr, &self},
-          info{"SelfMessage", "SelfMessage", &field, 1, byName, -1, -1, nullptr, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr, 0}
-    {
-    }
+          info{"SelfMessage", "SelfMessage", &field,  1,       byName,  -1,      -1, nullptr,
+               nullptr,       nullptr,       nullptr, nullptr, nullptr, nullptr, 0}
+    {}
 };
 
 } // namespace korvel::testing

@@ -74,9 +74,10 @@ private slots:
     {
         ops::Guardar_Carro::Request r;
         r.NuCarro = 99;
-        cli::fillRequest(ops::Guardar_Carro::info(), &r, QStringLiteral("demo"), QStringLiteral("pw"),
-                         {QStringLiteral("Pedido={\"NuCliente\":812,\"Count\":1,\"ArrayDetalle\":[{\"NuProducto\":\"X-1\","
-                                         "\"Cantidad\":2.5}],\"Fecha\":\"2026-12-11\"}")});
+        cli::fillRequest(
+            ops::Guardar_Carro::info(), &r, QStringLiteral("demo"), QStringLiteral("pw"),
+            {QStringLiteral("Pedido={\"NuCliente\":812,\"Count\":1,\"ArrayDetalle\":[{\"NuProducto\":\"X-1\","
+                            "\"Cantidad\":2.5}],\"Fecha\":\"2026-12-11\"}")});
         QCOMPARE(r.User, QStringLiteral("demo"));
         QCOMPARE(r.Pass, QStringLiteral("pw"));
         QCOMPARE(r.Pedido.NuCliente, 812);
@@ -105,7 +106,8 @@ private slots:
     {
         QFETCH(QString, assignment);
         ops::Cliente_Consulta::Request r;
-        QVERIFY_THROWS_EXCEPTION(ServiceError, cli::fillRequest(ops::Cliente_Consulta::info(), &r, {}, {}, {assignment}));
+        QVERIFY_THROWS_EXCEPTION(ServiceError,
+                                 cli::fillRequest(ops::Cliente_Consulta::info(), &r, {}, {}, {assignment}));
     }
 
     void listsEveryOperation()
@@ -113,7 +115,8 @@ private slots:
         const QList<QByteArray> lines = cli::operationList().trimmed().split('\n');
         QCOMPARE(lines.size(), 109);
         QCOMPARE(lines.first(), QByteArray("VersionWS -> int"));
-        QVERIFY(lines.contains("Guardar_Carro in:User:string in:Pass:string in:Pedido:TPedido inout:NuCarro:int -> int"));
+        QVERIFY(
+            lines.contains("Guardar_Carro in:User:string in:Pass:string in:Pedido:TPedido inout:NuCarro:int -> int"));
     }
 
     void processExitCodes()
@@ -127,8 +130,9 @@ private slots:
         QVERIFY(p.readAllStandardError().contains("Unable to load WSDL"));
         QVERIFY(p.readAllStandardOutput().isEmpty());
 
-        p.start(QStringLiteral(KORVEL_CLI_PATH), {QStringLiteral("wsdl"), QStringLiteral("--endpoint"),
-                                                 QStringLiteral("http://127.0.0.1:9/WSKorvel.dll/soap/Ikorvel")});
+        p.start(QStringLiteral(KORVEL_CLI_PATH),
+                {QStringLiteral("wsdl"), QStringLiteral("--endpoint"),
+                 QStringLiteral("http://127.0.0.1:9/WSKorvel.dll/soap/Ikorvel")});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(p.readAllStandardOutput().contains("location=\"http://127.0.0.1:9/WSKorvel.dll/soap/Ikorvel\""));

@@ -20,11 +20,15 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("timeout");
         QTest::addColumn<QString>("error"); // a pattern
-        QTest::newRow("drip") << "/soap/drip" << "1"
+        QTest::newRow("drip") << "/soap/drip"
+                              << "1"
                               << "^Tiempo máximo agotado: la respuesta de 127\\.0\\.0\\.1 no terminó en 1 s$";
-        QTest::newRow("stall-fraction") << "/soap/stall" << "0.5" << "^Tiempo .* en 500 ms$";
+        QTest::newRow("stall-fraction") << "/soap/stall"
+                                        << "0.5"
+                                        << "^Tiempo .* en 500 ms$";
         // Whichever limit comes first on this machine: the deadline or the size.
-        QTest::newRow("endless") << "/soap/endless" << "1.5"
+        QTest::newRow("endless") << "/soap/endless"
+                                 << "1.5"
                                  << "^(Tiempo máximo agotado: .* no terminó en 1.5 s|La respuesta de 127\\.0\\.0\\.1 "
                                     "excede el límite de 256 MB)$";
     }

@@ -102,10 +102,12 @@ QByteArray repeated(const QByteArray& piece, int times)
 QByteArray fanOutAnswer(int references, int textBytes)
 {
     return envelope("<NS1:ListaProducto_ConsultaResponse><return href=\"#1\"/></NS1:ListaProducto_ConsultaResponse>"
-                    "<NS2:TListaProducto id=\"1\"><Count>" + QByteArray::number(references) + "</Count><ArrayProducto>"
-                    + repeated("<item href=\"#2\"/>", references) + "</ArrayProducto></NS2:TListaProducto>"
-                    "<NS2:TProducto id=\"2\"><ID>TRU-1</ID><Descripcion>" + QByteArray(textBytes, 'x')
-                    + "</Descripcion></NS2:TProducto>");
+                    "<NS2:TListaProducto id=\"1\"><Count>"
+                    + QByteArray::number(references) + "</Count><ArrayProducto>"
+                    + repeated("<item href=\"#2\"/>", references)
+                    + "</ArrayProducto></NS2:TListaProducto>"
+                      "<NS2:TProducto id=\"2\"><ID>TRU-1</ID><Descripcion>"
+                    + QByteArray(textBytes, 'x') + "</Descripcion></NS2:TProducto>");
 }
 
 // The same shape in an order sent to the sandbox: every line names one line.
@@ -113,9 +115,12 @@ QByteArray fanOutRequest(int references, int textBytes)
 {
     return envelope("<NS1:Guardar_Carro><User>demo</User><Pass>demo</Pass><Pedido href=\"#1\"/>"
                     "<NuCarro>0</NuCarro></NS1:Guardar_Carro>"
-                    "<NS2:TPedido id=\"1\"><Count>" + QByteArray::number(references) + "</Count><ArrayDetalle>"
-                    + repeated("<item href=\"#2\"/>", references) + "</ArrayDetalle></NS2:TPedido>"
-                    "<NS2:TDetalle id=\"2\"><Producto>" + QByteArray(textBytes, 'x') + "</Producto></NS2:TDetalle>");
+                    "<NS2:TPedido id=\"1\"><Count>"
+                    + QByteArray::number(references) + "</Count><ArrayDetalle>"
+                    + repeated("<item href=\"#2\"/>", references)
+                    + "</ArrayDetalle></NS2:TPedido>"
+                      "<NS2:TDetalle id=\"2\"><Producto>"
+                    + QByteArray(textBytes, 'x') + "</Producto></NS2:TDetalle>");
 }
 
 // Resident memory of this process in bytes, or -1 where the system does not say.
@@ -221,7 +226,8 @@ void CodecTest::everyOperationMessageRoundTrips()
     Holder readResponse = make(*op->response);
     soap::decodeResponse(soap::encodeResponse(*op, response.get()), *op, readResponse.get());
     if (!op->response->equals(response.get(), readResponse.get()))
-        QCOMPARE(json::recordToJson(*op->response, readResponse.get()), json::recordToJson(*op->response, response.get()));
+        QCOMPARE(json::recordToJson(*op->response, readResponse.get()),
+                 json::recordToJson(*op->response, response.get()));
 }
 
 void CodecTest::listCountBeyondArrayIsBounded()
@@ -382,7 +388,8 @@ void CodecTest::decodesOutParametersInAnyOrder()
 void CodecTest::decodesInlineArraysNilAndOtherEncodings()
 {
     ops::ListaProducto_Consulta::Response r;
-    soap::decodeResponse(readData(QStringLiteral("answers/ListaProducto.xml")), ops::ListaProducto_Consulta::info(), &r);
+    soap::decodeResponse(readData(QStringLiteral("answers/ListaProducto.xml")), ops::ListaProducto_Consulta::info(),
+                         &r);
     QCOMPARE(r.result.Count, 2);
     const TProducto& a = r.result.ArrayProducto[0];
     QCOMPARE(a.Descripcion, QStringLiteral("Pegamento blanco 1 L \u2013 económico"));
@@ -416,11 +423,13 @@ void CodecTest::bodyOrderDoesNotMatter_data()
     QTest::addColumn<const OperationInfo*>("op");
     QTest::addColumn<bool>("request");
     QTest::addColumn<Layout>("layout");
-    const std::pair<const char*, Layout> layouts[] = {
-        {"after", Layout::After}, {"before", Layout::Before}, {"around", Layout::Around},
-        {"renamed-last", Layout::RenamedLast}, {"renamed-after-root0", Layout::RenamedAfterRootZero}};
-    for (const OperationInfo* op : {&ops::GetEmpresa::info(), &ops::Lista_CarroXID::info(),
-                                    &ops::BuscarFolioVentaCFDI::info()})
+    const std::pair<const char*, Layout> layouts[] = {{"after", Layout::After},
+                                                      {"before", Layout::Before},
+                                                      {"around", Layout::Around},
+                                                      {"renamed-last", Layout::RenamedLast},
+                                                      {"renamed-after-root0", Layout::RenamedAfterRootZero}};
+    for (const OperationInfo* op :
+         {&ops::GetEmpresa::info(), &ops::Lista_CarroXID::info(), &ops::BuscarFolioVentaCFDI::info()})
         for (const auto& [name, layout] : layouts)
             QTest::newRow(qPrintable(QStringLiteral("%1-answer-%2").arg(QLatin1String(op->name), QLatin1String(name))))
                 << op << false << layout;
@@ -509,29 +518,30 @@ void CodecTest::oversizedMessagesAreRefused_data()
 
     // 400 references to one element holding 2 MB of text: 1.6 GB once copied
     // per reference, as a printout or a list of the records would.
-    QTest::newRow("answer-fan-out")
-        << &ops::ListaProducto_Consulta::info() << fanOutAnswer(400, 2 << 20) << false
-        << "respuesta demasiado grande: leerla ocuparía más de";
-    QTest::newRow("request-fan-out")
-        << &ops::Guardar_Carro::info() << fanOutRequest(400, 2 << 20) << true
-        << "solicitud demasiado grande: leerla ocuparía más de";
+    QTest::newRow("answer-fan-out") << &ops::ListaProducto_Consulta::info() << fanOutAnswer(400, 2 << 20) << false
+                                    << "respuesta demasiado grande: leerla ocuparía más de";
+    QTest::newRow("request-fan-out") << &ops::Guardar_Carro::info() << fanOutRequest(400, 2 << 20) << true
+                                     << "solicitud demasiado grande: leerla ocuparía más de";
 
     // 2 MB of empty items, each a whole product record (~1.5 kB) once decoded.
     const int items = 300000;
     QTest::newRow("answer-empty-items")
-        << &ops::ListaProducto_Consulta::info() << envelope("<NS1:ListaProducto_ConsultaResponse><return><Count>1</Count><ArrayProducto>"
+        << &ops::ListaProducto_Consulta::info()
+        << envelope("<NS1:ListaProducto_ConsultaResponse><return><Count>1</Count><ArrayProducto>"
                     + repeated("<item/>", items) + "</ArrayProducto></return></NS1:ListaProducto_ConsultaResponse>")
         << false << "respuesta demasiado grande: leerla ocuparía más de";
-    QTest::newRow("request-empty-items")
-        << &ops::Guardar_Carro::info() << envelope("<NS1:Guardar_Carro><Pedido><ArrayDetalle>" + repeated("<item/>", items)
-                    + "</ArrayDetalle></Pedido></NS1:Guardar_Carro>")
-        << true << "solicitud demasiado grande: leerla ocuparía más de";
+    QTest::newRow("request-empty-items") << &ops::Guardar_Carro::info()
+                                         << envelope("<NS1:Guardar_Carro><Pedido><ArrayDetalle>"
+                                                     + repeated("<item/>", items)
+                                                     + "</ArrayDetalle></Pedido></NS1:Guardar_Carro>")
+                                         << true << "solicitud demasiado grande: leerla ocuparía más de";
 
     // One array that every order names: arrays are decoded per reference, so
     // 3,000 orders naming 3,000 lines is nine million records.
     const QByteArray line = "<item><Producto>" + QByteArray(64, 'y') + "</Producto></item>";
     QTest::newRow("answer-shared-array")
-        << &ops::Lista_CarroXID::info() << envelope("<NS1:Lista_CarroXIDResponse><return><ArrayPedido>"
+        << &ops::Lista_CarroXID::info()
+        << envelope("<NS1:Lista_CarroXIDResponse><return><ArrayPedido>"
                     + repeated("<item><ArrayDetalle href=\"#lineas\"/></item>", 3000)
                     + "</ArrayPedido></return></NS1:Lista_CarroXIDResponse><lineas id=\"lineas\">"
                     + repeated(line, 3000) + "</lineas>")
@@ -543,7 +553,8 @@ void CodecTest::oversizedMessagesAreRefused_data()
         chain += "<c id=\"c" + QByteArray::number(i) + "\" href=\"#c" + QByteArray::number(i + 1) + "\"/>";
     chain += "<NS2:TDBS id=\"c32\"><Suc>1</Suc><Nombre>Matriz</Nombre></NS2:TDBS>";
     QTest::newRow("answer-reference-chains")
-        << &ops::GetSucursales::info() << envelope("<NS1:GetSucursalesResponse><return><ArrayDBS>" + repeated("<item href=\"#c1\"/>", 2000)
+        << &ops::GetSucursales::info()
+        << envelope("<NS1:GetSucursalesResponse><return><ArrayDBS>" + repeated("<item href=\"#c1\"/>", 2000)
                     + "</ArrayDBS></return></NS1:GetSucursalesResponse>" + chain)
         << false << "respuesta demasiado grande: sigue más de";
 }
@@ -595,14 +606,14 @@ void CodecTest::malformedAnswers_data()
         << QByteArray("<E:Envelope xmlns:E=\"e\"><E:Body><T id=\"1\" E:root=\"0\"/><U id=\"2\" href=\"#3\"/>"
                       "<V id=\"3\" href=\"#2\"/></E:Body></E:Envelope>")
         << "only multi-reference";
-    QTest::newRow("other-operation")
-        << QByteArray("<E:Envelope xmlns:E=\"e\"><E:Body><VersionWSResponse/></E:Body></E:Envelope>")
-        << "expected GetEmpresaResponse";
+    QTest::newRow("other-operation") << QByteArray(
+        "<E:Envelope xmlns:E=\"e\"><E:Body><VersionWSResponse/></E:Body></E:Envelope>")
+                                     << "expected GetEmpresaResponse";
     QTest::newRow("dangling-href") << QByteArray(open + "<return href=\"#9\"/></m:GetEmpresaResponse>" + close)
                                    << "reference #9";
-    QTest::newRow("href-loop")
-        << QByteArray(open + "<return href=\"#1\"/></m:GetEmpresaResponse><a id=\"1\" href=\"#2\"/><b id=\"2\" href=\"#1\"/>" + close)
-        << "loop";
+    QTest::newRow("href-loop") << QByteArray(
+        open + "<return href=\"#1\"/></m:GetEmpresaResponse><a id=\"1\" href=\"#2\"/><b id=\"2\" href=\"#1\"/>" + close)
+                               << "loop";
     QTest::newRow("bad-int") << company("<OP_IEPS_SOBRE_IVA>12a</OP_IEPS_SOBRE_IVA>") << "TEmpresa.OP_IEPS_SOBRE_IVA";
     QTest::newRow("int-overflow") << company("<FOLIOTRUPERLINEA>2147483648</FOLIOTRUPERLINEA>") << "not a valid int";
     QTest::newRow("bad-double") << company("<TC_VentaCredito>17,25</TC_VentaCredito>") << "not a valid double";
@@ -610,8 +621,8 @@ void CodecTest::malformedAnswers_data()
     QTest::newRow("bad-entity") << company("<Nombre>A &nbsp; B</Nombre>") << "entity";
     QTest::newRow("dtd") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]>" + company({})) << "document type";
     QTest::newRow("duplicate-id") << company({}, "<X id=\"1\"/>") << "duplicate id";
-    QTest::newRow("unknown-encoding")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?>" + company({})) << "unsupported encoding";
+    QTest::newRow("unknown-encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?>" + company({}))
+                                      << "unsupported encoding";
     QByteArray deep = open;
     for (int i = 0; i < 300; ++i)
         deep += "<a>";

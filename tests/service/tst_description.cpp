@@ -6,8 +6,8 @@
 // records and field order stay those of the contract.
 
 #include "RecordFiller.h"
-#include "SelfMessage.h"
 #include "SandboxProcess.h"
+#include "SelfMessage.h"
 
 #include "service/Ikorvel.h"
 #include "service/SoapEncoder.h"
@@ -237,8 +237,9 @@ void DescriptionTest::schemaCompilesAndRecordsValidate()
     env.insert(QStringLiteral("XML_CATALOG_FILES"), QStringLiteral(KORVEL_TEST_DATA "/schema/catalog.xml"));
     lint.setProcessEnvironment(env);
     lint.setProcessChannelMode(QProcess::MergedChannels);
-    lint.start(xmllint, {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
-                         dir.filePath(QStringLiteral("records.xsd")), dir.filePath(QStringLiteral("records.xml"))});
+    lint.start(xmllint,
+               {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
+                dir.filePath(QStringLiteral("records.xsd")), dir.filePath(QStringLiteral("records.xml"))});
     QVERIFY(lint.waitForFinished(60000));
     const QByteArray output = lint.readAll();
     QVERIFY2(!output.contains("failed to compile"), output.constData());
@@ -250,7 +251,8 @@ void DescriptionTest::nilValuesOfAnswersAreDeclaredNillable_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("mustInclude");
 
-    ops::ListaProducto_Consulta::Request products{QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("@martillo")};
+    ops::ListaProducto_Consulta::Request products{QStringLiteral("demo"), QStringLiteral("demo"),
+                                                  QStringLiteral("@martillo")};
     QTest::newRow("sandbox-products") << call<ops::ListaProducto_Consulta>(products) << "TProducto.FIN_PROMOCION";
     ops::ListaCliente_Facturas::Request invoices{QStringLiteral("demo"), QStringLiteral("demo"), 2};
     QTest::newRow("sandbox-invoices") << call<ops::ListaCliente_Facturas>(invoices) << "TCobranza.PagoFacilidad271";
@@ -262,7 +264,8 @@ void DescriptionTest::nilValuesOfAnswersAreDeclaredNillable_data()
         Holder empty(r->create(), r->destroy);
         all += soap::encodeMessage("Prueba", message.info, empty.get(), soap::Style::Inline);
     }
-    QTest::newRow("every-record-empty") << "<all>" + all.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "") + "</all>"
+    QTest::newRow("every-record-empty") << "<all>" + all.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "")
+            + "</all>"
                                         << "TDetalle.RFECHA_AUTH";
 }
 

@@ -135,20 +135,33 @@ private slots:
         QTest::addColumn<QString>("fragment");
         const int description = int(ServiceError::Kind::Description);
         const int transport = int(ServiceError::Kind::Transport);
-        QTest::newRow("description-is-html") << "/wsdl/html" << "" << description << "Unable to load WSDL";
-        QTest::newRow("description-other-xml") << "/wsdl/xml" << "" << description << "not a service description";
-        QTest::newRow("description-404") << "/wsdl/missing" << "" << description << "HTTP 404";
-        QTest::newRow("unreachable") << "http://127.0.0.1:1/wsdl" << "" << description << "Unable to load WSDL";
-        QTest::newRow("unknown-host") << "http://servidor.invalid:3269/WSKorvel.dll/wsdl/Ikorvel" << ""
-                                      << description << "Unable to load WSDL";
-        QTest::newRow("description-stalls") << "/soap/stall" << "" << description << "Unable to load WSDL";
-        QTest::newRow("not-http") << "" << "ftp://127.0.0.1/soap" << transport << "Dirección no válida";
-        QTest::newRow("fault") << "" << "/soap/fault" << int(ServiceError::Kind::Fault) << "Acceso denegado";
-        QTest::newRow("http-500") << "" << "/soap/500" << transport << "HTTP 500 Internal Server Error";
-        QTest::newRow("malformed") << "" << "/soap/garbage" << int(ServiceError::Kind::Malformed) << "Malformed answer";
-        QTest::newRow("stalled") << "" << "/soap/stall" << transport << "Tiempo de espera agotado: 127.0.0.1 no respondió en 400 ms";
-        QTest::newRow("cut-mid-answer") << "" << "/soap/cut" << transport << "";
-        QTest::newRow("reset") << "" << "/soap/reset" << transport << "";
+        QTest::newRow("description-is-html") << "/wsdl/html"
+                                             << "" << description << "Unable to load WSDL";
+        QTest::newRow("description-other-xml") << "/wsdl/xml"
+                                               << "" << description << "not a service description";
+        QTest::newRow("description-404") << "/wsdl/missing"
+                                         << "" << description << "HTTP 404";
+        QTest::newRow("unreachable") << "http://127.0.0.1:1/wsdl"
+                                     << "" << description << "Unable to load WSDL";
+        QTest::newRow("unknown-host") << "http://servidor.invalid:3269/WSKorvel.dll/wsdl/Ikorvel"
+                                      << "" << description << "Unable to load WSDL";
+        QTest::newRow("description-stalls") << "/soap/stall"
+                                            << "" << description << "Unable to load WSDL";
+        QTest::newRow("not-http") << ""
+                                  << "ftp://127.0.0.1/soap" << transport << "Dirección no válida";
+        QTest::newRow("fault") << ""
+                               << "/soap/fault" << int(ServiceError::Kind::Fault) << "Acceso denegado";
+        QTest::newRow("http-500") << ""
+                                  << "/soap/500" << transport << "HTTP 500 Internal Server Error";
+        QTest::newRow("malformed") << ""
+                                   << "/soap/garbage" << int(ServiceError::Kind::Malformed) << "Malformed answer";
+        QTest::newRow("stalled") << ""
+                                 << "/soap/stall" << transport
+                                 << "Tiempo de espera agotado: 127.0.0.1 no respondió en 400 ms";
+        QTest::newRow("cut-mid-answer") << ""
+                                        << "/soap/cut" << transport << "";
+        QTest::newRow("reset") << ""
+                               << "/soap/reset" << transport << "";
     }
 
     void failures()
@@ -180,9 +193,8 @@ private slots:
         QTest::newRow("drip-outlives-idle-time-out")
             << "/soap/drip" << callLimits(3000, 1000, 1500)
             << "Tiempo máximo agotado: la respuesta de 127.0.0.1 no terminó en 1.5 s" << 4000;
-        QTest::newRow("endless-chunked-hits-the-size")
-            << "/soap/endless" << callLimits(3000, 3000, 20000, 4 << 20)
-            << "La respuesta de 127.0.0.1 excede el límite de 4 MB" << 10000;
+        QTest::newRow("endless-chunked-hits-the-size") << "/soap/endless" << callLimits(3000, 3000, 20000, 4 << 20)
+                                                       << "La respuesta de 127.0.0.1 excede el límite de 4 MB" << 10000;
         QTest::newRow("declared-size-refused-before-reading")
             << "/soap/huge" << callLimits(3000, 3000, 20000)
             << "La respuesta de 127.0.0.1 excede el límite de 256 MB (anuncia 10240 MB)" << 2000;

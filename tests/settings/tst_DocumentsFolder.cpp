@@ -9,8 +9,7 @@
 using korvel::DocumentsError;
 using korvel::DocumentsFolder;
 
-class TestDocumentsFolder : public QObject
-{
+class TestDocumentsFolder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,7 +56,7 @@ void TestDocumentsFolder::unusableRoot()
     try {
         folder.filePath(DocumentsFolder::OrderMarkerFile);
         QFAIL("no error");
-    } catch (const DocumentsError &e) {
+    } catch (const DocumentsError& e) {
         QCOMPARE(e.text(), QStringLiteral("Unable to create directory"));
     }
 }
@@ -84,7 +83,7 @@ void TestDocumentsFolder::refusesNamesOutsideTheFolder()
     try {
         folder.filePath(name);
         QFAIL("name accepted");
-    } catch (const DocumentsError &e) {
+    } catch (const DocumentsError& e) {
         QVERIFY(e.text() != QStringLiteral("Unable to create directory"));
         QVERIFY(e.text().contains(name));
     }
@@ -113,9 +112,14 @@ void TestDocumentsFolder::resolveRoot_data()
     QTest::addColumn<QString>("environment"); // null: unset
     QTest::addColumn<QString>("expected");
     const QString standard = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    QTest::newRow("option wins") << "/tmp/opcion" << "/tmp/entorno" << "/tmp/opcion";
-    QTest::newRow("environment without option") << "" << "/tmp/entorno/" << "/tmp/entorno";
-    QTest::newRow("empty environment") << "" << "" << standard;
+    QTest::newRow("option wins") << "/tmp/opcion"
+                                 << "/tmp/entorno"
+                                 << "/tmp/opcion";
+    QTest::newRow("environment without option") << ""
+                                                << "/tmp/entorno/"
+                                                << "/tmp/entorno";
+    QTest::newRow("empty environment") << ""
+                                       << "" << standard;
     QTest::newRow("neither") << "" << QString() << standard;
     QTest::newRow("relative option made absolute")
         << "rel/docs" << QString() << QDir::current().absoluteFilePath(QStringLiteral("rel/docs"));

@@ -19,14 +19,14 @@ QByteArray raw(const char (&text)[N])
     return QByteArray(text, N - 1);
 }
 
-void putBytes(const QString &path, const QByteArray &bytes)
+void putBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QByteArray bytesOf(const QString &path)
+QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -36,7 +36,7 @@ QByteArray bytesOf(const QString &path)
 
 // What a classic INI reader makes of a line "key=raw": surrounding blanks and
 // one pair of matching quotes go.
-QString classicRead(const QByteArray &file, const QByteArray &key)
+QString classicRead(const QByteArray& file, const QByteArray& key)
 {
     for (QByteArray line : file.split('\n')) {
         if (line.endsWith('\r'))
@@ -55,12 +55,12 @@ QString classicRead(const QByteArray &file, const QByteArray &key)
     return QStringLiteral("<missing>");
 }
 
-QList<QByteArray> linesOf(const QByteArray &data)
+QList<QByteArray> linesOf(const QByteArray& data)
 {
     QList<QByteArray> lines = data.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QByteArray &l : lines) {
+    for (QByteArray& l : lines) {
         while (l.endsWith('\r'))
             l.chop(1);
     }
@@ -69,12 +69,16 @@ QList<QByteArray> linesOf(const QByteArray &data)
 
 } // namespace
 
-class TestIniFile : public QObject
-{
+class TestIniFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath(QStringLiteral("t.ini")); QFile::remove(m_path); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("t.ini"));
+        QFile::remove(m_path);
+    }
 
     void roundTrip_data();
     void roundTrip();
@@ -169,19 +173,16 @@ void TestIniFile::writeKeepsOtherBytes_data()
 
     QTest::newRow("existing key rewritten in place, spelling and comments kept")
         << QByteArray("; cabecera\r\n[AppMovil]\r\n  wsdl = viejo\r\n# nota\r\nC=1\r\n\r\n[Otra]\r\nC=ajeno\r\n")
-        << "WSDL"
-        << QByteArray("; cabecera\r\n[AppMovil]\r\n  wsdl =3\r\n# nota\r\nC=1\r\n\r\n[Otra]\r\nC=ajeno\r\n");
+        << "WSDL" << QByteArray("; cabecera\r\n[AppMovil]\r\n  wsdl =3\r\n# nota\r\nC=1\r\n\r\n[Otra]\r\nC=ajeno\r\n");
     QTest::newRow("new key after the section's last entry")
-        << QByteArray("[AppMovil]\nA=1\n\n[Otra]\nB=2\n") << "C"
-        << QByteArray("[AppMovil]\nA=1\nC=3\n\n[Otra]\nB=2\n");
+        << QByteArray("[AppMovil]\nA=1\n\n[Otra]\nB=2\n") << "C" << QByteArray("[AppMovil]\nA=1\nC=3\n\n[Otra]\nB=2\n");
     QTest::newRow("unknown line is an entry, a trailing comment is not")
         << QByteArray("[AppMovil]\nA=1\nbasura sin igual\n; de Otra\n[Otra]\n") << "C"
         << QByteArray("[AppMovil]\nA=1\nbasura sin igual\nC=3\n; de Otra\n[Otra]\n");
     QTest::newRow("new section at the end of a file without final break")
         << QByteArray("[Otra]\nB=2") << "C" << QByteArray("[Otra]\nB=2\n[AppMovil]\nC=3\n");
     QTest::newRow("empty file") << QByteArray() << "C" << QByteArray("[AppMovil]\r\nC=3\r\n");
-    QTest::newRow("header is the last line")
-        << QByteArray("[AppMovil]") << "C" << QByteArray("[AppMovil]\r\nC=3\r\n");
+    QTest::newRow("header is the last line") << QByteArray("[AppMovil]") << "C" << QByteArray("[AppMovil]\r\nC=3\r\n");
     QTest::newRow("repeated section: the first occurrence of the key is the key")
         << QByteArray("[AppMovil]\nA=1\n[Otra]\n[AppMovil]\nC=viejo\nC=segundo\n") << "C"
         << QByteArray("[AppMovil]\nA=1\n[Otra]\n[AppMovil]\nC=3\nC=segundo\n");
@@ -192,8 +193,7 @@ void TestIniFile::writeKeepsOtherBytes_data()
     QTest::newRow("keys before any section belong to none")
         << QByteArray("C=1\n[AppMovil]\n") << "C" << QByteArray("C=1\n[AppMovil]\nC=3\n");
     QTest::newRow("header without ] ends the previous section")
-        << QByteArray("[AppMovil]\nA=1\n[Rota\nC=1\n") << "C"
-        << QByteArray("[AppMovil]\nA=1\nC=3\n[Rota\nC=1\n");
+        << QByteArray("[AppMovil]\nA=1\n[Rota\nC=1\n") << "C" << QByteArray("[AppMovil]\nA=1\nC=3\n[Rota\nC=1\n");
 }
 
 void TestIniFile::writeKeepsOtherBytes()
@@ -221,7 +221,7 @@ void TestIniFile::namesIgnoreCase()
 void TestIniFile::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QString>("wsdl");   // what "WSDL" reads; "DEF" is the default
+    QTest::addColumn<QString>("wsdl");    // what "WSDL" reads; "DEF" is the default
     QTest::addColumn<bool>("replaced");   // the write rewrites the line holding the key
     QTest::addColumn<bool>("newSection"); // the write appends a new section
 
@@ -238,7 +238,9 @@ void TestIniFile::damagedFile_data()
     QTest::newRow("key line without =") << QByteArray("[AppMovil]\nWSDL\nOtro=1\n") << "DEF" << false << false;
     QTest::newRow("invalid UTF-8 value") << QByteArray("[AppMovil]\nWSDL=\xC3\x28\n") << "DEF" << true << false;
     QTest::newRow("UTF-8 cut at the end") << QByteArray("[AppMovil]\nWSDL=ab\xC3") << "DEF" << true << false;
-    QTest::newRow("invalid UTF-8 in a key") << QByteArray("[AppMovil]\nWS\xFF" "DL=x\n") << "DEF" << false << false;
+    QTest::newRow("invalid UTF-8 in a key") << QByteArray("[AppMovil]\nWS\xFF"
+                                                          "DL=x\n")
+                                            << "DEF" << false << false;
     QTest::newRow("invalid UTF-8 line") << QByteArray("[AppMovil]\n\xFF\xFE basura\nWSDL=x\n") << "x" << true << false;
     QTest::newRow("no final line break") << QByteArray("[AppMovil]\nWSDL=x") << "x" << true << false;
     QTest::newRow("cut in the middle of a key") << QByteArray("[AppMovil]\nWSDL=x\nKorvelFue") << "x" << true << false;
@@ -272,7 +274,7 @@ void TestIniFile::damagedFile()
         }
     }
     qsizetype at = 0;
-    for (const QByteArray &line : kept) {
+    for (const QByteArray& line : kept) {
         while (at < now.size() && now[at] != line)
             ++at;
         QVERIFY2(at < now.size(), line.toHex().constData());
@@ -414,7 +416,7 @@ void TestIniFile::failingWrites()
     try {
         below.writeString(S, QStringLiteral("A"), QStringLiteral("2"));
         QFAIL("the write did not fail");
-    } catch (const IniError &e) {
+    } catch (const IniError& e) {
         QVERIFY(!e.text().isEmpty());
     }
     QCOMPARE(bytesOf(m_path), QByteArray("[AppMovil]\nA=1\n"));
@@ -432,15 +434,24 @@ void TestIniFile::invalidNames_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
-    QTest::newRow("empty section") << "" << "K";
-    QTest::newRow("section with ]") << "A]B" << "K";
-    QTest::newRow("section with LF") << "A\nB" << "K";
-    QTest::newRow("section with blank") << " A" << "K";
-    QTest::newRow("empty key") << "A" << "";
-    QTest::newRow("key with =") << "A" << "a=b";
-    QTest::newRow("key like a header") << "A" << "[x]";
-    QTest::newRow("key like a comment") << "A" << ";x";
-    QTest::newRow("key with CR") << "A" << "x\ry";
+    QTest::newRow("empty section") << ""
+                                   << "K";
+    QTest::newRow("section with ]") << "A]B"
+                                    << "K";
+    QTest::newRow("section with LF") << "A\nB"
+                                     << "K";
+    QTest::newRow("section with blank") << " A"
+                                        << "K";
+    QTest::newRow("empty key") << "A"
+                               << "";
+    QTest::newRow("key with =") << "A"
+                                << "a=b";
+    QTest::newRow("key like a header") << "A"
+                                       << "[x]";
+    QTest::newRow("key like a comment") << "A"
+                                        << ";x";
+    QTest::newRow("key with CR") << "A"
+                                 << "x\ry";
 }
 
 void TestIniFile::invalidNames()

@@ -15,18 +15,17 @@ namespace {
 const QString S = QStringLiteral("AppMovil");
 
 // Every key saveSettings(true) writes, in writing order.
-const QStringList AllKeys = {
-    "WSDL", "UserPass", "DarkMode", "KorvelFuente1", "KorvelFuente2", "PerFont", "FontImp1", "FontImp2",
-    "FontImp3", "LineSp", "ConImpuestos", "CopiaPedido", "ImageExp", "ReadBC2022", "SwitchAC", "SwitchIN",
-    "User", "Pass", "Sucursal", "Printer", "Auto", "Recon", "Comando", "Codigo"};
+const QStringList AllKeys = {"WSDL",     "UserPass",   "DarkMode", "KorvelFuente1", "KorvelFuente2", "PerFont",
+                             "FontImp1", "FontImp2",   "FontImp3", "LineSp",        "ConImpuestos",  "CopiaPedido",
+                             "ImageExp", "ReadBC2022", "SwitchAC", "SwitchIN",      "User",          "Pass",
+                             "Sucursal", "Printer",    "Auto",     "Recon",         "Comando",       "Codigo"};
 
 // An INI file whose write of one key fails, as a full disk would.
-class FailingIniFile : public IniFile
-{
+class FailingIniFile : public IniFile {
 public:
-    FailingIniFile(const QString &path, QString failingKey) : IniFile(path), m_failingKey(std::move(failingKey)) {}
+    FailingIniFile(const QString& path, QString failingKey) : IniFile(path), m_failingKey(std::move(failingKey)) {}
 
-    void writeValue(const QString &section, const QString &key, const QString &value) override
+    void writeValue(const QString& section, const QString& key, const QString& value) override
     {
         if (key == m_failingKey)
             throw IniError(QStringLiteral("No space left on device"));
@@ -37,21 +36,21 @@ private:
     QString m_failingKey;
 };
 
-void putBytes(const QString &path, const QByteArray &bytes)
+void putBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
-QByteArray bytesOf(const QString &path)
+QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Non-default values on every control.
-void setAllControls(Settings &s)
+void setAllControls(Settings& s)
 {
     s.setURLWSDL(QStringLiteral("http://srv.example:3269/WSKorvel.dll/wsdl/Ikorvel"));
     s.setSwitchUser(true);
@@ -81,8 +80,7 @@ const Settings::LoginForm kLogin{QStringLiteral("Ana López"), QStringLiteral(" 
 
 } // namespace
 
-class TestSettings : public QObject
-{
+class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -148,20 +146,31 @@ void TestSettings::loadReads_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("switch stored as 2 reads off") << QByteArray("[AppMovil]\nUserPass=2\n") << QByteArray("SwitchUser") << QVariant(false);
-    QTest::newRow("default-on switch stored as 2") << QByteArray("[AppMovil]\nCopiaPedido=2\n") << QByteArray("CopiaPedido") << QVariant(false);
-    QTest::newRow("switch stored as 1") << QByteArray("[AppMovil]\nDarkMode=1\n") << QByteArray("DarkMode") << QVariant(true);
-    QTest::newRow("switch holding text keeps default") << QByteArray("[AppMovil]\nSwitchAC=si\n") << QByteArray("SwitchAC") << QVariant(true);
-    QTest::newRow("integer holding text reads default") << QByteArray("[AppMovil]\nKorvelFuente1=grande\n") << QByteArray("Fuente1") << QVariant(11);
+    QTest::newRow("switch stored as 2 reads off")
+        << QByteArray("[AppMovil]\nUserPass=2\n") << QByteArray("SwitchUser") << QVariant(false);
+    QTest::newRow("default-on switch stored as 2")
+        << QByteArray("[AppMovil]\nCopiaPedido=2\n") << QByteArray("CopiaPedido") << QVariant(false);
+    QTest::newRow("switch stored as 1") << QByteArray("[AppMovil]\nDarkMode=1\n") << QByteArray("DarkMode")
+                                        << QVariant(true);
+    QTest::newRow("switch holding text keeps default")
+        << QByteArray("[AppMovil]\nSwitchAC=si\n") << QByteArray("SwitchAC") << QVariant(true);
+    QTest::newRow("integer holding text reads default")
+        << QByteArray("[AppMovil]\nKorvelFuente1=grande\n") << QByteArray("Fuente1") << QVariant(11);
     QTest::newRow("integer") << QByteArray("[AppMovil]\nKorvelFuente2=20\n") << QByteArray("Fuente2") << QVariant(20);
     QTest::newRow("printer width") << QByteArray("[AppMovil]\nFontImp3=23\n") << QByteArray("FImp3") << QVariant(23);
-    QTest::newRow("barcode reader key") << QByteArray("[AppMovil]\nReadBC2022=0\n") << QByteArray("ReadBC") << QVariant(false);
-    QTest::newRow("statistics taxes") << QByteArray("[AppMovil]\nConImpuestos=1\n") << QByteArray("Con_Impuestos") << QVariant(true);
+    QTest::newRow("barcode reader key") << QByteArray("[AppMovil]\nReadBC2022=0\n") << QByteArray("ReadBC")
+                                        << QVariant(false);
+    QTest::newRow("statistics taxes") << QByteArray("[AppMovil]\nConImpuestos=1\n") << QByteArray("Con_Impuestos")
+                                      << QVariant(true);
     QTest::newRow("empty address") << QByteArray("[AppMovil]\nWSDL=\n") << QByteArray("URLWSDL") << QVariant(QString());
-    QTest::newRow("keys ignore case") << QByteArray("[appmovil]\r\nkorvelfuente1=9\r\n") << QByteArray("Fuente1") << QVariant(9);
-    QTest::newRow("other section ignored") << QByteArray("[Otra]\nKorvelFuente1=9\n") << QByteArray("Fuente1") << QVariant(11);
-    QTest::newRow("damaged file") << QByteArray("\xFF\xFE[AppMovil\x00\nImageExp=1\n", 24) << QByteArray("ImageExp") << QVariant(false);
-    QTest::newRow("printer keys are not loaded at start-up") << QByteArray("[AppMovil]\nAuto=1\n") << QByteArray("SwitchB") << QVariant(false);
+    QTest::newRow("keys ignore case") << QByteArray("[appmovil]\r\nkorvelfuente1=9\r\n") << QByteArray("Fuente1")
+                                      << QVariant(9);
+    QTest::newRow("other section ignored")
+        << QByteArray("[Otra]\nKorvelFuente1=9\n") << QByteArray("Fuente1") << QVariant(11);
+    QTest::newRow("damaged file") << QByteArray("\xFF\xFE[AppMovil\x00\nImageExp=1\n", 24) << QByteArray("ImageExp")
+                                  << QVariant(false);
+    QTest::newRow("printer keys are not loaded at start-up")
+        << QByteArray("[AppMovil]\nAuto=1\n") << QByteArray("SwitchB") << QVariant(false);
 }
 
 void TestSettings::loadReads()
@@ -200,9 +209,9 @@ void TestSettings::saveWritesEveryKey()
     Settings t(m_path);
     QVERIFY(t.load());
     t.loadCodigo();
-    for (const char *name : {"URLWSDL", "SwitchUser", "DarkMode", "Fuente1", "Fuente2", "Con_Impuestos", "CopiaPedido",
-                             "ReadBC", "ImageExp", "SwitchAC", "SwitchIN", "PerFont", "FImp1",
-                             "FImp2", "FImp3", "LineSp", "codigo"})
+    for (const char* name :
+         {"URLWSDL", "SwitchUser", "DarkMode", "Fuente1", "Fuente2", "Con_Impuestos", "CopiaPedido", "ReadBC",
+          "ImageExp", "SwitchAC", "SwitchIN", "PerFont", "FImp1", "FImp2", "FImp3", "LineSp", "codigo"})
         QVERIFY2(t.property(name) == s.property(name), name);
     QCOMPARE(t.printerState(), custom);
     QCOMPARE(t.readSucursal(), 2);
@@ -252,7 +261,7 @@ void TestSettings::printerKeysOnlyWhileLoggedIn()
     setAllControls(s);
     QVERIFY(s.saveSettings(isLogged, kLogin));
     const IniFile ini(m_path);
-    for (const char *key : {"Printer", "Auto", "Recon", "Comando", "Codigo"})
+    for (const char* key : {"Printer", "Auto", "Recon", "Comando", "Codigo"})
         QVERIFY2(ini.readValue(S, QString::fromLatin1(key)).has_value() == isLogged, key);
     QVERIFY(ini.readValue(S, QStringLiteral("SwitchIN")).has_value());
     QVERIFY(ini.readValue(S, QStringLiteral("Sucursal")).has_value());
@@ -287,21 +296,22 @@ void TestSettings::failingGroupLeavesOthersWritten_data()
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<bool>("printerStateApplied");
     QTest::newRow("group 1") << "WSDL" << QStringList{"WSDL"} << true;
-    QTest::newRow("group 2, first key")
-        << "UserPass"
-        << QStringList{"UserPass", "DarkMode", "KorvelFuente1", "KorvelFuente2", "PerFont", "FontImp1", "FontImp2",
-                       "FontImp3", "LineSp", "ConImpuestos", "CopiaPedido", "ImageExp", "ReadBC2022"}
-        << false;
-    QTest::newRow("group 2, a width")
-        << "FontImp2"
-        << QStringList{"FontImp2", "FontImp3", "LineSp", "ConImpuestos", "CopiaPedido", "ImageExp", "ReadBC2022"}
-        << false;
+    QTest::newRow("group 2, first key") << "UserPass"
+                                        << QStringList{"UserPass",  "DarkMode",     "KorvelFuente1", "KorvelFuente2",
+                                                       "PerFont",   "FontImp1",     "FontImp2",      "FontImp3",
+                                                       "LineSp",    "ConImpuestos", "CopiaPedido",   "ImageExp",
+                                                       "ReadBC2022"}
+                                        << false;
+    QTest::newRow("group 2, a width") << "FontImp2"
+                                      << QStringList{"FontImp2",    "FontImp3", "LineSp",    "ConImpuestos",
+                                                     "CopiaPedido", "ImageExp", "ReadBC2022"}
+                                      << false;
     QTest::newRow("group 2, after the printer state") << "ImageExp" << QStringList{"ImageExp", "ReadBC2022"} << true;
     QTest::newRow("group 3") << "SwitchAC" << QStringList{"SwitchAC", "SwitchIN"} << true;
     QTest::newRow("group 4") << "User" << QStringList{"User", "Pass"} << true;
     QTest::newRow("group 5") << "Sucursal" << QStringList{"Sucursal"} << true;
-    QTest::newRow("group 6, first key")
-        << "Printer" << QStringList{"Printer", "Auto", "Recon", "Comando", "Codigo"} << true;
+    QTest::newRow("group 6, first key") << "Printer" << QStringList{"Printer", "Auto", "Recon", "Comando", "Codigo"}
+                                        << true;
     QTest::newRow("group 6, last key") << "Codigo" << QStringList{"Codigo"} << true;
 }
 
@@ -316,7 +326,7 @@ void TestSettings::failingGroupLeavesOthersWritten()
     QVERIFY(!s.saveSettings(true, kLogin));
     QCOMPARE(applied.count(), printerStateApplied ? 1 : 0);
     const IniFile ini(m_path);
-    for (const QString &key : AllKeys)
+    for (const QString& key : AllKeys)
         QVERIFY2(ini.readValue(S, key).has_value() != missing.contains(key), qPrintable(key));
 }
 

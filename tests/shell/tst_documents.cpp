@@ -18,15 +18,23 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("plain") << "Factura_A_1200.pdf" << "Factura_A_1200.pdf";
-        QTest::newRow("separator in the series") << "Factura_A/B_12.pdf" << "Factura_A_B_12.pdf";
-        QTest::newRow("backslash") << "Factura_..\\..\\x.pdf" << "Factura_____x.pdf";
-        QTest::newRow("climbing out") << "../../etc/passwd" << "____etc_passwd";
-        QTest::newRow("drive letter") << "C:\\Windows\\x.pdf" << "C__Windows_x.pdf";
+        QTest::newRow("plain") << "Factura_A_1200.pdf"
+                               << "Factura_A_1200.pdf";
+        QTest::newRow("separator in the series") << "Factura_A/B_12.pdf"
+                                                 << "Factura_A_B_12.pdf";
+        QTest::newRow("backslash") << "Factura_..\\..\\x.pdf"
+                                   << "Factura_____x.pdf";
+        QTest::newRow("climbing out") << "../../etc/passwd"
+                                      << "____etc_passwd";
+        QTest::newRow("drive letter") << "C:\\Windows\\x.pdf"
+                                      << "C__Windows_x.pdf";
         QTest::newRow("control characters") << QString::fromUtf8("Pedido_\n1\t2\x01.pdf") << "Pedido__1_2_.pdf";
-        QTest::newRow("only dots") << ".." << "_";
-        QTest::newRow("empty") << "" << "documento";
-        QTest::newRow("accents stay") << "Cotización_5.pdf" << "Cotización_5.pdf";
+        QTest::newRow("only dots") << ".."
+                                   << "_";
+        QTest::newRow("empty") << ""
+                               << "documento";
+        QTest::newRow("accents stay") << "Cotización_5.pdf"
+                                      << "Cotización_5.pdf";
         QTest::newRow("too long") << QString(300, u'x') << QString(120, u'x');
     }
 
@@ -43,7 +51,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("pdf") << QByteArray("%PDF-1.4\n%...\n%%EOF\n") << "";
         QTest::newRow("empty") << QByteArray() << "El documento recibido está vacío";
-        QTest::newRow("html error page") << QByteArray("<html>Error 500</html>") << "El documento recibido no es un PDF";
+        QTest::newRow("html error page") << QByteArray("<html>Error 500</html>")
+                                         << "El documento recibido no es un PDF";
     }
 
     void onlyPdfAnswersAreWritten()

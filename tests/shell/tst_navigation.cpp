@@ -26,11 +26,31 @@ public:
     QList<Page> pages() const override { return m_pages; }
     void prepare(Page p) override { calls << QStringLiteral("prepare:") + pageObjectName(p); }
     void resume(Page p) override { calls << QStringLiteral("resume:") + pageObjectName(p); }
-    bool back(Page) override { calls << QStringLiteral("back"); return handles; }
-    bool ok(Page) override { calls << QStringLiteral("ok"); return handles; }
-    bool add(Page) override { calls << QStringLiteral("add"); return handles; }
-    bool search(Page) override { calls << QStringLiteral("search"); return handles; }
-    bool chart(Page) override { calls << QStringLiteral("chart"); return handles; }
+    bool back(Page) override
+    {
+        calls << QStringLiteral("back");
+        return handles;
+    }
+    bool ok(Page) override
+    {
+        calls << QStringLiteral("ok");
+        return handles;
+    }
+    bool add(Page) override
+    {
+        calls << QStringLiteral("add");
+        return handles;
+    }
+    bool search(Page) override
+    {
+        calls << QStringLiteral("search");
+        return handles;
+    }
+    bool chart(Page) override
+    {
+        calls << QStringLiteral("chart");
+        return handles;
+    }
     QStringList calls;
     bool handles = false;
 
@@ -136,9 +156,10 @@ private slots:
         QTest::newRow("start") << int(TabItem1) << 0 << "Korvel - Inicio de Sesión";
         QTest::newRow("settings") << int(TabURL) << 0 << "Configurar";
         QTest::newRow("products") << int(TabListaPro) << 0 << "Productos";
-        QTest::newRow("products-for-an-order") << int(TabListaPro) << int(ProductPick::OrderLine) << "Pedido > Productos";
-        QTest::newRow("clients-for-a-collection") << int(TabListaCte) << int(ClientPick::CollectionClient)
-                                                 << "Cobranza > Cliente";
+        QTest::newRow("products-for-an-order")
+            << int(TabListaPro) << int(ProductPick::OrderLine) << "Pedido > Productos";
+        QTest::newRow("clients-for-a-collection")
+            << int(TabListaCte) << int(ClientPick::CollectionClient) << "Cobranza > Cliente";
         QTest::newRow("printer") << int(TabPrinter) << 0 << "Impresora Bluetooth";
         QTest::newRow("order") << int(TabPedido) << 0 << "Nuevo Pedido";
         QTest::newRow("client-file") << int(TabCte) << 0 << "Cliente > Expediente";

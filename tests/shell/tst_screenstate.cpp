@@ -57,12 +57,15 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<Check>("expect");
         const Setup none = [](Session&) {};
-        auto row = [](const char* name, Page p, bool bc, Setup s, Check c) { QTest::newRow(name) << int(p) << bc << s << c; };
+        auto row = [](const char* name, Page p, bool bc, Setup s, Check c) {
+            QTest::newRow(name) << int(p) << bc << s << c;
+        };
 
         row("logged-out-menu", TabItem1, true, none, [](auto& st) {
             return !st.mainMenuEnabled && !st.cerrarSesionEnabled && st.configurarEnabled && !st.printerSetupEnabled;
         });
-        row("logged-in-menu", TabEmpresa, true, [](Session& s) { logIn(s); },
+        row(
+            "logged-in-menu", TabEmpresa, true, [](Session& s) { logIn(s); },
             [](auto& st) { return st.mainMenuEnabled && st.cerrarSesionEnabled && st.printerSetupEnabled; });
         row("ok-start", TabItem1, true, none, [](auto& st) { return st.okVisible && !st.backVisible; });
         row("ok-settings", TabURL, true, none,
@@ -77,12 +80,15 @@ private slots:
         row("back-main-menu-hidden", TabEmpresa, true, none, [](auto& st) { return !st.backVisible; });
         row("toolbar-quiet-by-default", TabPedido, true, none,
             [](auto& st) { return !st.nuevoVisible && !st.collectVisible && !st.chartVisible; });
-        row("scan-buttons-follow-the-switch", TabListaPro, false, none, [](auto& st) { return !st.scanButtonsVisible; });
+        row("scan-buttons-follow-the-switch", TabListaPro, false, none,
+            [](auto& st) { return !st.scanButtonsVisible; });
         row("scan-buttons-on", TabListaPro, true, none, [](auto& st) { return st.scanButtonsVisible; });
         row("before-login-build", TabURL, true, none, [](auto& st) { return !st.build20170Visible; });
-        row("build-20169", TabURL, true, [](Session& s) { s.setVersionServicio(20169); },
+        row(
+            "build-20169", TabURL, true, [](Session& s) { s.setVersionServicio(20169); },
             [](auto& st) { return !st.build20170Visible; });
-        row("build-20170", TabURL, true, [](Session& s) { s.setVersionServicio(20170); },
+        row(
+            "build-20170", TabURL, true, [](Session& s) { s.setVersionServicio(20170); },
             [](auto& st) { return st.build20170Visible; });
     }
 

@@ -32,14 +32,22 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("address");
-        QTest::newRow("IPv4 without port") << "192.168.1.10" << "http://192.168.1.10:3269/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("host of 6+ characters with port") << "server:8080" << "http://server:8080/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("colon at position 7") << "abcdef:80" << "http://abcdef:80/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("host of 5 characters with port") << "abcde:80" << "http://abcde:80:3269/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("short host with port") << "srv:8080" << "http://srv:8080:3269/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("upper case lowered") << "MiServidor.Empresa.MX" << "http://miservidor.empresa.mx:3269/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("upper case with port") << "KORVEL.MX:3270" << "http://korvel.mx:3270/WSKorvel.dll/wsdl/Ikorvel";
-        QTest::newRow("empty") << "" << "http://:3269/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("IPv4 without port") << "192.168.1.10"
+                                           << "http://192.168.1.10:3269/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("host of 6+ characters with port") << "server:8080"
+                                                         << "http://server:8080/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("colon at position 7") << "abcdef:80"
+                                             << "http://abcdef:80/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("host of 5 characters with port") << "abcde:80"
+                                                        << "http://abcde:80:3269/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("short host with port") << "srv:8080"
+                                              << "http://srv:8080:3269/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("upper case lowered") << "MiServidor.Empresa.MX"
+                                            << "http://miservidor.empresa.mx:3269/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("upper case with port") << "KORVEL.MX:3270"
+                                              << "http://korvel.mx:3270/WSKorvel.dll/wsdl/Ikorvel";
+        QTest::newRow("empty") << ""
+                               << "http://:3269/WSKorvel.dll/wsdl/Ikorvel";
     }
 
     void addressForHost()
@@ -89,7 +97,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("user");
         QTest::newRow("on") << QByteArray("[AppMovil]\r\nWSDL=http://a.mx/x\r\nUser=ana\r\nPass=secreto\r\n") << "ana";
-        QTest::newRow("off") << QByteArray("[AppMovil]\r\nWSDL=http://a.mx/x\r\nUserPass=0\r\nUser=ana\r\nPass=secreto\r\n")
+        QTest::newRow("off") << QByteArray(
+            "[AppMovil]\r\nWSDL=http://a.mx/x\r\nUserPass=0\r\nUser=ana\r\nPass=secreto\r\n")
                              << "";
     }
 

@@ -9,13 +9,13 @@
 #include "shell/Messages.h"
 #include "shell/TaskRunner.h"
 
-#include <QQuickItem>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -108,7 +108,8 @@ private slots:
         QVERIFY(!m.monedaVisible());
         QCOMPARE(chosen.last().at(0).value<CurrencyPurpose>(), CurrencyPurpose::Order);
         QCOMPARE(chosen.last().at(1).value<Currency>(), Currency::Dollars);
-        m.SelMoneda(CurrencyPurpose::Collection, QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
+        m.SelMoneda(CurrencyPurpose::Collection,
+                    QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará"));
         m.MXNBtnClick();
         QCOMPARE(chosen.last().at(0).value<CurrencyPurpose>(), CurrencyPurpose::Collection);
         QCOMPARE(chosen.last().at(1).value<Currency>(), Currency::Pesos);
@@ -221,9 +222,9 @@ private slots:
     void cancelledReadKeepsTheScreen_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("call-in-flight") << "stall";         // the server never answers
-        QTest::newRow("late-answer") << "late";             // the worker returns a result after the cancel
-        QTest::newRow("step-after-cancel") << "late-step";  // ... and tries to touch the screen first
+        QTest::newRow("call-in-flight") << "stall";        // the server never answers
+        QTest::newRow("late-answer") << "late";            // the worker returns a result after the cancel
+        QTest::newRow("step-after-cancel") << "late-step"; // ... and tries to touch the screen first
     }
 
     void cancelledReadKeepsTheScreen()
@@ -295,8 +296,9 @@ private slots:
         QVERIFY(!tasks.cancel()); // nothing left to cancel
 
         // The next task runs as usual.
-        QVERIFY(tasks.run(plan, [](TaskContext&) { return QStringList{QStringLiteral("nuevo")}; },
-                          [&](QStringList rows) { list = rows; }));
+        QVERIFY(tasks.run(
+            plan, [](TaskContext&) { return QStringList{QStringLiteral("nuevo")}; },
+            [&](QStringList rows) { list = rows; }));
         QVERIFY(tasks.waitIdle(5000));
         QCOMPARE(list, QStringList{QStringLiteral("nuevo")});
     }
@@ -359,8 +361,7 @@ private slots:
                 if (inCall) {
                     try {
                         proxy.VersionWS();
-                    } catch (const ServiceError&) {
-                    }
+                    } catch (const ServiceError&) {}
                 } else {
                     while (!ctx.stopRequested())
                         ctx.ui([&] { ++steps; });
@@ -390,9 +391,10 @@ private slots:
         QQmlEngine engine;
         // A spinning rectangle forces a frame per animation tick.
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nRectangle { width: 50; height: 50; color: 'red';"
-                          " RotationAnimation on rotation { from: 0; to: 360; duration: 500; loops: Animation.Infinite } }",
-                          QUrl());
+        component.setData(
+            "import QtQuick\nRectangle { width: 50; height: 50; color: 'red';"
+            " RotationAnimation on rotation { from: 0; to: 360; duration: 500; loops: Animation.Infinite } }",
+            QUrl());
         auto* spinner = qobject_cast<QQuickItem*>(component.create());
         QVERIFY(spinner);
         spinner->setParentItem(view.contentItem());

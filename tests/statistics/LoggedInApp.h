@@ -71,12 +71,13 @@ inline QVariant storeValue(const QString& databaseFile, const QString& sql)
 // The demo day with sales in the most branches, at noon.
 inline QDateTime busiestDay(const QString& databaseFile)
 {
-    const QDate day = QDate::fromString(
-        storeValue(databaseFile, QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0"
-                                                " GROUP BY d ORDER BY COUNT(DISTINCT NuEmpresa) DESC, COUNT(*) DESC"
-                                                " LIMIT 1"))
-            .toString(),
-        Qt::ISODate);
+    const QDate day =
+        QDate::fromString(storeValue(databaseFile,
+                                     QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0"
+                                                    " GROUP BY d ORDER BY COUNT(DISTINCT NuEmpresa) DESC, COUNT(*) DESC"
+                                                    " LIMIT 1"))
+                              .toString(),
+                          Qt::ISODate);
     return QDateTime(day, QTime(12, 0));
 }
 

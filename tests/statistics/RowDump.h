@@ -22,8 +22,8 @@ inline QString dump(const statistics::StatRow& r)
     if (r.kind != RowKind::Item)
         return QStringList{r.kind == RowKind::Header ? QStringLiteral("H") : QStringLiteral("F"), r.text, r.secondLine}
             .join(u'|');
-    return QStringList{QStringLiteral("I"), r.text, r.secondLine, r.detail, r.button, iconName(r.icon), r.values[0],
-                       r.values[1], r.values[2]}
+    return QStringList{QStringLiteral("I"), r.text,      r.secondLine, r.detail,   r.button,
+                       iconName(r.icon),    r.values[0], r.values[1],  r.values[2]}
         .join(u'|');
 }
 

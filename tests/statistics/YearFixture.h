@@ -11,18 +11,18 @@ namespace korvel::testing {
 // Sets week (or month) `period` of a weekly (or monthly) row.
 inline void setPeriod(TInfo3& r, int period, double amount)
 {
-    double* fields[] = {&r.Sem1, &r.Sem2, &r.Sem3, &r.Sem4, &r.Sem5, &r.Sem6, &r.Sem7, &r.Sem8, &r.Sem9, &r.Sem10,
-                        &r.Sem11, &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16, &r.Sem17, &r.Sem18, &r.Sem19,
-                        &r.Sem20, &r.Sem21, &r.Sem22, &r.Sem23, &r.Sem24, &r.Sem25, &r.Sem26, &r.Sem27, &r.Sem28,
-                        &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32, &r.Sem33, &r.Sem34, &r.Sem35, &r.Sem36, &r.Sem37,
-                        &r.Sem38, &r.Sem39, &r.Sem40, &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44, &r.Sem45, &r.Sem46,
-                        &r.Sem47, &r.Sem48, &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
+    double* fields[] = {&r.Sem1,  &r.Sem2,  &r.Sem3,  &r.Sem4,  &r.Sem5,  &r.Sem6,  &r.Sem7,  &r.Sem8,  &r.Sem9,
+                        &r.Sem10, &r.Sem11, &r.Sem12, &r.Sem13, &r.Sem14, &r.Sem15, &r.Sem16, &r.Sem17, &r.Sem18,
+                        &r.Sem19, &r.Sem20, &r.Sem21, &r.Sem22, &r.Sem23, &r.Sem24, &r.Sem25, &r.Sem26, &r.Sem27,
+                        &r.Sem28, &r.Sem29, &r.Sem30, &r.Sem31, &r.Sem32, &r.Sem33, &r.Sem34, &r.Sem35, &r.Sem36,
+                        &r.Sem37, &r.Sem38, &r.Sem39, &r.Sem40, &r.Sem41, &r.Sem42, &r.Sem43, &r.Sem44, &r.Sem45,
+                        &r.Sem46, &r.Sem47, &r.Sem48, &r.Sem49, &r.Sem50, &r.Sem51, &r.Sem52, &r.Sem53};
     *fields[period - 1] = amount;
 }
 
 inline void setPeriod(TInfo4& r, int period, double amount)
 {
-    double* fields[] = {&r.Sem1, &r.Sem2, &r.Sem3, &r.Sem4, &r.Sem5, &r.Sem6,
+    double* fields[] = {&r.Sem1, &r.Sem2, &r.Sem3, &r.Sem4,  &r.Sem5,  &r.Sem6,
                         &r.Sem7, &r.Sem8, &r.Sem9, &r.Sem10, &r.Sem11, &r.Sem12};
     *fields[period - 1] = amount;
 }

@@ -77,10 +77,18 @@ void TestAmounts::dates_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("dayMonth");
     QTest::addColumn<QString>("shortDate");
-    QTest::newRow("monday") << QDate(2021, 1, 4) << "Lun 4, Ene 2021" << "04/Ene" << "04/Ene/21";
-    QTest::newRow("saturday, december") << QDate(2022, 12, 31) << "Sáb 31, Dic 2022" << "31/Dic" << "31/Dic/22";
-    QTest::newRow("year 2000") << QDate(2000, 2, 29) << "Mar 29, Feb 2000" << "29/Feb" << "29/Feb/00";
-    QTest::newRow("invalid") << QDate() << "" << "" << "";
+    QTest::newRow("monday") << QDate(2021, 1, 4) << "Lun 4, Ene 2021"
+                            << "04/Ene"
+                            << "04/Ene/21";
+    QTest::newRow("saturday, december") << QDate(2022, 12, 31) << "Sáb 31, Dic 2022"
+                                        << "31/Dic"
+                                        << "31/Dic/22";
+    QTest::newRow("year 2000") << QDate(2000, 2, 29) << "Mar 29, Feb 2000"
+                               << "29/Feb"
+                               << "29/Feb/00";
+    QTest::newRow("invalid") << QDate() << ""
+                             << ""
+                             << "";
 }
 
 void TestAmounts::dates()

@@ -175,8 +175,8 @@ void TestCharts::dayCharts()
     QCOMPARE(branches.title, "Ventas por Sucursal");
     QCOMPARE(branches.series[0].title, "Sucursal");
     QVERIFY(!branches.series[0].color); // each point its own colour
-    QCOMPARE(points(branches.series[0]), (QStringList{"Bajío=5.00@0", "Norte=1500.00@1", "Bajío/Almacén 2=20.00@2",
-                                                      "Bajío/Almacén 3=30.00@3"}));
+    QCOMPARE(points(branches.series[0]),
+             (QStringList{"Bajío=5.00@0", "Norte=1500.00@1", "Bajío/Almacén 2=20.00@2", "Bajío/Almacén 3=30.00@3"}));
 
     TListaInfo2 cats;
     cats.ArrayInfo2.resize(1);
@@ -228,8 +228,9 @@ void TestCharts::periodPickers()
     QCOMPARE(weekly.items.last(), "Semana 53");
     const PeriodPicker monthly = periodPicker(Span::Monthly);
     QCOMPARE(monthly.label, "Mes a graficar:");
-    QCOMPARE(monthly.items, (QStringList{"Todos los Meses", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                         "Julio", "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"}));
+    QCOMPARE(monthly.items,
+             (QStringList{"Todos los Meses", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
+                          "Septiembre", "Octubre", "Noviembre", "Diciembre"}));
 }
 
 void TestCharts::allBranchesByPeriod()
@@ -259,8 +260,10 @@ void TestCharts::allBranchesOnePeriod()
     QCOMPARE(points(chart.series[0]), (QStringList{"Sucursal 1=11.00@1", "Sucursal 2=12.00@2"}));
 
     QList<BranchYear> monthly;
-    monthly.append({0, QStringLiteral("Bajío"), yearTable(months({yearRow<TInfo4>(0, QStringLiteral("A"), {0, 0, 10})}), 2021)});
-    monthly.append({1, QStringLiteral("Sauz"), yearTable(months({yearRow<TInfo4>(1, QStringLiteral("A"), {0, 0, 10.01})}), 2021)});
+    monthly.append(
+        {0, QStringLiteral("Bajío"), yearTable(months({yearRow<TInfo4>(0, QStringLiteral("A"), {0, 0, 10})}), 2021)});
+    monthly.append(
+        {1, QStringLiteral("Sauz"), yearTable(months({yearRow<TInfo4>(1, QStringLiteral("A"), {0, 0, 10.01})}), 2021)});
     const ChartContent march = allBranchesChart(monthly, Span::Monthly, 3);
     QCOMPARE(march.title, "Ejercicio por Mes Marzo");
     QCOMPARE(march.bottomAxisTitle, "Mes");

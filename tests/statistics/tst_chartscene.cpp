@@ -38,7 +38,8 @@ ChartContent twoBranches()
     c.title = QStringLiteral("Ejercicio todas las Semanas");
     c.marksVisible = false;
     c.legendListsSeries = true;
-    c.series.append({QStringLiteral("NORTE"), seriesColor(0), {{"Semana 1", 100, 1}, {"Semana 2", 200, 2}, {"Semana 3", 300, 3}}});
+    c.series.append(
+        {QStringLiteral("NORTE"), seriesColor(0), {{"Semana 1", 100, 1}, {"Semana 2", 200, 2}, {"Semana 3", 300, 3}}});
     c.series.append({QStringLiteral("SUR"), seriesColor(1), {{"Semana 1", 50, 1}, {"Semana 3", 70, 3}}});
     return c;
 }
@@ -126,7 +127,8 @@ private slots:
         QFETCH(int, style);
         QFETCH(QString, text);
         QChart chart;
-        const QList<ChartMark> marks = drawChart(chart, oneSeries({75, 25}), shown(ChartType::Bar, true, MarkStyle(style)));
+        const QList<ChartMark> marks =
+            drawChart(chart, oneSeries({75, 25}), shown(ChartType::Bar, true, MarkStyle(style)));
         QCOMPARE(marks.value(0).text, text);
     }
 

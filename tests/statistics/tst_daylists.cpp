@@ -150,8 +150,8 @@ void TestDayLists::branchChooser_data()
                        "I|SUMA GLOBAL|Suma Total de Sucursales|Meses|Mas|sum|-1|-1|"};
     TListaDBS negative = two;
     negative.Count = -3;
-    QTest::newRow("negative Count: no branches") << negative << BranchChooser::Weekly << kNoFilter
-                                                 << QStringList{"H|SEMANAS|"};
+    QTest::newRow("negative Count: no branches")
+        << negative << BranchChooser::Weekly << kNoFilter << QStringList{"H|SEMANAS|"};
 }
 
 void TestDayLists::branchChooser()
@@ -177,8 +177,7 @@ void TestDayLists::dayBranches_data()
     });
     QTest::newRow("names by position, warehouse after a slash, sum row of the first row's date")
         << three << kNoFilter
-        << QStringList{header,
-                       "I|Bajío/Matriz| 800.00 | 1,200.50|$ 2,000.50|Mas|branch|0|1|Bajío",
+        << QStringList{header, "I|Bajío/Matriz| 800.00 | 1,200.50|$ 2,000.50|Mas|branch|0|1|Bajío",
                        "I|Bajío| 0.20 | 0.10|$ 0.30|Mas|branch|0|0|Bajío",
                        "I|Sucursal Norte/Bodega| 0.00 | 1,000,000.00|$ 1,000,000.00|Mas|branch|7|4|Sucursal Norte",
                        "I|SUMA GLOBAL 04/Ene/21|Suma Total de Sucursales|$ 1,002,000.80|Mas|sum|-1|-1|"};
@@ -187,7 +186,8 @@ void TestDayLists::dayBranches_data()
         << QStringList{header,
                        "I|Bajío/Matriz| 800.00 | 1,200.50 | Cant: 3 PZA|$ 2,000.50|Mas|branch|0|1|Bajío",
                        "I|Bajío| 0.20 | 0.10 | Cant: 1.5 PZA|$ 0.30|Mas|branch|0|0|Bajío",
-                       "I|Sucursal Norte/Bodega| 0.00 | 1,000,000.00 | Cant: 12 PZA|$ 1,000,000.00|Mas|branch|7|4|Sucursal Norte",
+                       "I|Sucursal Norte/Bodega| 0.00 | 1,000,000.00 | Cant: 12 PZA|$ "
+                       "1,000,000.00|Mas|branch|7|4|Sucursal Norte",
                        "I|SUMA GLOBAL 04/Ene/21|Suma Total de Sucursales|$ 1,002,000.80|Mas|sum|-1|-1|",
                        "F|LLAVE AJUSTABLE 8\"|Filtro Aplicado por Producto"};
     QTest::newRow("one branch: no sum row and no footer")
@@ -206,7 +206,8 @@ void TestDayLists::dayBranches_data()
                 dayRow(1, 0, QString(), QString(), 0.005, 0)})
         << kNoFilter
         << QStringList{header, "I|Bajío| 0.00 | 0.01|$ 0.01|Mas|branch|0|0|Bajío",
-                       "I|Bajío| 0.00 | 0.01|$ 0.01|Mas|branch|0|0|Bajío", "I|Sauz| 0.00 | 0.01|$ 0.01|Mas|branch|1|0|Sauz",
+                       "I|Bajío| 0.00 | 0.01|$ 0.01|Mas|branch|0|0|Bajío",
+                       "I|Sauz| 0.00 | 0.01|$ 0.01|Mas|branch|1|0|Sauz",
                        "I|SUMA GLOBAL 04/Ene/21|Suma Total de Sucursales|$ 0.03|Mas|sum|-1|-1|"};
 }
 
@@ -337,9 +338,9 @@ void TestDayLists::statusSections_data()
         << QStringList{"Martillo=$ 0.00", "Pinzas <mini>=$ 12.50", "Taladro=$ 1,999.00"};
     QTest::newRow("purchases: no payment forms")
         << s << StatisticsKind::Compras << true << "FORMA DE PAGO VENTAS" << QStringList{"-"};
-    QTest::newRow("purchases summary")
-        << s << StatisticsKind::Compras << true << "RESUMEN DE COMPRAS"
-        << QStringList{"Compras de Contado=$ 1,000.00", "Compras de Crédito=$ 500.50", "TOTAL DE COMPRAS=$ 1,500.50"};
+    QTest::newRow("purchases summary") << s << StatisticsKind::Compras << true << "RESUMEN DE COMPRAS"
+                                       << QStringList{"Compras de Contado=$ 1,000.00", "Compras de Crédito=$ 500.50",
+                                                      "TOTAL DE COMPRAS=$ 1,500.50"};
 }
 
 void TestDayLists::statusSections()

@@ -104,11 +104,12 @@ void TestSandboxViews::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QString error;
     QVERIFY2(m_sb.start(&error), qPrintable(error));
-    m_day = QDate::fromString(m_sb.scalar(QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0"
-                                                         " GROUP BY d ORDER BY COUNT(DISTINCT NuEmpresa) DESC, COUNT(*) DESC"
-                                                         " LIMIT 1"))
-                                  .toString(),
-                              Qt::ISODate);
+    m_day = QDate::fromString(
+        m_sb.scalar(QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0"
+                                   " GROUP BY d ORDER BY COUNT(DISTINCT NuEmpresa) DESC, COUNT(*) DESC"
+                                   " LIMIT 1"))
+            .toString(),
+        Qt::ISODate);
     QVERIFY(m_day.isValid());
     m_branches = m_sb.call<ops::GM_ListaSucursales>(SandboxCalls::request<ops::GM_ListaSucursales>()).result;
     QVERIFY(m_branches.Count > 1);
@@ -189,14 +190,15 @@ void TestSandboxViews::yearViewsAgree()
         const qint64 byWeek = shownCents(*sumRowOf(weekRows));
         QCOMPARE(itemsTotal(weekRows), byWeek);
         QCOMPARE(shownCents(*sumRowOf(monthRows)), byWeek);
-        const StatRows wholeYear = periodCategoryRows(weeks, -1, *sumRowOf(weekRows), QStringLiteral("x"), kind,
-                                                      ProductFilter());
+        const StatRows wholeYear =
+            periodCategoryRows(weeks, -1, *sumRowOf(weekRows), QStringLiteral("x"), kind, ProductFilter());
         QCOMPARE(listTotal(wholeYear), byWeek);
         // Each week's categories add up to the week's row.
         for (int w = 1; w <= weeks.periodCount(); ++w)
             if (weeks.categories.size() > 0)
-                QCOMPARE(listTotal(periodCategoryRows(weeks, w, weekRows[w], QStringLiteral("x"), kind, ProductFilter())),
-                         shownCents(weekRows[w]));
+                QCOMPARE(
+                    listTotal(periodCategoryRows(weeks, w, weekRows[w], QStringLiteral("x"), kind, ProductFilter())),
+                    shownCents(weekRows[w]));
         if (db == -1)
             allBranches = byWeek;
         else

@@ -158,8 +158,8 @@ private slots:
         const QList<StatRow>& lines = day.statusRows().rows();
         QCOMPARE(lines.front().text, year.chooserRows().rowAt(1)->text);
         QVERIFY(lines.back().text.startsWith(QStringLiteral("ESTATUS - ")));
-        const auto total = std::find_if(lines.cbegin(), lines.cend(),
-                                        [](const StatRow& r) { return r.text == u"TOTAL DE VENTAS"; });
+        const auto total =
+            std::find_if(lines.cbegin(), lines.cend(), [](const StatRow& r) { return r.text == u"TOTAL DE VENTAS"; });
         QVERIFY(total != lines.cend());
         QCOMPARE(cents(*total), firstBranch);
 
@@ -192,7 +192,8 @@ private slots:
             else
                 a.features.statisticsMenu()->SemanalRectClick();
             QVERIFY(a.settle());
-            QCOMPARE(a.nav.title(), monthly ? QStringLiteral("Ejercicio Mensual") : QStringLiteral("Ejercicio Semanal"));
+            QCOMPARE(a.nav.title(),
+                     monthly ? QStringLiteral("Ejercicio Mensual") : QStringLiteral("Ejercicio Semanal"));
             QCOMPARE(year.chooserRows().rowAt(0)->text, monthly ? QStringLiteral("MESES") : QStringLiteral("SEMANAS"));
             QVERIFY(!year.periodButtonsVisible());
             QVERIFY(a.nav.screen().chartVisible);
@@ -334,12 +335,13 @@ private slots:
         LoggedInApp a = app();
         StatisticsMenuController& menu = *a.features.statisticsMenu();
         DayViewController& day = *a.features.dayView();
-        const QString id = storeValue(m_sandbox.databaseFile(),
-                                      QStringLiteral("SELECT m.ID FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                                                     " WHERE substr(v.Fecha, 1, 10) = '%1' AND v.Cancelada = 0"
-                                                     " GROUP BY m.ID ORDER BY COUNT(DISTINCT v.NuEmpresa) DESC LIMIT 1")
-                                          .arg(m_day.date().toString(Qt::ISODate)))
-                               .toString();
+        const QString id =
+            storeValue(m_sandbox.databaseFile(),
+                       QStringLiteral("SELECT m.ID FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
+                                      " WHERE substr(v.Fecha, 1, 10) = '%1' AND v.Cancelada = 0"
+                                      " GROUP BY m.ID ORDER BY COUNT(DISTINCT v.NuEmpresa) DESC LIMIT 1")
+                           .arg(m_day.date().toString(Qt::ISODate)))
+                .toString();
         QVERIFY(!id.isEmpty());
         a.nav.MenuEstadistica();
         QVERIFY(!menu.filterVisible());
@@ -383,7 +385,8 @@ private slots:
         QVERIFY(a.settle());
         QCOMPARE(a.nav.title(), QStringLiteral("Estatus Empresa Egresos"));
         const QList<StatRow>& lines = a.features.dayView()->statusRows().rows();
-        QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const StatRow& r) { return r.text == u"TOTAL DE COMPRAS"; }));
+        QVERIFY(
+            std::any_of(lines.cbegin(), lines.cend(), [](const StatRow& r) { return r.text == u"TOTAL DE COMPRAS"; }));
     }
 
     void aServerThatGoesAwayLeavesTheListAsItWas()

@@ -28,9 +28,7 @@ void TestStatListModel::rolesOfARow()
     model.setRows({headerRow(QStringLiteral("ESTATUS")), item, footerRow(QStringLiteral("fin"), QStringLiteral("2"))});
 
     const QHash<int, QByteArray> roles = model.roleNames();
-    auto value = [&](int row, const char* role) {
-        return model.data(model.index(row), roles.key(role));
-    };
+    auto value = [&](int row, const char* role) { return model.data(model.index(row), roles.key(role)); };
     QCOMPARE(value(0, "kind").toInt(), int(RowKind::Header));
     QCOMPARE(value(0, "hasButton").toBool(), false);
     QCOMPARE(value(1, "kind").toInt(), int(RowKind::Item));

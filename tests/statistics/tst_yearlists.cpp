@@ -86,8 +86,7 @@ void TestYearLists::weekRows()
     const StatRows rows2021 = periodRows(weekTable(2021), 1, kFilter);
     QCOMPARE(rows2021.size(), 1 + 52); // one branch: no sum row, so no footer either
     KORVEL_COMPARE_ROWS(dump(rows2021.mid(0, 4)),
-                        (QStringList{"H|SEMANAS 2021|",
-                                     "I|SEMANA 1|Periodo del 04/Ene - 10/Ene|$ 100.25|1|period|1||",
+                        (QStringList{"H|SEMANAS 2021|", "I|SEMANA 1|Periodo del 04/Ene - 10/Ene|$ 100.25|1|period|1||",
                                      "I|SEMANA 2|Periodo del 11/Ene - 17/Ene|$ 20.00|2|period|2||",
                                      "I|SEMANA 3|Periodo del 18/Ene - 24/Ene|$ 10.50|3|period|3||"}));
     QCOMPARE(dump(rows2021.last()), "I|SEMANA 52|Periodo del 27/Dic - 02/Ene|$ 0.00|52|period|52||");
@@ -101,8 +100,9 @@ void TestYearLists::weekSumRowAndFooter()
 {
     const StatRows rows = periodRows(weekTable(2021), 2, kFilter);
     QCOMPARE(rows.size(), 1 + 52 + 2);
-    KORVEL_COMPARE_ROWS(dump(rows.mid(53)), (QStringList{"I|SUMA GLOBAL|Suma Total de Semanas|$ 130.75|Mas|sum|-1|-1|",
-                                                        "F|LLAVE|Filtro Aplicado por Producto"}));
+    KORVEL_COMPARE_ROWS(dump(rows.mid(53)),
+                        (QStringList{"I|SUMA GLOBAL|Suma Total de Semanas|$ 130.75|Mas|sum|-1|-1|",
+                                     "F|LLAVE|Filtro Aplicado por Producto"}));
 }
 
 void TestYearLists::monthRows_data()
@@ -151,12 +151,11 @@ void TestYearLists::categoryRows_data()
     QTest::addColumn<bool>("filtered");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("week 1")
-        << Span::Weekly << 1 << StatisticsKind::Ventas << false
-        << QStringList{"H|Bajío > 2021 > SEMANA 1|Periodo del 04/Ene - 10/Ene",
-                       "I|Herramienta|Venta Semanal|$ 100.00||category|0|-1|",
-                       "I|Eléctrico|Venta Semanal|$ 0.25||category|0|-1|",
-                       "I|SUMA GLOBAL|Suma Total de Categorías \"Bajío\"|$ 100.25||sum|-1|-1|"};
+    QTest::newRow("week 1") << Span::Weekly << 1 << StatisticsKind::Ventas << false
+                            << QStringList{"H|Bajío > 2021 > SEMANA 1|Periodo del 04/Ene - 10/Ene",
+                                           "I|Herramienta|Venta Semanal|$ 100.00||category|0|-1|",
+                                           "I|Eléctrico|Venta Semanal|$ 0.25||category|0|-1|",
+                                           "I|SUMA GLOBAL|Suma Total de Categorías \"Bajío\"|$ 100.25||sum|-1|-1|"};
     QTest::newRow("purchases say Venta Semanal too")
         << Span::Weekly << 2 << StatisticsKind::Compras << true
         << QStringList{"H|Bajío > 2021 > SEMANA 2|Periodo del 11/Ene - 17/Ene",
@@ -204,11 +203,12 @@ void TestYearLists::categoryRows()
 void TestYearLists::categorySumAddsTheShownAmounts()
 {
     // Three categories of 0.005 each show 0.01; their sum shows 0.03, not 0.02.
-    const YearTable table = yearTable(weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {0.005}),
-                                             yearRow<TInfo3>(0, QStringLiteral("B"), {0.005}),
-                                             yearRow<TInfo3>(0, QStringLiteral("C"), {0.005})}),
-                                      2021);
-    const StatRows rows = periodCategoryRows(table, 1, StatRow(), QStringLiteral("X"), StatisticsKind::Ventas, ProductFilter());
+    const YearTable table = yearTable(
+        weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {0.005}), yearRow<TInfo3>(0, QStringLiteral("B"), {0.005}),
+               yearRow<TInfo3>(0, QStringLiteral("C"), {0.005})}),
+        2021);
+    const StatRows rows =
+        periodCategoryRows(table, 1, StatRow(), QStringLiteral("X"), StatisticsKind::Ventas, ProductFilter());
     QCOMPARE(rows.last().detail, "$ 0.03");
     // One category only: no sum row, so no footer either.
     const YearTable one = yearTable(weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {5})}), 2021);

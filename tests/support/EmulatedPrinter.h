@@ -12,8 +12,7 @@
 
 namespace korvel::testing {
 
-class EmulatedPrinter : public QThread
-{
+class EmulatedPrinter : public QThread {
 public:
     EmulatedPrinter()
     {
@@ -44,7 +43,7 @@ protected:
         server.listen(QHostAddress::LocalHost, 0);
         m_port = server.serverPort();
         QObject::connect(&server, &QTcpServer::newConnection, [&server, this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
                 QMutexLocker lock(&m_mutex);
                 ++m_connections;
                 QObject::connect(socket, &QTcpSocket::readyRead, [socket, this] {

@@ -5,21 +5,20 @@
 #include <QSet>
 
 // Records what would have been launched; nothing is started.
-class FakeLauncher : public korvel::DesktopLauncher
-{
+class FakeLauncher : public korvel::DesktopLauncher {
 public:
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl& url) override
     {
         openedUrls << url;
         return accepts;
     }
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    bool startDetached(const QString& program, const QStringList& arguments) override
     {
         started << program;
         startedArguments << arguments;
         return accepts;
     }
-    bool hasProgram(const QString &program) const override { return programs.contains(program); }
+    bool hasProgram(const QString& program) const override { return programs.contains(program); }
 
     bool accepts = true;
     QSet<QString> programs;

@@ -16,8 +16,9 @@ public:
     explicit SandboxProcess(QStringList extraArguments = {})
     {
         m_process.setProgram(QStringLiteral(KORVEL_SANDBOX_PATH));
-        m_process.setArguments(QStringList{"--port", "0", "--db", m_dir.filePath(QStringLiteral("sandbox.db")), "--reset"}
-                               + extraArguments);
+        m_process.setArguments(
+            QStringList{"--port", "0", "--db", m_dir.filePath(QStringLiteral("sandbox.db")), "--reset"}
+            + extraArguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         if (!m_process.waitForStarted(10000))

@@ -74,7 +74,8 @@ public:
         QStringList env = QProcess::systemEnvironment();
         env << QStringLiteral("QT_QPA_PLATFORM=offscreen");
         p.setEnvironment(env);
-        p.start(QStringLiteral(KORVEL_APP_PATH), {QStringLiteral("--documents"), m_documents, QStringLiteral("--script"), file});
+        p.start(QStringLiteral(KORVEL_APP_PATH),
+                {QStringLiteral("--documents"), m_documents, QStringLiteral("--script"), file});
         ScriptResult r;
         if (!p.waitForFinished(timeoutMs)) {
             p.kill();

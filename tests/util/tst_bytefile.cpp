@@ -7,8 +7,7 @@
 
 using namespace korvel;
 
-class TstByteFile : public QObject
-{
+class TstByteFile : public QObject {
     Q_OBJECT
 
 private slots:

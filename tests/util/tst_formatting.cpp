@@ -6,8 +6,7 @@
 
 using namespace korvel;
 
-class TstFormatting : public QObject
-{
+class TstFormatting : public QObject {
     Q_OBJECT
 
 private slots:
@@ -38,25 +37,41 @@ void TstFormatting::moneyText_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("zero") << 0.0 << "en_US" << "0.00";
-    QTest::newRow("negative zero has no sign") << -0.0 << "en_US" << "0.00";
-    QTest::newRow("minus five") << -5.0 << "en_US" << "-5.00";
-    QTest::newRow("one decimal padded") << 1234.5 << "en_US" << "1,234.50";
-    QTest::newRow("millions en_US") << 1234567.891 << "en_US" << "1,234,567.89";
-    QTest::newRow("millions es_MX") << 1234567.891 << "es_MX" << "1,234,567.89";
-    QTest::newRow("millions de_DE") << 1234567.891 << "de_DE" << "1.234.567,89";
-    QTest::newRow("negative de_DE") << -1234.5 << "de_DE" << "-1.234,50";
-    QTest::newRow("below a thousand no separator") << 999.994 << "en_US" << "999.99";
-    QTest::newRow("rounds up into thousands") << 999.995 << "en_US" << "1,000.00";
+    QTest::newRow("zero") << 0.0 << "en_US"
+                          << "0.00";
+    QTest::newRow("negative zero has no sign") << -0.0 << "en_US"
+                                               << "0.00";
+    QTest::newRow("minus five") << -5.0 << "en_US"
+                                << "-5.00";
+    QTest::newRow("one decimal padded") << 1234.5 << "en_US"
+                                        << "1,234.50";
+    QTest::newRow("millions en_US") << 1234567.891 << "en_US"
+                                    << "1,234,567.89";
+    QTest::newRow("millions es_MX") << 1234567.891 << "es_MX"
+                                    << "1,234,567.89";
+    QTest::newRow("millions de_DE") << 1234567.891 << "de_DE"
+                                    << "1.234.567,89";
+    QTest::newRow("negative de_DE") << -1234.5 << "de_DE"
+                                    << "-1.234,50";
+    QTest::newRow("below a thousand no separator") << 999.994 << "en_US"
+                                                   << "999.99";
+    QTest::newRow("rounds up into thousands") << 999.995 << "en_US"
+                                              << "1,000.00";
     // These are stored just below the half; rounding at 14 digits first shows them as written.
-    QTest::newRow("2.675 half up") << 2.675 << "en_US" << "2.68";
-    QTest::newRow("1.005 half up") << 1.005 << "en_US" << "1.01";
-    QTest::newRow("0.125 half up") << 0.125 << "en_US" << "0.13";
-    QTest::newRow("tiny negative rounds to zero") << -0.004 << "en_US" << "0.00";
-    QTest::newRow("negative half rounds away") << -0.005 << "en_US" << "-0.01";
-    QTest::newRow("beyond 14 significant digits")
-        << 12345678901234.567 << "en_US" << "12,345,678,901,235.00";
-    QTest::newRow("C locale has no separators") << 1234567.891 << "C" << "1234567.89";
+    QTest::newRow("2.675 half up") << 2.675 << "en_US"
+                                   << "2.68";
+    QTest::newRow("1.005 half up") << 1.005 << "en_US"
+                                   << "1.01";
+    QTest::newRow("0.125 half up") << 0.125 << "en_US"
+                                   << "0.13";
+    QTest::newRow("tiny negative rounds to zero") << -0.004 << "en_US"
+                                                  << "0.00";
+    QTest::newRow("negative half rounds away") << -0.005 << "en_US"
+                                               << "-0.01";
+    QTest::newRow("beyond 14 significant digits") << 12345678901234.567 << "en_US"
+                                                  << "12,345,678,901,235.00";
+    QTest::newRow("C locale has no separators") << 1234567.891 << "C"
+                                                << "1234567.89";
 }
 
 void TstFormatting::moneyText()
@@ -80,12 +95,18 @@ void TstFormatting::decimal8Text_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("latitude") << 19.4326077 << "en_US" << "19.43260770";
-    QTest::newRow("longitude") << -99.133208 << "en_US" << "-99.13320800";
-    QTest::newRow("rounded at 8 decimals") << 0.123456789 << "en_US" << "0.12345679";
-    QTest::newRow("thousands grouped") << 1234.5 << "en_US" << "1,234.50000000";
-    QTest::newRow("de_DE") << 19.4326077 << "de_DE" << "19,43260770";
-    QTest::newRow("zero") << 0.0 << "en_US" << "0.00000000";
+    QTest::newRow("latitude") << 19.4326077 << "en_US"
+                              << "19.43260770";
+    QTest::newRow("longitude") << -99.133208 << "en_US"
+                               << "-99.13320800";
+    QTest::newRow("rounded at 8 decimals") << 0.123456789 << "en_US"
+                                           << "0.12345679";
+    QTest::newRow("thousands grouped") << 1234.5 << "en_US"
+                                       << "1,234.50000000";
+    QTest::newRow("de_DE") << 19.4326077 << "de_DE"
+                           << "19,43260770";
+    QTest::newRow("zero") << 0.0 << "en_US"
+                          << "0.00000000";
 }
 
 void TstFormatting::decimal8Text()
@@ -164,12 +185,24 @@ void TstFormatting::shortTexts_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("prefix");
 
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("blank is not empty for the series") << "   " << "" << "    ";
-    QTest::newRow("zero") << "0" << " (0)" << "";
-    QTest::newRow("padded") << " PZA " << " (PZA)" << " PZA  ";
-    QTest::newRow("series") << "A" << " (A)" << "A ";
-    QTest::newRow("00 is not 0") << "00" << " (00)" << "00 ";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("blank is not empty for the series") << "   "
+                                                       << ""
+                                                       << "    ";
+    QTest::newRow("zero") << "0"
+                          << " (0)"
+                          << "";
+    QTest::newRow("padded") << " PZA "
+                            << " (PZA)"
+                            << " PZA  ";
+    QTest::newRow("series") << "A"
+                            << " (A)"
+                            << "A ";
+    QTest::newRow("00 is not 0") << "00"
+                                 << " (00)"
+                                 << "00 ";
 }
 
 void TstFormatting::shortTexts()
@@ -187,9 +220,12 @@ void TstFormatting::dates_data()
     QTest::addColumn<QString>("dayFirst");
     QTest::addColumn<QString>("monthFirst");
 
-    QTest::newRow("day and month differ") << QDate(2024, 3, 5) << "05/03/2024" << "03/05/2024";
-    QTest::newRow("end of year") << QDate(2023, 12, 31) << "31/12/2023" << "12/31/2023";
-    QTest::newRow("invalid") << QDate() << "" << "";
+    QTest::newRow("day and month differ") << QDate(2024, 3, 5) << "05/03/2024"
+                                          << "03/05/2024";
+    QTest::newRow("end of year") << QDate(2023, 12, 31) << "31/12/2023"
+                                 << "12/31/2023";
+    QTest::newRow("invalid") << QDate() << ""
+                             << "";
 }
 
 void TstFormatting::dates()

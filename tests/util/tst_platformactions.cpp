@@ -11,8 +11,7 @@
 using namespace korvel;
 
 // Runs without a QGuiApplication, as the command-line tools do.
-class TstPlatformActions : public QObject
-{
+class TstPlatformActions : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,7 +43,8 @@ void TstPlatformActions::openWithSystem_data()
     QTest::newRow("absolute file") << "/tmp/Pedido.pdf" << QUrl("file:///tmp/Pedido.pdf");
     QTest::newRow("file with spaces and accents")
         << "/tmp/Estado de cuenta Nuñez.pdf" << QUrl::fromLocalFile("/tmp/Estado de cuenta Nuñez.pdf");
-    QTest::newRow("relative file") << "Factura.pdf" << QUrl::fromLocalFile(QDir::current().absoluteFilePath("Factura.pdf"));
+    QTest::newRow("relative file") << "Factura.pdf"
+                                   << QUrl::fromLocalFile(QDir::current().absoluteFilePath("Factura.pdf"));
     QTest::newRow("web address") << "https://www.example.mx/ficha?id=12&x=1"
                                  << QUrl("https://www.example.mx/ficha?id=12&x=1");
     QTest::newRow("phone") << "tel:5551234567" << QUrl("tel:5551234567");
@@ -94,8 +94,8 @@ void TstPlatformActions::openInBrowser_data()
     const QUrl page("https://www.example.mx/buscar?q=pinza");
     QTest::newRow("opened") << page.toString() << true << true << "" << QList<QUrl>{page};
     QTest::newRow("no browser") << page.toString() << false << false << "No soportado" << QList<QUrl>{page};
-    QTest::newRow("address without scheme") << "www.example.mx" << true << true << ""
-                                            << QList<QUrl>{QUrl("http://www.example.mx")};
+    QTest::newRow("address without scheme")
+        << "www.example.mx" << true << true << "" << QList<QUrl>{QUrl("http://www.example.mx")};
     QTest::newRow("empty address") << "" << true << false << "No soportado" << QList<QUrl>{};
 }
 
@@ -124,8 +124,9 @@ void TstPlatformActions::mapForAddress()
     QVERIFY(actions.openMapAddress(address));
     QCOMPARE(launcher.openedUrls.size(), 1);
     const QUrl url = launcher.openedUrls.first();
-    QCOMPARE(url.toEncoded(), QByteArray("https://www.openstreetmap.org/search?query="
-                                         "Av.%20Ju%C3%A1rez%2012%2C%20Centro%20%26%20%235%20%2B%201"));
+    QCOMPARE(url.toEncoded(),
+             QByteArray("https://www.openstreetmap.org/search?query="
+                        "Av.%20Ju%C3%A1rez%2012%2C%20Centro%20%26%20%235%20%2B%201"));
     QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded), address);
     QVERIFY(url.fragment().isEmpty());
 }
@@ -235,12 +236,21 @@ void TstPlatformActions::mailWithAttachmentUsesXdgEmail()
 
     QVERIFY(launcher.openedUrls.isEmpty());
     QCOMPARE(launcher.started, QStringList{"xdg-email"});
-    const QStringList expected{"--utf8", "--attach", path,
-                               "--subject", "Estado de cuenta",
-                               "--body", "Saludos\ncordiales",
-                               "--cc", "c@example.mx", "--cc", "d@example.mx",
-                               "--bcc", "e@example.mx",
-                               "a@example.mx", "b@example.mx"};
+    const QStringList expected{"--utf8",
+                               "--attach",
+                               path,
+                               "--subject",
+                               "Estado de cuenta",
+                               "--body",
+                               "Saludos\ncordiales",
+                               "--cc",
+                               "c@example.mx",
+                               "--cc",
+                               "d@example.mx",
+                               "--bcc",
+                               "e@example.mx",
+                               "a@example.mx",
+                               "b@example.mx"};
     QCOMPARE(launcher.startedArguments.first(), expected);
 
     // The tool rejects empty option values, so empty fields are left out.
@@ -302,7 +312,7 @@ void TstPlatformActions::mailNotOpened()
 
 void TstPlatformActions::noGuiApplication()
 {
-    QVERIFY(!qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+    QVERIFY(!qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
     FakeLauncher launcher;
     PlatformActions actions(launcher);
     QObject field;

@@ -8,16 +8,14 @@
 using namespace korvel;
 
 // Stands for a QML text field: only forceActiveFocus() is used.
-class FieldStub : public QObject
-{
+class FieldStub : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE void forceActiveFocus() { ++focusRequests; }
     int focusRequests = 0;
 };
 
-class TstPlatformActionsGui : public QObject
-{
+class TstPlatformActionsGui : public QObject {
     Q_OBJECT
 
 private slots:

@@ -4,8 +4,7 @@
 
 using namespace korvel;
 
-class TstTemplateText : public QObject
-{
+class TstTemplateText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -22,11 +21,16 @@ void TstTemplateText::escape_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("line ends") << "a\r\nb" << "a&?%?b";
-    QTest::newRow("brackets") << "[NOMBRE] [PRECIO]" << "{NOMBRE} {PRECIO}";
-    QTest::newRow("lone line feed") << "x\ny" << "x%?y";
-    QTest::newRow("plain") << "SIZE 40 mm" << "SIZE 40 mm";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("line ends") << "a\r\nb"
+                               << "a&?%?b";
+    QTest::newRow("brackets") << "[NOMBRE] [PRECIO]"
+                              << "{NOMBRE} {PRECIO}";
+    QTest::newRow("lone line feed") << "x\ny"
+                                    << "x%?y";
+    QTest::newRow("plain") << "SIZE 40 mm"
+                           << "SIZE 40 mm";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstTemplateText::escape()
@@ -41,11 +45,16 @@ void TstTemplateText::unescape_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("line ends") << "a&?%?b" << "a\r\nb";
-    QTest::newRow("braces read as brackets") << "{CLAVE}" << "[CLAVE]";
-    QTest::newRow("ampersand alone kept") << "A&B" << "A&B";
-    QTest::newRow("percent alone kept") << "50%" << "50%";
-    QTest::newRow("question mark alone kept") << "?x" << "?x";
+    QTest::newRow("line ends") << "a&?%?b"
+                               << "a\r\nb";
+    QTest::newRow("braces read as brackets") << "{CLAVE}"
+                                             << "[CLAVE]";
+    QTest::newRow("ampersand alone kept") << "A&B"
+                                          << "A&B";
+    QTest::newRow("percent alone kept") << "50%"
+                                        << "50%";
+    QTest::newRow("question mark alone kept") << "?x"
+                                              << "?x";
 }
 
 void TstTemplateText::unescape()
@@ -63,8 +72,10 @@ void TstTemplateText::roundTrip_data()
     QTest::newRow("label with CR LF and brackets")
         << "^XA\r\n^FO50,50^FD[DESCRIPCION]^FS\r\n^FO50,90^FD[PRECIO]^FS\r\n^XZ"
         << "^XA\r\n^FO50,50^FD[DESCRIPCION]^FS\r\n^FO50,90^FD[PRECIO]^FS\r\n^XZ";
-    QTest::newRow("brace becomes bracket") << "a{b}c" << "a[b]c";
-    QTest::newRow("stored is one line") << "x\ny" << "x\ny";
+    QTest::newRow("brace becomes bracket") << "a{b}c"
+                                           << "a[b]c";
+    QTest::newRow("stored is one line") << "x\ny"
+                                        << "x\ny";
 }
 
 void TstTemplateText::roundTrip()
