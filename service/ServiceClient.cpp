@@ -154,6 +154,7 @@ private:
 void ServiceClient::loadDescription()
 {
     refuseCancelledTask();
+    t_failureDetail.clear();
     InFlight call(*this);
     try {
         loadDescriptionLocked(call.token());
@@ -239,6 +240,7 @@ void ServiceClient::invoke(const OperationInfo& op, const void* request, void* r
 void ServiceClient::invoke(const OperationInfo& op, const void* request,
                            const std::function<void(const QByteArray&)>& read)
 {
+    t_failureDetail.clear();
     try {
         call(op, request, read);
     } catch (const ServiceError& e) {
