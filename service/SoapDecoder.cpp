@@ -63,6 +63,16 @@ QString latin(std::string_view t)
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// What the user reads when an answer cannot be read; what was wrong with it
+// is the detail.
+ServiceError unreadableAnswer(const QString& technical)
+{
+    return ServiceError::withDetail(ServiceError::Kind::Malformed,
+                                    QStringLiteral("El servidor envió una respuesta que no se puede leer. Intente de "
+                                                   "nuevo; si sigue igual, avise al administrador del sistema."),
+                                    technical);
+}
+
 class Reader {
 public:
     Reader(const XmlTree& tree, const char* context)
@@ -74,8 +84,10 @@ public:
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ServiceError(ServiceError::Kind::Malformed,
-                           QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what));
+        const QString technical = QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what);
+        if (m_request)
+            throw ServiceError(ServiceError::Kind::Malformed, technical);
+        throw unreadableAnswer(technical);
     }
 
     [[noreturn]] Q_DECL_COLD_FUNCTION void tooLarge(const QString& why) const
@@ -92,7 +104,12 @@ public:
     // What was charged so far; settle() gives back what was built since a
     // mark once it has been let go (an element written out and dropped).
     std::size_t mark() const { return m_spent; }
-    void settle(std::size_t mark) { m_spent = std::min(m_spent, mark); }
+    void settle(std::size_t mark)
+    {
+        m_spent = std::min(m_spent, mark);
+        // Shared elements are kept no longer than what was let go.
+        m_shared.clear();
+    }
 
     // Counts what decoding builds, before it is built.
     void charge(std::size_t bytes)
@@ -464,7 +481,7 @@ namespace {
 void parseAnswer(XmlTree& tree, const QByteArray& document)
 {
     if (document.trimmed().isEmpty())
-        throw ServiceError(ServiceError::Kind::Malformed, QStringLiteral("Malformed answer: the server sent nothing"));
+        throw unreadableAnswer(QStringLiteral("Malformed answer: the server sent nothing"));
     if (!tree.parse(document)) {
         if (tree.error().startsWith(QLatin1String("too many elements")))
             throw ServiceError(ServiceError::Kind::Malformed,
@@ -472,7 +489,7 @@ void parseAnswer(XmlTree& tree, const QByteArray& document)
                                               "tiene más de %2 elementos. Reduzca la búsqueda e intente de nuevo.")
                                    .arg(byteSizeText(document.size()))
                                    .arg(tree.maxElements()));
-        throw ServiceError(ServiceError::Kind::Malformed, QStringLiteral("Malformed answer: %1").arg(tree.error()));
+        throw unreadableAnswer(QStringLiteral("Malformed answer: %1").arg(tree.error()));
     }
 }
 

@@ -141,7 +141,10 @@ void expectMalformed(const std::function<void()>& f, const QString& fragment)
         f();
     } catch (const ServiceError& e) {
         QVERIFY2(e.kind() == ServiceError::Kind::Malformed, qPrintable(e.message()));
-        QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+        // What went wrong is in the message (requests) or, behind a plain
+        // text, in the detail (answers).
+        const QString both = e.message() + u'\n' + e.detail();
+        QVERIFY2(both.contains(fragment), qPrintable(both));
         return;
     }
     QFAIL("no error for a malformed answer");

@@ -178,8 +178,9 @@ private slots:
                                   << "El servidor tuvo un error al atender la solicitud (HTTP 500)"
                                   << "HTTP 500 Internal Server Error";
         QTest::newRow("malformed") << ""
-                                   << "/soap/garbage" << int(ServiceError::Kind::Malformed) << "Malformed answer"
-                                   << "Malformed answer";
+                                   << "/soap/garbage" << int(ServiceError::Kind::Malformed)
+                                   << "El servidor envió una respuesta que no se puede leer"
+                                   << "Malformed answer: ";
         QTest::newRow("stalled") << ""
                                  << "/soap/stall" << transport << late
                                  << "Tiempo de espera agotado: 127.0.0.1 no respondió en 400 ms";
@@ -207,14 +208,16 @@ private slots:
         const Outcome o = callVersion(proxy);
         QVERIFY2(o.kind == kind, qPrintable(o.message));
         QVERIFY2(o.message.startsWith(plain), qPrintable(o.message));
-        const bool fromTransport =
-            kind == int(ServiceError::Kind::Transport) || kind == int(ServiceError::Kind::Description);
-        const QString where = fromTransport ? o.detail : o.message;
-        QVERIFY2(fromTransport ? !o.detail.isEmpty() : o.detail.isEmpty(), qPrintable(o.detail));
+        // A fault is the server's own text; anything else is told plainly
+        // with the technical text behind it.
+        const bool fault = kind == int(ServiceError::Kind::Fault);
+        const QString where = fault ? o.message : o.detail;
+        QVERIFY2(fault ? o.detail.isEmpty() : !o.detail.isEmpty(), qPrintable(o.detail));
         QVERIFY2(where.contains(technical), qPrintable(where));
-        // No Qt or HTTP jargon in what the user reads of a transport failure.
-        if (fromTransport)
-            for (const char* jargon : {"Connection", "refused", "Unable", "HTTP/1", "socket", "Unknown error"})
+        // No Qt, HTTP or parser jargon in what the user reads.
+        if (!fault)
+            for (const char* jargon :
+                 {"Connection", "refused", "Unable", "HTTP/1", "socket", "Unknown error", "Malformed"})
                 QVERIFY2(!o.message.contains(QLatin1String(jargon)), qPrintable(o.message));
     }
 
