@@ -55,8 +55,8 @@ public:
     // decoding them into a record: a caller may decode them as it goes.
     void invoke(const OperationInfo& op, const void* request, const std::function<void(const QByteArray&)>& read);
 
-    // The technical detail of the last call this thread saw fail (empty when
-    // it had none), and forgets it. A task shows it one tap away from the
+    // The technical detail of this thread's last call when it failed (empty
+    // when it succeeded or had none), and forgets it. A task shows it one tap away from the
     // plain message, whatever text the feature chose to show.
     static QString takeFailureDetail();
 
