@@ -4,13 +4,18 @@
 #include "service/ServiceError.h"
 #include "service/SoapDecoder.h"
 #include "service/SoapEncoder.h"
+#include "service/TransportErrors.h"
 
 #include <QMutexLocker>
+
+#include <memory>
+#include <utility>
 
 namespace korvel {
 namespace {
 
 thread_local const CancelToken* t_scopeToken = nullptr;
+thread_local QString t_failureDetail;
 
 // A task whose token is cancelled is refused before the proxy is touched,
 // so a task still running while the program closes never reaches it again.
@@ -149,8 +154,19 @@ private:
 void ServiceClient::loadDescription()
 {
     refuseCancelledTask();
+    t_failureDetail.clear();
     InFlight call(*this);
-    loadDescriptionLocked(call.token());
+    try {
+        loadDescriptionLocked(call.token());
+    } catch (const ServiceError& e) {
+        t_failureDetail = e.detail();
+        throw;
+    }
+}
+
+QString ServiceClient::takeFailureDetail()
+{
+    return std::exchange(t_failureDetail, {});
 }
 
 HttpReply ServiceClient::send(HttpRequest request, const CancelToken& cancel)
@@ -175,13 +191,17 @@ QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
         service = m_service;
         port = m_port;
     }
-    auto fail = [&](const QString& why) {
-        throw ServiceError(ServiceError::Kind::Description,
-                           QStringLiteral("Unable to load WSDL from %1: %2").arg(address, why));
+    // The technical text names the address and keeps "Unable to load WSDL";
+    // the user reads what happened in plain words.
+    auto fail = [&](const QString& plain, const QString& why) {
+        throw ServiceError::withDetail(ServiceError::Kind::Description, plain,
+                                       QStringLiteral("Unable to load WSDL from %1: %2").arg(address, why));
     };
+    const QString notADescription = QStringLiteral(
+        "La dirección configurada no es la de un servicio Korvel. Verifique la dirección en Configurar.");
     const QUrl url = QUrl::fromUserInput(address);
     if (address.isEmpty() || !url.isValid())
-        fail(QStringLiteral("invalid address"));
+        fail(transportFailureText({TransportFailure::InvalidAddress, address}), QStringLiteral("invalid address"));
     HttpReply reply;
     try {
         HttpRequest request;
@@ -190,18 +210,19 @@ QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
     } catch (const ServiceError& e) {
         if (e.kind() == ServiceError::Kind::Cancelled)
             throw;
-        fail(e.message());
+        fail(e.message(), e.detail().isEmpty() ? e.message() : e.detail());
     }
     {
         QMutexLocker lock(&m_stateMutex);
         m_lastResponse = reply.body;
     }
     if (reply.status != 200)
-        fail(QStringLiteral("HTTP %1 %2").arg(reply.status).arg(QString::fromLatin1(reply.reason)));
+        fail(transportFailureText({TransportFailure::HttpStatus, url.host(), reply.status}),
+             QStringLiteral("HTTP %1 %2").arg(reply.status).arg(QString::fromLatin1(reply.reason)));
     QString why;
     const QUrl endpoint = endpointFromDescription(reply.body, url, service, port, &why);
     if (endpoint.isEmpty())
-        fail(why);
+        fail(notADescription, why);
     QMutexLocker lock(&m_stateMutex);
     // Kept only while the proxy still points at what was read.
     if (describedKey(m_descriptionUrl, m_service, m_port) == describedKey(address, service, port)) {
@@ -212,6 +233,24 @@ QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
 }
 
 void ServiceClient::invoke(const OperationInfo& op, const void* request, void* response)
+{
+    invoke(op, request, [&](const QByteArray& answer) { soap::decodeResponse(answer, op, response); });
+}
+
+void ServiceClient::invoke(const OperationInfo& op, const void* request,
+                           const std::function<void(const QByteArray&)>& read)
+{
+    t_failureDetail.clear();
+    try {
+        call(op, request, read);
+    } catch (const ServiceError& e) {
+        t_failureDetail = e.detail();
+        throw;
+    }
+}
+
+void ServiceClient::call(const OperationInfo& op, const void* request,
+                         const std::function<void(const QByteArray&)>& read)
 {
     refuseCancelledTask();
     InFlight call(*this);
@@ -249,7 +288,7 @@ void ServiceClient::invoke(const OperationInfo& op, const void* request, void* r
         m_lastResponse = reply.body;
     }
     if (reply.status == 200) {
-        soap::decodeResponse(reply.body, op, response);
+        read(reply.body);
         return;
     }
     // Servers answer a Fault with status 500; any other error status, or a
@@ -257,12 +296,13 @@ void ServiceClient::invoke(const OperationInfo& op, const void* request, void* r
     const QString httpText =
         QStringLiteral("HTTP %1 %2").arg(reply.status).arg(QString::fromLatin1(reply.reason)).trimmed();
     try {
-        soap::decodeResponse(reply.body, op, response);
+        std::unique_ptr<void, void (*)(void*)> ignored(op.response->create(), op.response->destroy);
+        soap::decodeResponse(reply.body, op, ignored.get());
     } catch (const ServiceError& e) {
         if (e.kind() == ServiceError::Kind::Fault)
             throw;
     }
-    throw ServiceError(ServiceError::Kind::Transport, httpText);
+    throw transportError({TransportFailure::HttpStatus, post.url.host(), reply.status}, httpText);
 }
 
 QByteArray ServiceClient::lastRequest() const

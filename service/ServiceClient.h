@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,14 @@ public:
     // Sends one operation; `request` and `response` are the operation's
     // generated Request and Response records. Throws ServiceError.
     void invoke(const OperationInfo& op, const void* request, void* response);
+    // The same, handing the answer's bytes (status 200) to `read` instead of
+    // decoding them into a record: a caller may decode them as it goes.
+    void invoke(const OperationInfo& op, const void* request, const std::function<void(const QByteArray&)>& read);
+
+    // The technical detail of this thread's last call when it failed (empty
+    // when it succeeded or had none), and forgets it. A task shows it one tap away from the
+    // plain message, whatever text the feature chose to show.
+    static QString takeFailureDetail();
 
     // Abandons the call in flight, from any thread (the user interface):
     // its caller gets ServiceError(Kind::Cancelled, "Operación cancelada")
@@ -78,6 +87,7 @@ private:
     class InFlight;
     QUrl loadDescriptionLocked(const CancelToken& cancel);
     HttpReply send(HttpRequest request, const CancelToken& cancel);
+    void call(const OperationInfo& op, const void* request, const std::function<void(const QByteArray&)>& read);
 
     mutable QMutex m_callMutex;  // held for a whole call
     mutable QMutex m_stateMutex; // guards the fields below

@@ -1,7 +1,8 @@
 #pragma once
 // The one error type of the service layer. Its message is what the user sees
-// after "Error: " (a fault text, a transport text, or why an answer could not
-// be read).
+// after "Error: " (a fault text, a plain Spanish account of a transport
+// failure, or why an answer could not be read); its detail, when there is
+// one, is the technical text behind a transport failure, shown on request.
 
 #include <QByteArray>
 #include <QString>
@@ -25,15 +26,25 @@ public:
         : m_kind(kind), m_message(std::move(message)), m_faultCode(std::move(faultCode)), m_utf8(m_message.toUtf8())
     {}
 
+    // A failure told in plain words, with the technical text kept apart.
+    static ServiceError withDetail(Kind kind, QString message, QString detail)
+    {
+        ServiceError e(kind, std::move(message));
+        e.m_detail = std::move(detail);
+        return e;
+    }
+
     Kind kind() const { return m_kind; }
     const QString& message() const { return m_message; }
     const QString& faultCode() const { return m_faultCode; }
+    const QString& detail() const { return m_detail; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
     Kind m_kind;
     QString m_message;
     QString m_faultCode;
+    QString m_detail;
     QByteArray m_utf8;
 };
 

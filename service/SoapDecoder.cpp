@@ -1,5 +1,7 @@
 #include "service/SoapDecoder.h"
 
+#include "service/JsonCodec.h"
+#include "service/TransportErrors.h"
 #include "service/XsdTypes.h"
 
 #include <QString>
@@ -32,6 +34,15 @@ constexpr int kMaxHrefHops = 32; // along one chain of references
 constexpr std::size_t kBudgetFactor = 8;
 constexpr std::size_t kBudgetAllowance = 8u << 20;
 constexpr std::size_t kVisitCost = 16;
+// Whatever its size, no answer may build more than this: with the answer
+// itself (at most CallLimits::maxAnswerBytes) and its element tree, it keeps
+// a phone's app well within its memory. Lists read element by element
+// (decodeResponseStreamed) are charged one element at a time.
+constexpr std::size_t kMaxDecodedBytes = 160u << 20;
+// Elements of an answer written out as it is read (360 MB of tree).
+constexpr std::size_t kStreamedMaxElements = 9'000'000;
+// A text costs its UTF-16 copy plus the allocation that holds it.
+constexpr std::size_t kTextOverhead = 32;
 // References followed per message. Each element is decoded once, so an
 // honest message follows each of its hrefs about once.
 constexpr std::size_t kHopFactor = 4;
@@ -52,25 +63,52 @@ QString latin(std::string_view t)
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// What the user reads when an answer cannot be read; what was wrong with it
+// is the detail.
+ServiceError unreadableAnswer(const QString& technical)
+{
+    return ServiceError::withDetail(ServiceError::Kind::Malformed,
+                                    QStringLiteral("El servidor envió una respuesta que no se puede leer. Intente de "
+                                                   "nuevo; si sigue igual, avise al administrador del sistema."),
+                                    technical);
+}
+
 class Reader {
 public:
     Reader(const XmlTree& tree, const char* context)
         : m_tree(tree), m_context(context), m_request(std::string_view(context) == "request"),
-          m_budget(kBudgetFactor * tree.documentSize() + kBudgetAllowance),
+          m_budget(std::min(kBudgetFactor * tree.documentSize() + kBudgetAllowance,
+                            m_request ? std::numeric_limits<std::size_t>::max() : kMaxDecodedBytes)),
           m_hopLimit(kHopFactor * tree.hrefCount() + kHopAllowance)
     {}
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ServiceError(ServiceError::Kind::Malformed,
-                           QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what));
+        const QString technical = QStringLiteral("Malformed %1: %2").arg(QLatin1String(m_context), what);
+        if (m_request)
+            throw ServiceError(ServiceError::Kind::Malformed, technical);
+        throw unreadableAnswer(technical);
     }
 
     [[noreturn]] Q_DECL_COLD_FUNCTION void tooLarge(const QString& why) const
     {
+        if (m_request)
+            throw ServiceError(ServiceError::Kind::Malformed,
+                               QStringLiteral("solicitud demasiado grande: %1").arg(why));
         throw ServiceError(ServiceError::Kind::Malformed,
-                           QStringLiteral("%1 demasiado grande: %2")
-                               .arg(m_request ? QStringLiteral("solicitud") : QStringLiteral("respuesta"), why));
+                           QStringLiteral("La respuesta del servidor es demasiado grande para este equipo (%1): %2. "
+                                          "Reduzca la búsqueda e intente de nuevo.")
+                               .arg(byteSizeText(qint64(m_tree.documentSize())), why));
+    }
+
+    // What was charged so far; settle() gives back what was built since a
+    // mark once it has been let go (an element written out and dropped).
+    std::size_t mark() const { return m_spent; }
+    void settle(std::size_t mark)
+    {
+        m_spent = std::min(m_spent, mark);
+        // Shared elements are kept no longer than what was let go.
+        m_shared.clear();
     }
 
     // Counts what decoding builds, before it is built.
@@ -205,16 +243,21 @@ public:
             out = 0;
             if (t.empty())
                 return;
-            if (t == "INF" || t == "+INF") {
-                out = std::numeric_limits<double>::infinity();
-                return;
-            }
-            if (t == "-INF") {
-                out = -std::numeric_limits<double>::infinity();
-                return;
-            }
-            if (t == "NaN") {
-                out = std::numeric_limits<double>::quiet_NaN();
+            // Amounts and quantities a server sends must be numbers: an
+            // answer holding NaN or INF is refused rather than shown as
+            // "nan". A request may carry them; the server says why it refuses.
+            if (t == "INF" || t == "+INF" || t == "-INF" || t == "NaN") {
+                if (!m_request)
+                    throw ServiceError::withDetail(
+                        ServiceError::Kind::Malformed,
+                        QStringLiteral("El servidor envió un importe o una cantidad que no es un número (%1 = %2). "
+                                       "Avise al administrador del sistema.")
+                            .arg(latin(f.wireName()), latin(t)),
+                        QStringLiteral("Malformed answer: %1.%2 is not a finite number ('%3')")
+                            .arg(QLatin1String(owner.name), latin(f.wireName()), latin(t)));
+                out = t == "NaN" ? std::numeric_limits<double>::quiet_NaN()
+                                 : (t.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                                     : std::numeric_limits<double>::infinity());
                 return;
             }
             std::string_view digits = t;
@@ -245,7 +288,8 @@ public:
                 return;
             }
             const std::string_view t = text(node);
-            charge(2 * t.size());
+            if (!t.empty())
+                charge(2 * t.size() + kTextOverhead);
             out = QString::fromUtf8(t.data(), qsizetype(t.size()));
             return;
         }
@@ -434,14 +478,24 @@ void decodeRecord(const XmlTree& tree, const XmlTree::Node& element, const Recor
 
 namespace {
 
-void decodeInto(const QByteArray& document, const char* element, const RecordInfo& info, void* record, bool resultFirst)
+void parseAnswer(XmlTree& tree, const QByteArray& document)
 {
     if (document.trimmed().isEmpty())
-        throw ServiceError(ServiceError::Kind::Malformed, QStringLiteral("Malformed answer: the server sent nothing"));
-    XmlTree tree;
-    if (!tree.parse(document))
-        throw ServiceError(ServiceError::Kind::Malformed, QStringLiteral("Malformed answer: %1").arg(tree.error()));
-    Reader r(tree, "answer");
+        throw unreadableAnswer(QStringLiteral("Malformed answer: the server sent nothing"));
+    if (!tree.parse(document)) {
+        if (tree.error().startsWith(QLatin1String("too many elements")))
+            throw ServiceError(ServiceError::Kind::Malformed,
+                               QStringLiteral("La respuesta del servidor es demasiado grande para este equipo (%1): "
+                                              "tiene más de %2 elementos. Reduzca la búsqueda e intente de nuevo.")
+                                   .arg(byteSizeText(document.size()))
+                                   .arg(tree.maxElements()));
+        throw unreadableAnswer(QStringLiteral("Malformed answer: %1").arg(tree.error()));
+    }
+}
+
+// The answer's message element, after any Fault was thrown.
+const Node& answerElement(const XmlTree& tree, Reader& r, const char* element)
+{
     const std::string_view wanted(element);
     const Node& body = bodyOf(tree, r);
     for (const Node* n = tree.firstChild(body); n; n = tree.nextSibling(*n))
@@ -450,14 +504,185 @@ void decodeInto(const QByteArray& document, const char* element, const RecordInf
     const Node& answer = messageOf(tree, r, wanted);
     if (isOtherOperationsResponse(tree.name(answer), wanted))
         r.fail(QStringLiteral("expected %1, received %2").arg(QLatin1String(element), latin(tree.name(answer))));
-    message(tree, r, answer, info, record, resultFirst);
+    return answer;
 }
+
+void decodeInto(const QByteArray& document, const char* element, const RecordInfo& info, void* record, bool resultFirst)
+{
+    XmlTree tree;
+    parseAnswer(tree, document);
+    Reader r(tree, "answer");
+    message(tree, r, answerElement(tree, r, element), info, record, resultFirst);
+}
+
+using Holder = std::unique_ptr<void, void (*)(void*)>;
+
+Holder newRecord(const RecordInfo& info)
+{
+    return Holder(info.create(), info.destroy);
+}
+
+// Writes answers as JSON while reading them: the elements of a list are
+// decoded, written and dropped one at a time, so a list is never held whole.
+class JsonWriter {
+public:
+    JsonWriter(const XmlTree& tree, Reader& r, const std::function<void(QByteArray&)>& flush)
+        : m_tree(tree), m_r(r), m_flush(flush)
+    {}
+
+    QByteArray out;
+
+    // The element of each field of `info` among the children of `element`
+    // (resolved; nullptr when absent); the last one sent wins, as when decoding.
+    std::vector<const Node*> fieldNodes(const RecordInfo& info, const Node& element, bool resultFirst)
+    {
+        std::vector<const Node*> nodes(std::size_t(info.fieldCount), nullptr);
+        int hint = 0;
+        bool resultSeen = false;
+        for (const Node* child = m_tree.firstChild(element); child; child = m_tree.nextSibling(*child)) {
+            m_r.charge(kVisitCost);
+            const std::string_view name = m_tree.name(*child);
+            int index = info.fieldIndex(name, hint);
+            if (index < 0 && resultFirst && !resultSeen
+                && (name == "result" || name == "Result"
+                    || (name.size() > 6 && name.substr(name.size() - 6) == "Result")))
+                index = 0;
+            if (index < 0)
+                continue;
+            if (resultFirst && index == 0)
+                resultSeen = true;
+            hint = index + 1;
+            nodes[std::size_t(index)] = &m_r.resolve(*child);
+        }
+        return nodes;
+    }
+
+    // One field whose element is `node` (or absent), as json::appendField writes it.
+    void field(const RecordInfo& owner, const FieldInfo& f, const Node* node)
+    {
+        if (f.kind == FieldKind::Record && f.element->isList() && node && !m_tree.isNil(*node)) {
+            list(*f.element, *node);
+            return;
+        }
+        const std::size_t mark = m_r.mark();
+        Holder holder = newRecord(owner);
+        if (node)
+            m_r.field(owner, f, f.member(holder.get()), *node, 0);
+        json::appendField(out, f, f.member(holder.get()));
+        holder.reset();
+        m_r.settle(mark);
+        flushIfFull();
+    }
+
+private:
+    // A list record: its Count (never more than the elements sent) and its
+    // elements one by one; any other field as usual.
+    void list(const RecordInfo& info, const Node& element)
+    {
+        const std::vector<const Node*> nodes = fieldNodes(info, element, false);
+        const Node* array = nodes[std::size_t(info.arrayField)];
+        if (array && m_tree.isNil(*array))
+            array = nullptr;
+        std::size_t sent = 0;
+        if (array)
+            for (const Node* item = m_tree.firstChild(*array); item; item = m_tree.nextSibling(*item))
+                ++sent;
+        out.append('{');
+        for (int i = 0; i < info.fieldCount; ++i) {
+            const FieldInfo& f = info.fields[i];
+            if (i)
+                out.append(',');
+            out.append('"').append(f.name, f.nameLength).append("\":");
+            if (i == info.countField) {
+                qint32 count = 0;
+                if (const Node* n = nodes[std::size_t(i)]) {
+                    Holder holder = newRecord(info);
+                    m_r.field(info, f, f.member(holder.get()), *n, 0);
+                    count = *static_cast<const qint32*>(f.member(holder.get()));
+                }
+                out.append(QByteArray::number(std::min<qint64>(std::max<qint64>(count, 0), qint64(sent))));
+            } else if (i == info.arrayField) {
+                elements(*f.element, array);
+            } else {
+                field(info, f, nodes[std::size_t(i)]);
+            }
+        }
+        out.append('}');
+    }
+
+    void elements(const RecordInfo& info, const Node* array)
+    {
+        out.append('[');
+        if (array) {
+            Holder empty = newRecord(info);
+            Holder element = newRecord(info);
+            bool first = true;
+            for (const Node* item = m_tree.firstChild(*array); item; item = m_tree.nextSibling(*item)) {
+                const std::size_t mark = m_r.mark();
+                m_r.charge(info.byteSize + kVisitCost);
+                info.assign(element.get(), empty.get());
+                const Node& target = m_r.resolve(*item);
+                if (!m_tree.isNil(target))
+                    m_r.recordValue(info, element.get(), target, 1);
+                if (!first)
+                    out.append(',');
+                first = false;
+                json::appendRecord(out, info, element.get());
+                m_r.settle(mark);
+                flushIfFull();
+            }
+        }
+        out.append(']');
+    }
+
+    void flushIfFull()
+    {
+        if (out.size() >= (64 << 10))
+            m_flush(out);
+    }
+
+    const XmlTree& m_tree;
+    Reader& m_r;
+    const std::function<void(QByteArray&)>& m_flush;
+};
 
 } // namespace
 
 void decodeResponse(const QByteArray& document, const OperationInfo& op, void* response)
 {
     decodeInto(document, op.response->name, *op.response, response, op.hasResult);
+}
+
+void writeResponseJson(const QByteArray& document, const OperationInfo& op,
+                       const std::function<void(QByteArray&)>& flush)
+{
+    XmlTree tree;
+    // No records are held, so the tree may be larger than for a decoded answer.
+    tree.setMaxElements(kStreamedMaxElements);
+    parseAnswer(tree, document);
+    Reader r(tree, "answer");
+    const Node& answer = answerElement(tree, r, op.response->name);
+    JsonWriter w(tree, r, flush);
+    const RecordInfo& info = *op.response;
+    const std::vector<const Node*> nodes = w.fieldNodes(info, answer, op.hasResult);
+    w.out.append('{');
+    int first = 0;
+    if (op.hasResult) {
+        w.out.append("\"result\":");
+        w.field(info, info.fields[0], nodes[0]);
+        w.out.append(',');
+        first = 1;
+    }
+    w.out.append("\"out\":{");
+    for (int i = first; i < info.fieldCount; ++i) {
+        const FieldInfo& f = info.fields[i];
+        if (i > first)
+            w.out.append(',');
+        w.out.append('"').append(f.name, f.nameLength).append("\":");
+        w.field(info, f, nodes[std::size_t(i)]);
+    }
+    w.out.append("}}");
+    flush(w.out);
 }
 
 void decodeMessage(const QByteArray& document, const char* element, const RecordInfo& info, void* record)

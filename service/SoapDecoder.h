@@ -18,6 +18,7 @@
 
 #include <QByteArrayView>
 
+#include <functional>
 #include <string_view>
 
 namespace korvel::soap {
@@ -28,6 +29,15 @@ namespace korvel::soap {
 // ServiceError::Kind::Fault with the fault text; anything unreadable or too
 // large throws ServiceError::Kind::Malformed.
 void decodeResponse(const QByteArray& document, const OperationInfo& op, void* response);
+
+// Writes an operation's answer as the JSON object {"result": R, "out": {...}}
+// (json::appendField for each field) while reading it: the elements of a
+// list answer are decoded, written and dropped one at a time, and `flush`
+// gets the text in pieces of about 64 KB to write out and clear. Same errors
+// as decodeResponse, thrown before anything is written when the answer is a
+// Fault or cannot be parsed.
+void writeResponseJson(const QByteArray& document, const OperationInfo& op,
+                       const std::function<void(QByteArray&)>& flush);
 
 // Reads the message element `element` (found as decodeResponse finds it) into
 // the fields of `info`. Same errors as decodeResponse.

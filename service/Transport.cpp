@@ -1,5 +1,6 @@
 #include "service/Transport.h"
 
+#include "service/TransportErrors.h"
 #include "service/net/NetworkThread.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ HttpReply HttpTransport::send(const HttpRequest& request, const CancelToken& can
 {
     const QUrl& url = request.url;
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https"))
-        throw ServiceError(ServiceError::Kind::Transport,
-                           QStringLiteral("Dirección no válida: %1").arg(url.toString()));
+        throw transportError({TransportFailure::InvalidAddress, url.host()},
+                             QStringLiteral("Dirección no válida: %1").arg(url.toString()));
     if (cancel.isCancelled())
         throw cancelledError();
 
@@ -39,8 +40,8 @@ HttpReply HttpTransport::send(const HttpRequest& request, const CancelToken& can
     // never answering at all.
     const qint64 grace = qint64(std::max(request.limits.deadlineMs, 0)) + 10000;
     if (!call->wait(grace))
-        call->abandon(ServiceError(ServiceError::Kind::Transport,
-                                   QStringLiteral("Sin respuesta de la red para %1").arg(url.host())));
+        call->abandon(transportError({TransportFailure::AnswerTimeout, url.host()},
+                                     QStringLiteral("Sin respuesta de la red para %1").arg(url.host())));
     cancel.clearHandler();
     return call->take();
 }

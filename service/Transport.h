@@ -20,10 +20,13 @@ class NetworkThread;
 // Every call is bounded in time and size; a failure of either ends it with a
 // ServiceError(Kind::Transport) that says which limit and its value.
 struct CallLimits {
-    int connectTimeoutMs = 500000;     // until the request is on the wire
-    int receiveTimeoutMs = 500000;     // longest silence once it is
-    int deadlineMs = 600000;           // the whole call, connect to last byte
-    qint64 maxAnswerBytes = 256 << 20; // the answer as read, after decompression
+    int connectTimeoutMs = 500000; // until the request is on the wire
+    int receiveTimeoutMs = 500000; // longest silence once it is
+    int deadlineMs = 600000;       // the whole call, connect to last byte
+    // The answer as read, after decompression. With its element tree and the
+    // records decoded from it (SoapDecoder caps those) an answer this size
+    // keeps the app well under 600 MB; larger ones are refused, naming the size.
+    qint64 maxAnswerBytes = 48 << 20;
 };
 
 struct HttpRequest {

@@ -59,6 +59,7 @@ void Login::IngresarBtnClick()
 
     struct Result {
         bool multi = false;
+        bool unreachable = false; // the service description could not be read
         TListaDBS companies;
         QString error;
     };
@@ -76,6 +77,7 @@ void Login::IngresarBtnClick()
                 r.multi = m_service.EsMultiEmpresa();
             } catch (const ServiceError& e) {
                 r.error = e.message();
+                r.unreachable = e.kind() == ServiceError::Kind::Description;
                 r.multi = false;
             }
             if (r.multi) {
@@ -90,7 +92,7 @@ void Login::IngresarBtnClick()
         },
         [this](Result r) {
             m_start.setIngresarEnabled(true);
-            if (r.error.contains(QLatin1String("unable to load wsdl"), Qt::CaseInsensitive)) {
+            if (r.unreachable || r.error.contains(QLatin1String("unable to load wsdl"), Qt::CaseInsensitive)) {
                 m_messages.ShowMsg(
                     QStringLiteral("Conexión"),
                     QStringLiteral(
@@ -191,8 +193,10 @@ void Login::LoginBtnClick()
                 ctx.setError(QStringLiteral("Ultimo Error: ") + explanation + QLatin1Char(' ') + e.message());
                 return;
             }
+            // `false` refuses whatever the message says; a refusal without
+            // one still needs words.
             if (!granted) {
-                ctx.setError(msg);
+                ctx.setError(msg.trimmed().isEmpty() ? QStringLiteral("Usuario o contraseña incorrectos") : msg);
                 return;
             }
             grant.nuUser = nuUser;
@@ -235,7 +239,8 @@ void Login::LoginBtnClick()
 void Login::applyLogin(const QString& error)
 {
     m_navigator.Validar();
-    if (!error.isEmpty()) {
+    // Nothing of a login that did not succeed is remembered.
+    if (!error.isEmpty() || !m_session.isLogged()) {
         // Shown by the task as "Inicio de Sesión" (a cancel shows nothing);
         // still logged out, the user field takes the focus again.
         if (!m_session.isLogged())

@@ -1,5 +1,7 @@
 #include "shell/Messages.h"
 
+#include "service/TextBounds.h"
+
 namespace korvel {
 
 Messages::Messages(QObject* parent) : QObject(parent)
@@ -19,8 +21,16 @@ void Messages::updateModal()
 
 void Messages::ShowMsg(const QString& title, const QString& text, int kind)
 {
-    m_msgTitulo = title;
-    m_msgCaption = text;
+    ShowMsg(title, text, kind, {});
+}
+
+void Messages::ShowMsg(const QString& title, const QString& text, int kind, const QString& details)
+{
+    m_msgTitulo = boundedText(title, 200);
+    m_msgCaption = boundedText(text);
+    // Details that only repeat the message would offer nothing.
+    const QString shownDetails = boundedText(details);
+    m_msgDetails = m_msgCaption.contains(shownDetails) ? QString() : shownDetails;
     m_msgKind = (kind == Success || kind == Warning) ? kind : Error;
     m_msgVisible = true;
     emit msgChanged();

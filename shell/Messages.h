@@ -22,6 +22,8 @@ class Messages : public QObject {
     Q_PROPERTY(QString msgTitulo READ msgTitulo NOTIFY msgChanged)
     Q_PROPERTY(QString msgCaption READ msgCaption NOTIFY msgChanged)
     Q_PROPERTY(int msgKind READ msgKind NOTIFY msgChanged)
+    // The technical text behind the message (empty: none), shown on request.
+    Q_PROPERTY(QString msgDetails READ msgDetails NOTIFY msgChanged)
 
     Q_PROPERTY(bool esperaVisible READ esperaVisible NOTIFY esperaChanged)
     Q_PROPERTY(QString esperaText READ esperaText NOTIFY esperaChanged)
@@ -43,7 +45,11 @@ public:
 
     // Message box: returns at once. A tap on the picture, Back/Escape,
     // Return or a tap on the dimmed backdrop dismisses it (MsgImg1Click).
+    // Every text is cut to kShownTextMax characters here, whatever its
+    // source, so a server's megabyte of fault text never reaches the layout.
     Q_INVOKABLE void ShowMsg(const QString& title, const QString& text, int kind);
+    // The same with the technical text kept one tap away ("Detalles").
+    void ShowMsg(const QString& title, const QString& text, int kind, const QString& details);
     Q_INVOKABLE void MsgImg1Click();
 
     // Busy overlay. The overlay and the activity dialog show one text, which
@@ -66,6 +72,7 @@ public:
     QString msgTitulo() const { return m_msgTitulo; }
     QString msgCaption() const { return m_msgCaption; }
     int msgKind() const { return m_msgKind; }
+    QString msgDetails() const { return m_msgDetails; }
     bool esperaVisible() const { return m_esperaVisible; }
     QString esperaText() const { return m_waitText; }
     bool activityVisible() const { return m_activityVisible; }
@@ -98,6 +105,7 @@ private:
     QString m_msgTitulo = QStringLiteral("Información");
     QString m_msgCaption;
     int m_msgKind = Error;
+    QString m_msgDetails;
     bool m_esperaVisible = false;
     QString m_waitText = QStringLiteral("Espere Por favor");
     bool m_activityVisible = false;

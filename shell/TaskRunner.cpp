@@ -29,6 +29,7 @@ struct TaskContext::Task {
     // Running until the worker delivers its result or the user interface
     // abandons the task (a cancel, the shutdown); whichever comes first wins.
     std::atomic<int> state{Running};
+    QString details; // technical text behind the error; written by the worker before it delivers
     QMutex mutex;
     QWaitCondition wake;
     bool stepFinished = false;
@@ -143,11 +144,17 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
                 error = ctx.error();
             } catch (const ServiceError& e) {
                 error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + e.message() : ctx.error();
+                task->details = e.detail();
             } catch (const std::exception& e) {
                 error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + QString::fromUtf8(e.what()) : ctx.error();
             } catch (...) {
                 error = QStringLiteral("Error: error desconocido");
             }
+            // The technical text of the call that failed, whatever text the
+            // task chose to show for it.
+            const QString lastFailure = ServiceClient::takeFailureDetail();
+            if (!error.isEmpty() && task->details.isEmpty())
+                task->details = lastFailure;
         }
         int running = TaskContext::Task::Running;
         const bool delivered = task->state.compare_exchange_strong(running, TaskContext::Task::Delivered);
@@ -184,7 +191,7 @@ void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
     if (plan.exclusive || !plan.waitMessage.isEmpty())
         m_messages.DesCargarEspera();
     if (!error.isEmpty() && plan.showsError && !isCancelled(error))
-        m_messages.ShowMsg(plan.title, error, Messages::Error);
+        m_messages.ShowMsg(plan.title, error, Messages::Error, task->details);
     if (task == m_current) {
         m_current.reset();
         m_tick.stop();

@@ -12,6 +12,7 @@
 #include "service/Ikorvel.h"
 #include "service/ServiceDescription.h"
 #include "service/SoapDecoder.h"
+#include "service/TextBounds.h"
 #include "tools/CliCall.h"
 #include "tools/CliTicket.h"
 
@@ -114,14 +115,20 @@ int call(const Options& o)
         return usage(QStringLiteral("unknown operation ") + o.operation);
 
     std::unique_ptr<void, void (*)(void*)> request(op->request->create(), op->request->destroy);
-    std::unique_ptr<void, void (*)(void*)> response(op->response->create(), op->response->destroy);
     try {
         cli::fillRequest(*op, request.get(), o.user, o.pass, o.rest);
     } catch (const ServiceError& e) {
-        return usage(e.message());
+        return usage(boundedText(e.message()));
     }
     ServiceClient client;
     client.configure(o.wsdl);
+    {
+        // The answer is written as it is decoded, so the tool takes larger
+        // answers than the app: 256 MB stays under 600 MB resident.
+        CallLimits limits = client.limits();
+        limits.maxAnswerBytes = qint64(256) << 20;
+        client.setLimits(limits);
+    }
     if (!o.timeout.isEmpty()) {
         int ms = 0;
         if (!parseTimeout(o.timeout, ms))
@@ -132,13 +139,23 @@ int call(const Options& o)
         limits.deadlineMs = ms;
         client.setLimits(limits);
     }
+    // The answer is written as it is decoded: a long list is never held
+    // whole, neither as records nor as JSON.
+    auto flush = [](QByteArray& text) {
+        write(stdout, text);
+        text.clear();
+    };
     try {
-        client.invoke(*op, request.get(), response.get());
+        client.invoke(*op, request.get(),
+                      [&](const QByteArray& answer) { soap::writeResponseJson(answer, *op, flush); });
     } catch (const ServiceError& e) {
-        write(stderr, e.message().toUtf8() + "\n");
+        std::fflush(stdout);
+        write(stderr, boundedText(e.message()).toUtf8() + "\n");
+        if (!e.detail().isEmpty())
+            write(stderr, "Detalles: " + boundedText(e.detail()).toUtf8() + "\n");
         return 1;
     }
-    write(stdout, cli::responseJson(*op, response.get()) + "\n");
+    write(stdout, "\n");
     return 0;
 }
 

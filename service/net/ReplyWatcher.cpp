@@ -1,5 +1,7 @@
 #include "service/net/ReplyWatcher.h"
 
+#include "service/TransportErrors.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,15 +25,6 @@ QString durationText(int ms)
     if (ms % 1000 == 0)
         return QStringLiteral("%1 s").arg(ms / 1000);
     return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1);
-}
-
-QString sizeText(qint64 bytes)
-{
-    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
-        return QStringLiteral("%1 MB").arg(bytes >> 20);
-    if (bytes >= 1024 && bytes % 1024 == 0)
-        return QStringLiteral("%1 KB").arg(bytes >> 10);
-    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 // An HTTP answer with an error status is the caller's to read (it may hold a
@@ -183,19 +176,23 @@ void ReplyWatcher::onMetaData()
     // A declared length over the limit is refused before a byte of it is read.
     bool known = false;
     const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && declared > m_call->request().limits.maxAnswerBytes)
-        failWith(QStringLiteral("La respuesta de %1 excede el límite de %2 (anuncia %3)")
-                     .arg(host(), sizeText(m_call->request().limits.maxAnswerBytes), sizeText(declared)));
+    const qint64 limit = m_call->request().limits.maxAnswerBytes;
+    if (known && declared > limit)
+        failWith({TransportFailure::TooLarge, host(), 0, declared, limit},
+                 QStringLiteral("La respuesta de %1 excede el límite de %2 (anuncia %3)")
+                     .arg(host(), byteSizeText(limit), byteSizeText(declared)));
 }
 
 QByteArray ReplyWatcher::takeBody()
 {
     if (m_chunks.size() == 1)
         return std::exchange(m_chunks.front(), {});
+    // Each piece is let go as soon as it is copied, so the answer is held
+    // about once, not twice, while it is joined.
     QByteArray body;
     body.reserve(m_received);
-    for (const QByteArray& chunk : m_chunks)
-        body += chunk;
+    for (QByteArray& chunk : m_chunks)
+        body += std::exchange(chunk, {});
     m_chunks.clear();
     return body;
 }
@@ -206,10 +203,11 @@ void ReplyWatcher::onReadyRead()
     const qint64 limit = m_call->request().limits.maxAnswerBytes;
     const qint64 available = m_reply->bytesAvailable();
     if (m_received + available > limit) {
-        failWith(compressed()
+        failWith({TransportFailure::TooLarge, host(), 0, 0, limit},
+                 compressed()
                      ? QStringLiteral("La respuesta comprimida de %1 excede al descomprimirse el límite de %2")
-                           .arg(host(), sizeText(limit))
-                     : QStringLiteral("La respuesta de %1 excede el límite de %2").arg(host(), sizeText(limit)));
+                           .arg(host(), byteSizeText(limit))
+                     : QStringLiteral("La respuesta de %1 excede el límite de %2").arg(host(), byteSizeText(limit)));
         return;
     }
     // Kept in pieces until the end, so a growing answer is never copied
@@ -221,7 +219,8 @@ void ReplyWatcher::onReadyRead()
 void ReplyWatcher::onTimeout()
 {
     const CallLimits& limits = m_call->request().limits;
-    failWith(m_sent ? QStringLiteral("Tiempo de espera agotado: %1 no respondió en %2")
+    failWith({m_sent ? TransportFailure::AnswerTimeout : TransportFailure::ConnectTimeout, host()},
+             m_sent ? QStringLiteral("Tiempo de espera agotado: %1 no respondió en %2")
                           .arg(host(), durationText(limits.receiveTimeoutMs))
                     : QStringLiteral("Tiempo de espera agotado: sin conexión con %1 en %2")
                           .arg(host(), durationText(limits.connectTimeoutMs)));
@@ -229,7 +228,8 @@ void ReplyWatcher::onTimeout()
 
 void ReplyWatcher::onDeadline()
 {
-    failWith(QStringLiteral("Tiempo máximo agotado: la respuesta de %1 no terminó en %2")
+    failWith({TransportFailure::AnswerTimeout, host()},
+             QStringLiteral("Tiempo máximo agotado: la respuesta de %1 no terminó en %2")
                  .arg(host(), durationText(m_call->request().limits.deadlineMs)));
 }
 
@@ -248,10 +248,12 @@ void ReplyWatcher::onFinished()
     const QNetworkReply::NetworkError error = m_reply->error();
     if (error != QNetworkReply::NoError && !(out.status > 0 && isHttpStatusError(error))) {
         if (!m_certificateProblems.isEmpty()) {
-            failWith(QStringLiteral("El certificado de %1 no es de confianza (%2); la conexión segura fue rechazada")
+            failWith({TransportFailure::Tls, host()},
+                     QStringLiteral("El certificado de %1 no es de confianza (%2); la conexión segura fue rechazada")
                          .arg(host(), m_certificateProblems.join(QStringLiteral("; "))));
         } else {
-            failWith(m_reply->errorString());
+            const QString text = m_reply->errorString();
+            failWith({classifyNetworkError(error, m_sent, text), host()}, text);
         }
         return;
     }
@@ -260,9 +262,9 @@ void ReplyWatcher::onFinished()
     end();
 }
 
-void ReplyWatcher::failWith(const QString& text)
+void ReplyWatcher::failWith(const TransportFacts& facts, const QString& technical)
 {
-    m_call->fail(ServiceError(ServiceError::Kind::Transport, text));
+    m_call->fail(transportError(facts, technical));
     dropReply();
     end();
 }

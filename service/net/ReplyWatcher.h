@@ -19,6 +19,8 @@ class QNetworkReply;
 
 namespace korvel {
 
+struct TransportFacts;
+
 class ReplyWatcher : public QObject {
 public:
     // `ended` runs once the call has its outcome; the owner then deletes the watcher.
@@ -38,7 +40,8 @@ private:
     void onFinished();
     void onTimeout();
     void onDeadline();
-    void failWith(const QString& text);
+    // Ends the call with the plain text for `facts` and `technical` as detail.
+    void failWith(const TransportFacts& facts, const QString& technical);
     void end();
     void dropReply();
     bool compressed() const;

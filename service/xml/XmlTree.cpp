@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace korvel {
@@ -223,7 +224,14 @@ bool XmlTree::parse(const QByteArray& document)
     m_size = doc.size();
     const char* d = m_data;
     const std::size_t size = m_size;
-    m_nodes.reserve(size / 64 + 16);
+    // Room for as many elements as there are '<': the array never moves
+    // while it grows (a move holds the old and the new copy at once, three
+    // times the tree), and the pages past the last element are never touched.
+    std::size_t tags = 0;
+    for (const char* p = d; (p = static_cast<const char*>(std::memchr(p, '<', std::size_t(d + size - p)))); ++p)
+        ++tags;
+    const std::size_t maxNodes = std::min<std::size_t>(tags, m_maxElements) + 1;
+    m_nodes.reserve(maxNodes);
     m_nodes.emplace_back(); // slot 0: "no node"
 
     struct Open {
@@ -320,6 +328,8 @@ bool XmlTree::parse(const QByteArray& document)
         if (local == nameEnd || nameEnd - local > 0xFFFF)
             return fail("bad element name", nameStart);
 
+        if (m_nodes.size() >= maxNodes)
+            return fail("too many elements", pos);
         const quint32 index = quint32(m_nodes.size());
         m_nodes.emplace_back();
         Node* node = &m_nodes.back();

@@ -48,6 +48,11 @@ public:
     };
 
     static constexpr int kMaxDepth = 256;
+    // Elements one document may hold (40 bytes each): keeps the tree of a
+    // hostile answer of tiny elements within bounds.
+    static constexpr std::size_t kMaxElements = 6'000'000;
+    void setMaxElements(std::size_t count) { m_maxElements = count; }
+    std::size_t maxElements() const { return m_maxElements; }
 
     // Parses the document; on failure returns false and error() tells why.
     // The tree keeps a (shared, not copied) reference to the document.
@@ -92,6 +97,7 @@ private:
     const char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_hrefCount = 0;
+    std::size_t m_maxElements = kMaxElements;
     std::vector<Node> m_nodes;
     std::string m_side;
     std::unordered_map<std::string_view, quint32> m_ids;

@@ -38,6 +38,9 @@ Popup {
     // Closed by a tap on the backdrop (or Escape reaching the box itself).
     onClosed: if (msg.msgVisible) msg.MsgImg1Click()
     onOpened: turnIn.restart()
+    // "Detalles" swaps the message for the technical text behind it.
+    property bool showingDetails: false
+    onAboutToShow: showingDetails = false
 
     contentItem: Item {
         id: layer
@@ -83,7 +86,8 @@ Popup {
                 Label {
                     objectName: "msgCaption"
                     width: parent.width
-                    height: Math.max(0, parent.height - 75 - title.height - 2 * parent.spacing)
+                    height: Math.max(0, parent.height - 75 - title.height - (parent.spacing + detailsButton.height) * (detailsButton.visible ? 1 : 0) - 2 * parent.spacing)
+                    visible: !popup.showingDetails
                     text: popup.msg.msgCaption
                     color: Theme.text
                     wrapMode: Text.Wrap
@@ -93,6 +97,29 @@ Popup {
                     fontSizeMode: Text.VerticalFit
                     minimumPixelSize: 10
                     elide: Text.ElideRight
+                }
+                ScrollView {
+                    objectName: "msgDetails"
+                    visible: popup.showingDetails
+                    width: parent.width
+                    height: Math.max(0, parent.height - 75 - title.height - detailsButton.height - 3 * parent.spacing)
+                    clip: true
+                    Label {
+                        width: parent.width
+                        text: popup.msg.msgDetails
+                        color: Theme.text
+                        wrapMode: Text.WrapAnywhere
+                        font.pixelSize: 12
+                    }
+                }
+                Button {
+                    id: detailsButton
+                    objectName: "msgDetallesBtn"
+                    visible: popup.msg.msgDetails !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    flat: true
+                    text: popup.showingDetails ? "Ocultar detalles" : "Detalles"
+                    onClicked: popup.showingDetails = !popup.showingDetails
                 }
                 Item {
                     width: parent.width

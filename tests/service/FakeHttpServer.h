@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 namespace korvel::testing {
 
@@ -190,6 +191,74 @@ private:
         }
     }
 
+    // A product list of `count` products in the multi-reference form,
+    // generated while it is sent (chunked), so the server never holds it:
+    // about 330 bytes a product, a few fields each.
+    struct ProductStream {
+        int count = 0;
+        int phase = 0;
+        int next = 0;
+    };
+
+    QByteArray productPiece(ProductStream& p)
+    {
+        QByteArray out;
+        switch (p.phase) {
+        case 0:
+            out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+                  "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                  "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:NS2=\"urn:korvelIntf\">"
+                  "<SOAP-ENV:Body><NS1:ListaProducto_ConsultaResponse xmlns:NS1=\"urn:korvelIntf-Ikorvel\">"
+                  "<return href=\"#1\"/></NS1:ListaProducto_ConsultaResponse>"
+                  "<NS2:TListaProducto id=\"1\" xsi:type=\"NS2:TListaProducto\"><Count xsi:type=\"xsd:int\">"
+                + QByteArray::number(p.count)
+                + "</Count><ArrayProducto xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TProducto["
+                + QByteArray::number(p.count) + "]\">";
+            p.phase = 1;
+            break;
+        case 1:
+            for (int i = 0; i < 2000 && p.next < p.count; ++i, ++p.next)
+                out += "<item href=\"#" + QByteArray::number(p.next + 2) + "\"/>";
+            if (p.next == p.count) {
+                out += "</ArrayProducto></NS2:TListaProducto>";
+                p.phase = 2;
+                p.next = 0;
+            }
+            break;
+        case 2:
+            for (int i = 0; i < 2000 && p.next < p.count; ++i, ++p.next) {
+                const QByteArray n = QByteArray::number(p.next);
+                out += "<NS2:TProducto id=\"" + QByteArray::number(p.next + 2)
+                    + "\" xsi:type=\"NS2:TProducto\"><ID>TRU-" + n + "</ID><Descripcion>Llave ajustable cromada " + n
+                    + " pulgadas, mango de vinil</Descripcion><Existencia>125.5</Existencia><Precio01>146.51"
+                      "</Precio01><Precio02>139.2</Precio02><Unidad>PZA</Unidad><Barcode1>750"
+                    + n + "</Barcode1></NS2:TProducto>";
+            }
+            if (p.next == p.count) {
+                out += "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+                p.phase = 3;
+            }
+            break;
+        default: break;
+        }
+        return out;
+    }
+
+    void pumpProducts(QTcpSocket* s, const std::shared_ptr<ProductStream>& p)
+    {
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 1 << 20 && p->phase < 4) {
+            if (p->phase == 3) {
+                s->write("0\r\n\r\n");
+                p->phase = 4;
+                break;
+            }
+            const QByteArray piece = productPiece(*p);
+            s->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        }
+    }
+
     void answer(QTcpSocket* s, const SeenRequest& seen)
     {
         const QByteArray p = seen.path;
@@ -221,6 +290,16 @@ private:
         } else if (p == "/soap/fault") {
             reply(s, 500, "Internal Server Error", "text/xml",
                   soap::encodeFault(QStringLiteral("SOAP-ENV:Server"), QStringLiteral("Acceso denegado")));
+        } else if (p.startsWith("/soap/products/")) {
+            auto stream = std::make_shared<ProductStream>();
+            stream->count = p.mid(15).toInt();
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nTransfer-Encoding: chunked\r\n\r\n");
+            connect(s, &QTcpSocket::bytesWritten, s, [this, s, stream] { pumpProducts(s, stream); });
+            pumpProducts(s, stream);
+        } else if (p == "/soap/fault-5mb") {
+            static const QByteArray fault = soap::encodeFault(
+                QStringLiteral("SOAP-ENV:Server"), QStringLiteral("Fallo ") + QString(5 << 20, QLatin1Char('x')));
+            reply(s, 500, "Internal Server Error", "text/xml", fault);
         } else if (p == "/soap/500") {
             reply(s, 500, "Internal Server Error", "text/html", "<html>Internal Server Error</html>");
         } else if (p == "/soap/garbage") {

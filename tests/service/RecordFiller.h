@@ -35,7 +35,9 @@ private:
         case FieldKind::Int: *static_cast<qint32*>(m) = (n % 3 == 0) ? -n * 1000003 : n * 7; break;
         case FieldKind::Double: {
             static const double values[] = {1234.5678, -0.001, 1e-300, 1.7976931348623157e308, 0.1 + 0.2, -42.0, 3.0};
-            *static_cast<double*>(m) = values[n % 7] * (1 + n % 5);
+            // Finite, the largest double included: answers never carry INF or NaN.
+            const double v = values[n % 7];
+            *static_cast<double*>(m) = v > 1e300 ? v : v * (1 + n % 5);
             break;
         }
         case FieldKind::Boolean: *static_cast<bool*>(m) = true; break;

@@ -1,7 +1,10 @@
 // korvel-cli: the JSON it prints for answers, how it fills requests from the
 // command line, and its exit codes.
 
+#include "RecordFiller.h"
 #include "service/Ikorvel.h"
+#include "service/SoapDecoder.h"
+#include "service/SoapEncoder.h"
 #include "tools/CliCall.h"
 
 #include <QJsonDocument>
@@ -108,6 +111,64 @@ private slots:
         ops::Cliente_Consulta::Request r;
         QVERIFY_THROWS_EXCEPTION(ServiceError,
                                  cli::fillRequest(ops::Cliente_Consulta::info(), &r, {}, {}, {assignment}));
+    }
+
+    // What the tool prints while it decodes is, byte for byte, the JSON of
+    // the decoded records, for the answer of every operation; it arrives in
+    // pieces of bounded size, a list element never split from its neighbours'
+    // memory: the pieces are handed out and cleared.
+    void streamedJsonIsTheDecodedJson()
+    {
+        for (const OperationInfo* op : allOperations()) {
+            std::unique_ptr<void, void (*)(void*)> sent(op->response->create(), op->response->destroy);
+            testing::RecordFiller(op->name == std::string_view("ListaProducto_Consulta") ? 400 : 3)
+                .fill(*op->response, sent.get());
+            const QByteArray answer = soap::encodeResponse(*op, sent.get());
+            std::unique_ptr<void, void (*)(void*)> decoded(op->response->create(), op->response->destroy);
+            soap::decodeResponse(answer, *op, decoded.get());
+            QByteArray streamed;
+            int pieces = 0;
+            qsizetype largest = 0;
+            soap::writeResponseJson(answer, *op, [&](QByteArray& piece) {
+                ++pieces;
+                largest = std::max(largest, piece.size());
+                streamed += piece;
+                piece.clear();
+            });
+            QVERIFY2(streamed == cli::responseJson(*op, decoded.get()), op->name);
+            if (answer.size() > (1 << 20)) {
+                QVERIFY2(pieces > 4, op->name);
+                QVERIFY2(largest < (256 << 10), op->name);
+            }
+        }
+    }
+
+    // A Count larger than the elements sent is written as their number, as
+    // when decoding; a fault is an error before anything is written.
+    void streamedJsonKeepsTheDecodersRules()
+    {
+        const QByteArray list = "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+                                "<ListaProducto_ConsultaResponse><return><Count>99</Count><ArrayProducto>"
+                                "<item><ID>A</ID><Precio01>1.5</Precio01></item></ArrayProducto></return>"
+                                "</ListaProducto_ConsultaResponse></S:Body></S:Envelope>";
+        const OperationInfo& op = ops::ListaProducto_Consulta::info();
+        ops::ListaProducto_Consulta::Response decoded;
+        soap::decodeResponse(list, op, &decoded);
+        QByteArray streamed;
+        soap::writeResponseJson(list, op, [&](QByteArray& piece) {
+            streamed += piece;
+            piece.clear();
+        });
+        QCOMPARE(streamed, cli::responseJson(op, &decoded));
+        QVERIFY(streamed.startsWith("{\"result\":{\"Count\":1,"));
+
+        const QByteArray fault = soap::encodeFault(QStringLiteral("S:Server"), QStringLiteral("Sin acceso"));
+        streamed.clear();
+        QVERIFY_THROWS_EXCEPTION(ServiceError, soap::writeResponseJson(fault, op, [&](QByteArray& piece) {
+                                     streamed += piece;
+                                     piece.clear();
+                                 }));
+        QVERIFY(streamed.isEmpty());
     }
 
     void listsEveryOperation()

@@ -20,17 +20,19 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("timeout");
         QTest::addColumn<QString>("error"); // a pattern
+        // The plain text, then the technical one.
         QTest::newRow("drip") << "/soap/drip"
                               << "1"
-                              << "^Tiempo máximo agotado: la respuesta de 127\\.0\\.0\\.1 no terminó en 1 s$";
+                              << "^El servidor no respondió a tiempo\\..*\n"
+                                 "Detalles: Tiempo máximo agotado: la respuesta de 127\\.0\\.0\\.1 no terminó en 1 s$";
         QTest::newRow("stall-fraction") << "/soap/stall"
                                         << "0.5"
-                                        << "^Tiempo .* en 500 ms$";
+                                        << "^El servidor no respondió a tiempo\\..*\nDetalles: Tiempo .* en 500 ms$";
         // Whichever limit comes first on this machine: the deadline or the size.
         QTest::newRow("endless") << "/soap/endless"
                                  << "1.5"
-                                 << "^(Tiempo máximo agotado: .* no terminó en 1.5 s|La respuesta de 127\\.0\\.0\\.1 "
-                                    "excede el límite de 256 MB)$";
+                                 << "\nDetalles: (Tiempo máximo agotado: .* no terminó en 1.5 s|La respuesta de "
+                                    "127\\.0\\.0\\.1 excede el límite de 256 MB)$";
     }
 
     void timeoutEndsTheCall()

@@ -141,7 +141,10 @@ void expectMalformed(const std::function<void()>& f, const QString& fragment)
         f();
     } catch (const ServiceError& e) {
         QVERIFY2(e.kind() == ServiceError::Kind::Malformed, qPrintable(e.message()));
-        QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+        // What went wrong is in the message (requests) or, behind a plain
+        // text, in the detail (answers).
+        const QString both = e.message() + u'\n' + e.detail();
+        QVERIFY2(both.contains(fragment), qPrintable(both));
         return;
     }
     QFAIL("no error for a malformed answer");
@@ -387,9 +390,14 @@ void CodecTest::decodesOutParametersInAnyOrder()
 
 void CodecTest::decodesInlineArraysNilAndOtherEncodings()
 {
+    // The fixture's second product is priced INF: the whole answer is refused
+    // with a clear text rather than a list showing "$ inf".
+    QByteArray fixture = readData(QStringLiteral("answers/ListaProducto.xml"));
     ops::ListaProducto_Consulta::Response r;
-    soap::decodeResponse(readData(QStringLiteral("answers/ListaProducto.xml")), ops::ListaProducto_Consulta::info(),
-                         &r);
+    expectMalformed([&] { soap::decodeResponse(fixture, ops::ListaProducto_Consulta::info(), &r); },
+                    QStringLiteral("no es un número (Precio01 = INF)"));
+    fixture.replace(">INF<", ">1E3<");
+    soap::decodeResponse(fixture, ops::ListaProducto_Consulta::info(), &r);
     QCOMPARE(r.result.Count, 2);
     const TProducto& a = r.result.ArrayProducto[0];
     QCOMPARE(a.Descripcion, QStringLiteral("Pegamento blanco 1 L \u2013 económico"));
@@ -401,7 +409,7 @@ void CodecTest::decodesInlineArraysNilAndOtherEncodings()
     const TProducto& b = r.result.ArrayProducto[1];
     QCOMPARE(b.Descripcion, QStringLiteral("Cañería ½\""));
     QCOMPARE(b.Modelo, QString());
-    QVERIFY(std::isinf(b.Precio01));
+    QCOMPARE(b.Precio01, 1000.0);
     QVERIFY(b.FIN_PROMOCION.isNull());
 }
 
@@ -519,7 +527,7 @@ void CodecTest::oversizedMessagesAreRefused_data()
     // 400 references to one element holding 2 MB of text: 1.6 GB once copied
     // per reference, as a printout or a list of the records would.
     QTest::newRow("answer-fan-out") << &ops::ListaProducto_Consulta::info() << fanOutAnswer(400, 2 << 20) << false
-                                    << "respuesta demasiado grande: leerla ocuparía más de";
+                                    << "demasiado grande para este equipo (2.0 MB): leerla ocuparía más de";
     QTest::newRow("request-fan-out") << &ops::Guardar_Carro::info() << fanOutRequest(400, 2 << 20) << true
                                      << "solicitud demasiado grande: leerla ocuparía más de";
 
@@ -529,7 +537,7 @@ void CodecTest::oversizedMessagesAreRefused_data()
         << &ops::ListaProducto_Consulta::info()
         << envelope("<NS1:ListaProducto_ConsultaResponse><return><Count>1</Count><ArrayProducto>"
                     + repeated("<item/>", items) + "</ArrayProducto></return></NS1:ListaProducto_ConsultaResponse>")
-        << false << "respuesta demasiado grande: leerla ocuparía más de";
+        << false << "MB): leerla ocuparía más de";
     QTest::newRow("request-empty-items") << &ops::Guardar_Carro::info()
                                          << envelope("<NS1:Guardar_Carro><Pedido><ArrayDetalle>"
                                                      + repeated("<item/>", items)
@@ -545,7 +553,7 @@ void CodecTest::oversizedMessagesAreRefused_data()
                     + repeated("<item><ArrayDetalle href=\"#lineas\"/></item>", 3000)
                     + "</ArrayPedido></return></NS1:Lista_CarroXIDResponse><lineas id=\"lineas\">"
                     + repeated(line, 3000) + "</lineas>")
-        << false << "respuesta demasiado grande";
+        << false << "demasiado grande para este equipo";
 
     // Every item follows a chain of 31 references to one company.
     QByteArray chain;
@@ -556,7 +564,7 @@ void CodecTest::oversizedMessagesAreRefused_data()
         << &ops::GetSucursales::info()
         << envelope("<NS1:GetSucursalesResponse><return><ArrayDBS>" + repeated("<item href=\"#c1\"/>", 2000)
                     + "</ArrayDBS></return></NS1:GetSucursalesResponse>" + chain)
-        << false << "respuesta demasiado grande: sigue más de";
+        << false << "KB): sigue más de";
 }
 
 void CodecTest::oversizedMessagesAreRefused()
@@ -618,6 +626,16 @@ void CodecTest::malformedAnswers_data()
     QTest::newRow("int-overflow") << company("<FOLIOTRUPERLINEA>2147483648</FOLIOTRUPERLINEA>") << "not a valid int";
     QTest::newRow("bad-double") << company("<TC_VentaCredito>17,25</TC_VentaCredito>") << "not a valid double";
     QTest::newRow("bad-boolean") << company("<IVAIncluido>si</IVAIncluido>") << "not a valid boolean";
+    // An amount that is not a number is never shown as "nan": the answer is refused.
+    const QString notANumber = QStringLiteral("El servidor envió un importe o una cantidad que no es un número");
+    QTest::newRow("nan") << company("<TC_VentaCredito>NaN</TC_VentaCredito>")
+                         << notANumber + " (TC_VentaCredito = NaN)";
+    QTest::newRow("inf") << company("<TC_VentaCredito> INF </TC_VentaCredito>") << notANumber;
+    QTest::newRow("plus-inf") << company("<TC_CobranzaCredito>+INF</TC_CobranzaCredito>") << notANumber;
+    QTest::newRow("minus-inf") << company("<TC_VentaCredito>-INF</TC_VentaCredito>") << notANumber;
+    QTest::newRow("lower-case-nan") << company("<TC_VentaCredito>nan</TC_VentaCredito>") << "not a valid double";
+    QTest::newRow("lower-case-inf") << company("<TC_VentaCredito>-inf</TC_VentaCredito>") << "not a valid double";
+    QTest::newRow("overflow") << company("<TC_VentaCredito>1e999</TC_VentaCredito>") << "not a valid double";
     QTest::newRow("bad-entity") << company("<Nombre>A &nbsp; B</Nombre>") << "entity";
     QTest::newRow("dtd") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]>" + company({})) << "document type";
     QTest::newRow("duplicate-id") << company({}, "<X id=\"1\"/>") << "duplicate id";

@@ -7,7 +7,10 @@
 
 #include "FakeHttpServer.h"
 
+#include "service/TransportErrors.h"
+
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 
 #include <future>
@@ -23,6 +26,7 @@ namespace {
 struct Outcome {
     int kind = -1; // -1: no error
     QString message;
+    QString detail;
     qint64 elapsedMs = 0;
     qint32 version = 0;
 };
@@ -38,6 +42,7 @@ Outcome callVersion(Ikorvel& proxy)
     } catch (const ServiceError& e) {
         o.kind = int(e.kind());
         o.message = e.message();
+        o.detail = e.detail();
     }
     o.elapsedMs = t.elapsed();
     return o;
@@ -127,41 +132,64 @@ private slots:
         QCOMPARE(proxy.VersionWS(), 20192);
     }
 
+    // Every failure reads as plain Spanish (what happened, what to do); the
+    // technical text behind a transport failure stays in the detail.
     void failures_data()
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("plain");     // start of the message
+        QTest::addColumn<QString>("technical"); // in the detail (transport) or the message (others)
         const int description = int(ServiceError::Kind::Description);
         const int transport = int(ServiceError::Kind::Transport);
+        const QString notKorvel = QStringLiteral("La dirección configurada no es la de un servicio Korvel");
+        const QString refused = QStringLiteral("No se pudo conectar con el servidor: no acepta conexiones");
+        const QString noHost = QStringLiteral("No se pudo conectar con el servidor: no se encontró «servidor.invalid»");
+        const QString late = QStringLiteral("El servidor no respondió a tiempo");
+        const QString lost = QStringLiteral("Se perdió la conexión con el servidor antes de recibir su respuesta");
         QTest::newRow("description-is-html") << "/wsdl/html"
-                                             << "" << description << "Unable to load WSDL";
+                                             << "" << description << notKorvel << "Unable to load WSDL";
         QTest::newRow("description-other-xml") << "/wsdl/xml"
-                                               << "" << description << "not a service description";
+                                               << "" << description << notKorvel << "not a service description";
         QTest::newRow("description-404") << "/wsdl/missing"
-                                         << "" << description << "HTTP 404";
-        QTest::newRow("unreachable") << "http://127.0.0.1:1/wsdl"
-                                     << "" << description << "Unable to load WSDL";
-        QTest::newRow("unknown-host") << "http://servidor.invalid:3269/WSKorvel.dll/wsdl/Ikorvel"
-                                      << "" << description << "Unable to load WSDL";
+                                         << "" << description
+                                         << "El servidor no tiene el servicio en la dirección configurada (HTTP 404)"
+                                         << "Unable to load WSDL from http://127.0.0.1";
+        QTest::newRow("description-refused") << "http://127.0.0.1:1/wsdl"
+                                             << "" << description << refused << "Unable to load WSDL";
+        QTest::newRow("description-unknown-host") << "http://servidor.invalid:3269/WSKorvel.dll/wsdl/Ikorvel"
+                                                  << "" << description << noHost << "Unable to load WSDL";
         QTest::newRow("description-stalls") << "/soap/stall"
-                                            << "" << description << "Unable to load WSDL";
+                                            << "" << description << late << "Unable to load WSDL from http://127.0.0.1";
+        QTest::newRow("refused") << ""
+                                 << "http://127.0.0.1:1/soap" << transport << refused << "Connection refused";
+        QTest::newRow("unknown-host") << ""
+                                      << "http://servidor.invalid:3269/soap" << transport << noHost
+                                      << "servidor.invalid";
         QTest::newRow("not-http") << ""
-                                  << "ftp://127.0.0.1/soap" << transport << "Dirección no válida";
+                                  << "ftp://127.0.0.1/soap" << transport << "La dirección del servidor no es válida"
+                                  << "Dirección no válida";
         QTest::newRow("fault") << ""
-                               << "/soap/fault" << int(ServiceError::Kind::Fault) << "Acceso denegado";
+                               << "/soap/fault" << int(ServiceError::Kind::Fault) << "Acceso denegado"
+                               << "Acceso denegado";
         QTest::newRow("http-500") << ""
-                                  << "/soap/500" << transport << "HTTP 500 Internal Server Error";
+                                  << "/soap/500" << transport
+                                  << "El servidor tuvo un error al atender la solicitud (HTTP 500)"
+                                  << "HTTP 500 Internal Server Error";
         QTest::newRow("malformed") << ""
-                                   << "/soap/garbage" << int(ServiceError::Kind::Malformed) << "Malformed answer";
+                                   << "/soap/garbage" << int(ServiceError::Kind::Malformed)
+                                   << "El servidor envió una respuesta que no se puede leer"
+                                   << "Malformed answer: ";
         QTest::newRow("stalled") << ""
-                                 << "/soap/stall" << transport
+                                 << "/soap/stall" << transport << late
                                  << "Tiempo de espera agotado: 127.0.0.1 no respondió en 400 ms";
+        // The request went out and the connection closed: whether a write
+        // was carried out is unknown, and the text says so.
         QTest::newRow("cut-mid-answer") << ""
-                                        << "/soap/cut" << transport << "";
-        QTest::newRow("reset") << ""
-                               << "/soap/reset" << transport << "";
+                                        << "/soap/cut" << transport << lost << "";
+        QTest::newRow("closed-without-answer") << ""
+                                               << "/soap/reset" << transport << lost << "";
     }
 
     void failures()
@@ -169,7 +197,8 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, endpoint);
         QFETCH(int, kind);
-        QFETCH(QString, fragment);
+        QFETCH(QString, plain);
+        QFETCH(QString, technical);
         Ikorvel proxy;
         proxy.setTimeouts(3000, 400);
         if (!description.isEmpty())
@@ -178,8 +207,72 @@ private slots:
             proxy.setEndpoint(QUrl(endpoint.startsWith(u'/') ? m_server.base() + endpoint : endpoint));
         const Outcome o = callVersion(proxy);
         QVERIFY2(o.kind == kind, qPrintable(o.message));
-        QVERIFY2(!o.message.isEmpty(), "an error needs a text");
-        QVERIFY2(o.message.contains(fragment), qPrintable(o.message));
+        QVERIFY2(o.message.startsWith(plain), qPrintable(o.message));
+        // A fault is the server's own text; anything else is told plainly
+        // with the technical text behind it.
+        const bool fault = kind == int(ServiceError::Kind::Fault);
+        const QString where = fault ? o.message : o.detail;
+        QVERIFY2(fault ? o.detail.isEmpty() : !o.detail.isEmpty(), qPrintable(o.detail));
+        QVERIFY2(where.contains(technical), qPrintable(where));
+        // No Qt, HTTP or parser jargon in what the user reads.
+        if (!fault)
+            for (const char* jargon :
+                 {"Connection", "refused", "Unable", "HTTP/1", "socket", "Unknown error", "Malformed"})
+                QVERIFY2(!o.message.contains(QLatin1String(jargon)), qPrintable(o.message));
+    }
+
+    // Which failure a reply error is, and that each failure has its own text.
+    void classification_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("qtText");
+        QTest::addColumn<int>("failure");
+        using F = TransportFailure;
+        using E = QNetworkReply;
+        QTest::newRow("refused") << int(E::ConnectionRefusedError) << false << "Connection refused" << int(F::Refused);
+        QTest::newRow("host-not-found") << int(E::HostNotFoundError) << false << "Host x not found"
+                                        << int(F::HostNotFound);
+        QTest::newRow("no-route") << int(E::UnknownNetworkError) << false << "No route to host" << int(F::Unreachable);
+        QTest::newRow("network-unreachable")
+            << int(E::UnknownNetworkError) << false << "Network unreachable" << int(F::Unreachable);
+        QTest::newRow("session-failed") << int(E::NetworkSessionFailedError) << false << "" << int(F::Unreachable);
+        QTest::newRow("timeout-connecting") << int(E::TimeoutError) << false << "" << int(F::ConnectTimeout);
+        QTest::newRow("timeout-answer") << int(E::TimeoutError) << true << "" << int(F::AnswerTimeout);
+        QTest::newRow("closed-before-sending") << int(E::RemoteHostClosedError) << false << "" << int(F::Cut);
+        QTest::newRow("closed-after-sending") << int(E::RemoteHostClosedError) << true << "" << int(F::AnswerLost);
+        QTest::newRow("resend-refused") << int(E::ContentReSendError) << false << "" << int(F::AnswerLost);
+        QTest::newRow("unknown-after-sending")
+            << int(E::UnknownNetworkError) << true << "Unknown error" << int(F::AnswerLost);
+        QTest::newRow("tls") << int(E::SslHandshakeFailedError) << false << "" << int(F::Tls);
+        QTest::newRow("proxy") << int(E::ProxyConnectionRefusedError) << false << "" << int(F::Other);
+    }
+
+    void classification()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, sent);
+        QFETCH(QString, qtText);
+        QFETCH(int, failure);
+        QCOMPARE(int(classifyNetworkError(QNetworkReply::NetworkError(error), sent, qtText)), failure);
+    }
+
+    void everyFailureHasItsOwnPlainText()
+    {
+        QSet<QString> seen;
+        for (int f = int(TransportFailure::Refused); f <= int(TransportFailure::Other); ++f) {
+            const QString text =
+                transportFailureText({TransportFailure(f), QStringLiteral("srv"), 503, 200 << 20, 48 << 20});
+            QVERIFY2(!seen.contains(text), qPrintable(text));
+            seen.insert(text);
+            QVERIFY(text.endsWith(u'.'));
+        }
+        QCOMPARE(transportFailureText({TransportFailure::TooLarge, {}, 0, qint64(200) << 20, 48 << 20}),
+                 QStringLiteral("La respuesta del servidor es demasiado grande para este equipo (200 MB; el límite es "
+                                "48 MB). Reduzca la búsqueda e intente de nuevo."));
+        QVERIFY(transportFailureText({TransportFailure::TooLarge, {}, 0, 0, 48 << 20}).contains(u"(más de 48 MB;"));
+        QVERIFY(transportFailureText({TransportFailure::HttpStatus, {}, 404}).contains(u"Configurar"));
+        QVERIFY(transportFailureText({TransportFailure::HttpStatus, {}, 403}).contains(u"HTTP 403"));
     }
 
     // Each limit ends its call with a text naming it, well within the time
@@ -214,7 +307,7 @@ private slots:
         proxy.setEndpoint(QUrl(m_server.base() + endpoint));
         const Outcome o = callVersion(proxy);
         QCOMPARE(o.kind, int(ServiceError::Kind::Transport));
-        QCOMPARE(o.message, expected);
+        QCOMPARE(o.detail, expected);
         QVERIFY2(o.elapsedMs < withinMs, qPrintable(QString::number(o.elapsedMs)));
     }
 

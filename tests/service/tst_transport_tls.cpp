@@ -60,12 +60,15 @@ private slots:
             proxy.VersionWS();
             QFAIL("an untrusted certificate must be refused");
         } catch (const ServiceError& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("El certificado de 127.0.0.1 no es de confianza")),
-                     qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("la conexión segura fue rechazada")), qPrintable(e.message()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("No se pudo conectar con el servidor de forma segura: su certificado "
+                                    "no es de confianza. Avise al administrador del sistema."));
+            QVERIFY2(e.detail().contains(QStringLiteral("El certificado de 127.0.0.1 no es de confianza")),
+                     qPrintable(e.detail()));
+            QVERIFY2(e.detail().contains(QStringLiteral("la conexión segura fue rechazada")), qPrintable(e.detail()));
             if (throughDescription) {
                 QCOMPARE(e.kind(), ServiceError::Kind::Description);
-                QVERIFY(e.message().startsWith(QStringLiteral("Unable to load WSDL")));
+                QVERIFY(e.detail().startsWith(QStringLiteral("Unable to load WSDL")));
             } else {
                 QCOMPARE(e.kind(), ServiceError::Kind::Transport);
             }

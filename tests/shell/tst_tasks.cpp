@@ -384,6 +384,135 @@ private slots:
         QCOMPARE(steps.load(), 0);
     }
 
+    // Whatever its source, a message reaches the screen cut to about 2,000
+    // characters; the technical text is offered apart unless it only repeats it.
+    void messagesAreBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("shownLength");
+        QTest::addColumn<QString>("shownDetails");
+        QTest::newRow("short") << "Cliente guardado"
+                               << "" << 16 << "";
+        QTest::newRow("exactly-the-bound") << QString(2000, u'a') << "" << 2000 << "";
+        QTest::newRow("one-over") << QString(2001, u'a') << "" << 2000 << "";
+        QTest::newRow("megabytes") << QString(5 << 20, u'x') << "" << 2000 << "";
+        // A cut never leaves half of a character outside the basic plane.
+        QTest::newRow("surrogate-at-the-cut")
+            << QString(1998, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(10, u'b') << "" << 1999 << "";
+        QTest::newRow("details") << "No se pudo conectar con el servidor"
+                                 << "Connection refused" << 35 << "Connection refused";
+        QTest::newRow("details-repeating-the-text") << "Error: Acceso denegado"
+                                                    << "Acceso denegado" << 22 << "";
+        QTest::newRow("long-details") << "Se perdió la conexión" << QString(3 << 20, u'd') << 21
+                                      << QString(1999, u'd') + QChar(0x2026);
+    }
+
+    void messagesAreBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        QFETCH(int, shownLength);
+        QFETCH(QString, shownDetails);
+        Messages m;
+        m.ShowMsg(QString(10000, u't'), text, 0, details);
+        QCOMPARE(m.msgCaption().size(), shownLength);
+        QCOMPARE(m.msgCaption().endsWith(QChar(0x2026)), text.size() > 2000);
+        QVERIFY(!m.msgCaption().back().isHighSurrogate());
+        QVERIFY(text.startsWith(m.msgCaption().chopped(text.size() > 2000 ? 1 : 0)));
+        QCOMPARE(m.msgDetails(), shownDetails);
+        QVERIFY(m.msgTitulo().size() <= 200);
+        // A message without details clears those of the one before.
+        m.ShowMsg(QStringLiteral("Aviso"), QStringLiteral("Listo"), 1);
+        QCOMPARE(m.msgDetails(), QString());
+    }
+
+    // A server's 5 MB fault text: the message shows, cut, within a second of
+    // the task's start, and laying it out in a box the message box's size
+    // takes a frame, not minutes.
+    void hugeFaultShowsACutMessageAtOnce()
+    {
+        FakeHttpServer server;
+        Ikorvel proxy;
+        proxy.setEndpoint(QUrl(server.base() + QStringLiteral("/soap/fault-5mb")));
+        Messages m;
+        TaskRunner tasks(m);
+        TaskPlan plan;
+        plan.title = QStringLiteral("Buscar");
+        plan.kind = TaskKind::Read;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(tasks.start(plan, [&](TaskContext&) { proxy.VersionWS(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(m.msgVisible(), 5000);
+        const qint64 shownAfter = t.elapsed();
+        QCOMPARE(m.msgCaption().size(), 2000);
+        QVERIFY(m.msgCaption().startsWith(QStringLiteral("Error: Fallo xxxx")));
+        QVERIFY(m.msgCaption().endsWith(QChar(0x2026)));
+
+        QQuickWindow view;
+        view.resize(277, 322);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nText { width: 217; height: 150; wrapMode: Text.Wrap;"
+                          " fontSizeMode: Text.VerticalFit; minimumPixelSize: 10; font.pixelSize: 15;"
+                          " elide: Text.ElideRight }",
+                          QUrl());
+        auto* caption = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY(caption);
+        caption->setParentItem(view.contentItem());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
+        QElapsedTimer layout;
+        layout.start();
+        caption->setProperty("text", m.msgCaption());
+        QVERIFY(swapped.wait(5000));
+        const qint64 laidOutIn = layout.elapsed();
+        qInfo("5 MB fault: message shown after %lld ms, laid out and painted in %lld ms", shownAfter, laidOutIn);
+        QVERIFY2(shownAfter + laidOutIn < 1000, qPrintable(QString::number(shownAfter + laidOutIn)));
+        delete caption;
+    }
+
+    // The plain text of a transport failure shows; its technical text is one
+    // tap away, also when the task chose its own wording for the failure.
+    void transportFailureKeepsItsDetails_data()
+    {
+        QTest::addColumn<bool>("ownWording");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("task-default")
+            << false
+            << "Error: No se pudo conectar con el servidor: no acepta conexiones. Verifique "
+               "que el servicio esté en marcha y que la dirección en Configurar sea correcta.";
+        QTest::newRow("own-wording") << true
+                                     << "No se pudo conectar No se pudo conectar con el servidor: no acepta "
+                                        "conexiones. Verifique que el servicio esté en marcha y que la "
+                                        "dirección en Configurar sea correcta.";
+    }
+
+    void transportFailureKeepsItsDetails()
+    {
+        QFETCH(bool, ownWording);
+        QFETCH(QString, shown);
+        Ikorvel proxy;
+        proxy.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:1/soap")));
+        Messages m;
+        TaskRunner tasks(m);
+        TaskPlan plan;
+        plan.title = QStringLiteral("Clientes");
+        tasks.start(plan, [&](TaskContext& ctx) {
+            try {
+                proxy.VersionWS();
+            } catch (const ServiceError& e) {
+                if (!ownWording)
+                    throw;
+                ctx.setError(QStringLiteral("No se pudo conectar ") + e.message());
+            }
+        });
+        QVERIFY(tasks.waitIdle(10000));
+        QCOMPARE(m.msgCaption(), shown);
+        QVERIFY2(m.msgDetails().contains(QStringLiteral("Connection refused")), qPrintable(m.msgDetails()));
+    }
+
     void windowKeepsPaintingWhileATaskRuns()
     {
         QQuickWindow view;
