@@ -60,6 +60,16 @@ ApplicationWindow {
 
     header: HeaderToolBar {}
 
+    // A page is created the first time it shows (the hidden pages cost the
+    // first frame nothing) and kept from then on.
+    component PageSlot: Loader {
+        required property int page
+        readonly property bool current: Shell.navigator.page === page
+        active: false
+        onCurrentChanged: if (current) active = true
+        Component.onCompleted: if (current) active = true
+    }
+
     // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
@@ -68,28 +78,28 @@ ApplicationWindow {
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
-        TabItem1 {}
-        TabEmpresa {}
-        TabCobranza { controller: Features.collection }
-        TabListaPedido { controller: Features.orderList }
-        TabPedido { controller: Features.orderEditor }
-        TabListaPro { controller: Features.productSearch }
-        TabURL {}
-        TabPro { controller: Features.productFile }
-        TabListaCte { controller: Features.clientSearch }
-        TabCte { controller: Features.clientFile }
-        TabTI { controller: Features.inventoryCount }
-        TabEstadistica { controller: Features.dayView }
-        TabEstadisticaMenu { controller: Features.statisticsMenu }
-        TabEjer { controller: Features.yearView }
-        TabCompra { controller: Features.purchaseHistory }
-        TabGrafica { controller: Features.chart }
-        TabAuth { controller: Features.priceAuthorization }
-        TabEntrega { controller: Features.delivery }
-        TabPrinter { controller: Features.printer }
-        TabFacturas { controller: Features.invoiceHistory }
-        TabRevisa { controller: Features.saleReview }
-        TabPDF {}
+        PageSlot { page: 0; sourceComponent: TabItem1 {} }
+        PageSlot { page: 1; sourceComponent: TabEmpresa {} }
+        PageSlot { page: 2; sourceComponent: TabCobranza { controller: Features.collection } }
+        PageSlot { page: 3; sourceComponent: TabListaPedido { controller: Features.orderList } }
+        PageSlot { page: 4; sourceComponent: TabPedido { controller: Features.orderEditor } }
+        PageSlot { page: 5; sourceComponent: TabListaPro { controller: Features.productSearch } }
+        PageSlot { page: 6; sourceComponent: TabURL {} }
+        PageSlot { page: 7; sourceComponent: TabPro { controller: Features.productFile } }
+        PageSlot { page: 8; sourceComponent: TabListaCte { controller: Features.clientSearch } }
+        PageSlot { page: 9; sourceComponent: TabCte { controller: Features.clientFile } }
+        PageSlot { page: 10; sourceComponent: TabTI { controller: Features.inventoryCount } }
+        PageSlot { page: 11; sourceComponent: TabEstadistica { controller: Features.dayView } }
+        PageSlot { page: 12; sourceComponent: TabEstadisticaMenu { controller: Features.statisticsMenu } }
+        PageSlot { page: 13; sourceComponent: TabEjer { controller: Features.yearView } }
+        PageSlot { page: 14; sourceComponent: TabCompra { controller: Features.purchaseHistory } }
+        PageSlot { page: 15; sourceComponent: TabGrafica { controller: Features.chart } }
+        PageSlot { page: 16; sourceComponent: TabAuth { controller: Features.priceAuthorization } }
+        PageSlot { page: 17; sourceComponent: TabEntrega { controller: Features.delivery } }
+        PageSlot { page: 18; sourceComponent: TabPrinter { controller: Features.printer } }
+        PageSlot { page: 19; sourceComponent: TabFacturas { controller: Features.invoiceHistory } }
+        PageSlot { page: 20; sourceComponent: TabRevisa { controller: Features.saleReview } }
+        PageSlot { page: 21; sourceComponent: TabPDF {} }
     }
 
     ProductHistoryPanel { controller: Features.productHistory }
