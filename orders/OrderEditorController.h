@@ -12,7 +12,7 @@
 #include "orders/OrderQuestion.h"
 #include "orders/OrderSend.h"
 #include "orders/OrderSendPanel.h"
-#include "orders/RowListModel.h"
+#include "shell/RowListModel.h"
 #include "shell/Codes.h"
 #include "shell/Handoffs.h"
 #include "shell/PageContext.h"

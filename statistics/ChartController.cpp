@@ -8,7 +8,6 @@
 
 namespace korvel {
 
-using namespace statistics;
 
 ChartController::ChartController(const PageContext& context, QObject* parent) : PageController(parent), m_ctx(context)
 {

@@ -8,7 +8,6 @@
 
 namespace korvel {
 
-using namespace statistics;
 
 StatisticsMenuController::StatisticsMenuController(const PageContext& context, StatisticsState& state,
                                                    DayViewController& day, YearViewController& year, QObject* parent)

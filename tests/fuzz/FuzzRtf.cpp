@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-using namespace korvel::history;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {

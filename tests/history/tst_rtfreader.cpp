@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-using namespace korvel::history;
 using namespace Qt::StringLiterals;
 
 namespace {

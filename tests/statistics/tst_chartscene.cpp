@@ -16,7 +16,6 @@
 #include <QStackedBarSeries>
 #include <QTest>
 
-using namespace korvel::statistics;
 
 namespace {
 
