@@ -9,10 +9,10 @@
 //
 //   bench-statistics-weeks [runs]
 
+#include "shell/RowListModel.h"
 #include "statistics/ChartPlot.h"
 #include "statistics/ChartRules.h"
 #include "statistics/ChartScene.h"
-#include "shell/RowListModel.h"
 #include "statistics/YearLists.h"
 #include "statistics/YearTable.h"
 

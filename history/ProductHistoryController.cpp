@@ -15,7 +15,6 @@
 
 namespace korvel {
 
-
 namespace {
 
 struct PhotoAnswer {

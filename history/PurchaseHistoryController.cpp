@@ -13,7 +13,6 @@
 
 namespace korvel {
 
-
 PurchaseHistoryController::PurchaseHistoryController(const PageContext& context, QObject* parent)
     : PageController(parent), m_ctx(context)
 {
@@ -135,8 +134,8 @@ void PurchaseHistoryController::HistorialCompraBtnClick()
     const bool started = m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando historial")),
         [=](TaskContext& ctx) {
-            TListaCompras answer =
-                historyCall(ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
+            TListaCompras answer = historyCall(
+                ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("llenando historial")); });
             return answer;
         },

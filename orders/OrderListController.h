@@ -7,9 +7,9 @@
 
 #include "IkorvelRecords.h"
 #include "orders/OrderQuestion.h"
-#include "shell/RowListModel.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/RowListModel.h"
 
 #include <QDate>
 #include <QStringList>

@@ -11,7 +11,16 @@ namespace korvel {
 
 enum class RowKind : quint8 { Header, Item, Footer };
 // The icons the list delegates draw at the left of an item.
-enum class RowIcon : quint8 { None = 0, Branch = 1, Sum = 2, Category = 3, Period = 4, Amount = 5, Pesos = 6, Dollars = 7 };
+enum class RowIcon : quint8 {
+    None = 0,
+    Branch = 1,
+    Sum = 2,
+    Category = 3,
+    Period = 4,
+    Amount = 5,
+    Pesos = 6,
+    Dollars = 7
+};
 
 struct ListRow {
     RowKind kind = RowKind::Item;

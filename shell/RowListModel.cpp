@@ -37,9 +37,10 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> RowListModel::roleNames() const
 {
     return {
-        {KindRole, "kind"},     {TextRole, "text"},     {SecondLineRole, "secondLine"}, {DetailRole, "detail"},
-        {ButtonRole, "button"}, {HasButtonRole, "hasButton"}, {MarkRole, "mark"},      {IconRole, "icon"},
-        {Value1Role, "value1"}, {Value2Role, "value2"}, {Value3Role, "value3"},
+        {KindRole, "kind"},     {TextRole, "text"},     {SecondLineRole, "secondLine"},
+        {DetailRole, "detail"}, {ButtonRole, "button"}, {HasButtonRole, "hasButton"},
+        {MarkRole, "mark"},     {IconRole, "icon"},     {Value1Role, "value1"},
+        {Value2Role, "value2"}, {Value3Role, "value3"},
     };
 }
 

@@ -10,7 +10,6 @@
 
 namespace korvel {
 
-
 ChartCanvas::ChartCanvas(QQuickItem* parent) : QQuickPaintedItem(parent), m_chart(new QChart)
 {
     setFillColor(chartBackground());

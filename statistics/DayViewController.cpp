@@ -15,7 +15,6 @@
 
 namespace korvel {
 
-
 namespace {
 
 struct DayAnswer {
@@ -177,7 +176,8 @@ void DayViewController::EstatusEmpresa(const ListRow& branchRow)
     m_ctx.tasks.run(
         plan,
         [=](TaskContext& ctx) {
-            TEstatusEmpresa status = statisticsCall(ctx, [&] { return fetchCompanyStatus(*service, q, day, position); });
+            TEstatusEmpresa status =
+                statisticsCall(ctx, [&] { return fetchCompanyStatus(*service, q, day, position); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("Cargando")); });
             return status;
         },

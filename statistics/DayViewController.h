@@ -88,9 +88,9 @@ private:
     RowListModel m_branchRows;
     RowListModel m_categoryRows;
     RowListModel m_statusRows;
-    TListaInfo1 m_day;            // the last answer of the day by branch
-    TListaInfo2 m_categories;     // the last answer of a row's categories
-    ListRow m_dayRow; // the row whose categories show
+    TListaInfo1 m_day;        // the last answer of the day by branch
+    TListaInfo2 m_categories; // the last answer of a row's categories
+    ListRow m_dayRow;         // the row whose categories show
     DayList m_shown = NoList;
     bool m_userInPicker = false;
 };

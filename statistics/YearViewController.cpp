@@ -14,7 +14,6 @@
 
 namespace korvel {
 
-
 namespace {
 
 constexpr int kMaxErrorLines = 5;

@@ -2,8 +2,8 @@
 // cost summary, blocks stacked in the model and cleared; the client's
 // history in the product file.
 
-#include "shell/RowListModel.h"
 #include "history/PurchaseHistory.h"
+#include "shell/RowListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -20,8 +20,8 @@ private slots:
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy counts(&model, &DeviceListModel::countChanged);
 
-        model.setNames({QStringLiteral("Impresora A"), QStringLiteral("Impresora B"),
-                        QStringLiteral("tcp://192.168.1.50:9100")});
+        model.setNames(
+            {QStringLiteral("Impresora A"), QStringLiteral("Impresora B"), QStringLiteral("tcp://192.168.1.50:9100")});
         QCOMPARE(resets.size(), 1);
         QCOMPARE(counts.size(), 1);
         QCOMPARE(model.rowCount(), 3);

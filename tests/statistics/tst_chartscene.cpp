@@ -16,7 +16,6 @@
 #include <QStackedBarSeries>
 #include <QTest>
 
-
 namespace {
 
 ChartContent oneSeries(const QList<double>& values)
