@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using namespace korvel;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <QStackedBarSeries>
 #include <QTest>
 
+using namespace korvel;
+
 namespace {
 
 ChartContent oneSeries(const QList<double>& values)
