@@ -14,7 +14,6 @@ import Korvel.Statistics
 import Korvel.History
 import Korvel.Printing
 import Korvel.Scanning
-import Korvel.App
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -60,14 +59,20 @@ ApplicationWindow {
 
     header: HeaderToolBar {}
 
-    // A page is created the first time it shows (the hidden pages cost the
-    // first frame nothing) and kept from then on.
+    // A page is created the first time it shows, and kept from then on. It
+    // is named by its file, not its type, so that neither a page nor what it
+    // imports (charts, camera, position) is loaded before it is needed.
     component PageSlot: Loader {
         required property int page
+        required property string file // under qrc:/Korvel/
+        property QtObject controller: null
         readonly property bool current: Shell.navigator.page === page
-        active: false
-        onCurrentChanged: if (current) active = true
-        Component.onCompleted: if (current) active = true
+        function create() {
+            if (!item)
+                setSource("qrc:/Korvel/" + file, controller ? { "controller": controller } : {})
+        }
+        onCurrentChanged: if (current) create()
+        Component.onCompleted: if (current) create()
     }
 
     // On a window wider than a phone the pages keep a readable width, centred.
@@ -78,28 +83,28 @@ ApplicationWindow {
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
-        PageSlot { page: 0; sourceComponent: TabItem1 {} }
-        PageSlot { page: 1; sourceComponent: TabEmpresa {} }
-        PageSlot { page: 2; sourceComponent: TabCobranza { controller: Features.collection } }
-        PageSlot { page: 3; sourceComponent: TabListaPedido { controller: Features.orderList } }
-        PageSlot { page: 4; sourceComponent: TabPedido { controller: Features.orderEditor } }
-        PageSlot { page: 5; sourceComponent: TabListaPro { controller: Features.productSearch } }
-        PageSlot { page: 6; sourceComponent: TabURL {} }
-        PageSlot { page: 7; sourceComponent: TabPro { controller: Features.productFile } }
-        PageSlot { page: 8; sourceComponent: TabListaCte { controller: Features.clientSearch } }
-        PageSlot { page: 9; sourceComponent: TabCte { controller: Features.clientFile } }
-        PageSlot { page: 10; sourceComponent: TabTI { controller: Features.inventoryCount } }
-        PageSlot { page: 11; sourceComponent: TabEstadistica { controller: Features.dayView } }
-        PageSlot { page: 12; sourceComponent: TabEstadisticaMenu { controller: Features.statisticsMenu } }
-        PageSlot { page: 13; sourceComponent: TabEjer { controller: Features.yearView } }
-        PageSlot { page: 14; sourceComponent: TabCompra { controller: Features.purchaseHistory } }
-        PageSlot { page: 15; sourceComponent: TabGrafica { controller: Features.chart } }
-        PageSlot { page: 16; sourceComponent: TabAuth { controller: Features.priceAuthorization } }
-        PageSlot { page: 17; sourceComponent: TabEntrega { controller: Features.delivery } }
-        PageSlot { page: 18; sourceComponent: TabPrinter { controller: Features.printer } }
-        PageSlot { page: 19; sourceComponent: TabFacturas { controller: Features.invoiceHistory } }
-        PageSlot { page: 20; sourceComponent: TabRevisa { controller: Features.saleReview } }
-        PageSlot { page: 21; sourceComponent: TabPDF {} }
+        PageSlot { page: 0; file: "Shell/qml/TabItem1.qml" }
+        PageSlot { page: 1; file: "Shell/qml/TabEmpresa.qml" }
+        PageSlot { page: 2; file: "Collections/qml/TabCobranza.qml"; controller: Features.collection }
+        PageSlot { page: 3; file: "Orders/qml/TabListaPedido.qml"; controller: Features.orderList }
+        PageSlot { page: 4; file: "Orders/qml/TabPedido.qml"; controller: Features.orderEditor }
+        PageSlot { page: 5; file: "Products/qml/TabListaPro.qml"; controller: Features.productSearch }
+        PageSlot { page: 6; file: "Shell/qml/TabURL.qml" }
+        PageSlot { page: 7; file: "Products/qml/TabPro.qml"; controller: Features.productFile }
+        PageSlot { page: 8; file: "Products/qml/TabListaCte.qml"; controller: Features.clientSearch }
+        PageSlot { page: 9; file: "Products/qml/TabCte.qml"; controller: Features.clientFile }
+        PageSlot { page: 10; file: "Inventory/qml/TabTI.qml"; controller: Features.inventoryCount }
+        PageSlot { page: 11; file: "Statistics/qml/TabEstadistica.qml"; controller: Features.dayView }
+        PageSlot { page: 12; file: "Statistics/qml/TabEstadisticaMenu.qml"; controller: Features.statisticsMenu }
+        PageSlot { page: 13; file: "Statistics/qml/TabEjer.qml"; controller: Features.yearView }
+        PageSlot { page: 14; file: "History/qml/TabCompra.qml"; controller: Features.purchaseHistory }
+        PageSlot { page: 15; file: "Statistics/qml/TabGrafica.qml"; controller: Features.chart }
+        PageSlot { page: 16; file: "Authorization/qml/TabAuth.qml"; controller: Features.priceAuthorization }
+        PageSlot { page: 17; file: "Deliveries/qml/TabEntrega.qml"; controller: Features.delivery }
+        PageSlot { page: 18; file: "Printing/qml/TabPrinter.qml"; controller: Features.printer }
+        PageSlot { page: 19; file: "Collections/qml/TabFacturas.qml"; controller: Features.invoiceHistory }
+        PageSlot { page: 20; file: "Deliveries/qml/TabRevisa.qml"; controller: Features.saleReview }
+        PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
     }
 
     ProductHistoryPanel { controller: Features.productHistory }
