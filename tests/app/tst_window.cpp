@@ -2,6 +2,8 @@
 // screen, the close rules, the main-menu grid, the remembered login and the
 // screenshot command line.
 
+#include "WindowTools.h"
+
 #include "app/Application.h"
 
 #include <QFile>
@@ -216,6 +218,22 @@ private slots:
         nav.showPage(TabEmpresa);
         nav.showPage(TabCobranza);
         QCOMPARE(item(w, "TabCobranza"), collections);
+    }
+
+    // A page created as it first shows still takes the focus a hardware
+    // scanner types into.
+    void firstShownPagesTakeTheScannerFocus()
+    {
+        testing::TestWindow t;
+        QVERIFY(t.started);
+        t.logIn();
+        t.nav().EntregaPedido();
+        QCOMPARE(t.nav().pageName(), QStringLiteral("TabEntrega"));
+        QTRY_VERIFY(t.item("FolioOpera") && t.item("FolioOpera")->hasActiveFocus());
+        t.nav().EmpresaBtnClick();
+        t.nav().RevisaCuenta();
+        QCOMPARE(t.nav().pageName(), QStringLiteral("TabRevisa"));
+        QTRY_VERIFY(t.item("FolioCta") && t.item("FolioCta")->hasActiveFocus());
     }
 
     void listRowsFollowTheListFont()
