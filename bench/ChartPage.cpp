@@ -28,7 +28,6 @@
 #include <vector>
 
 using namespace korvel;
-using namespace korvel::statistics;
 
 namespace {
 

@@ -9,10 +9,10 @@
 //
 //   bench-statistics-weeks [runs]
 
+#include "shell/RowListModel.h"
 #include "statistics/ChartPlot.h"
 #include "statistics/ChartRules.h"
 #include "statistics/ChartScene.h"
-#include "statistics/StatListModel.h"
 #include "statistics/YearLists.h"
 #include "statistics/YearTable.h"
 
@@ -29,7 +29,6 @@
 #include <vector>
 
 using namespace korvel;
-using namespace korvel::statistics;
 
 namespace {
 
@@ -136,7 +135,7 @@ int main(int argc, char** argv)
         weekPointers.insert(weekPointers.end(), std::begin(fields), std::end(fields));
     }
 
-    StatListModel model;
+    RowListModel model;
     std::vector<double> copy;
     copy.reserve(weekPointers.size());
     std::vector<double> listTimes, chartTimes, referenceTimes;

@@ -5,10 +5,10 @@
 #include "service/ServiceError.h"
 #include "shell/TaskRunner.h"
 
-namespace korvel::history {
+namespace korvel {
 
 template <class Call>
-auto connected(TaskContext& ctx, Call call) -> decltype(call())
+auto historyCall(TaskContext& ctx, Call call) -> decltype(call())
 {
     try {
         return call();
@@ -28,4 +28,4 @@ inline TaskPlan historyPlan(const QString& wait, const QString& progress = {},
     return plan;
 }
 
-} // namespace korvel::history
+} // namespace korvel

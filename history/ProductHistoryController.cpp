@@ -15,8 +15,6 @@
 
 namespace korvel {
 
-using namespace history;
-
 namespace {
 
 struct PhotoAnswer {
@@ -106,7 +104,7 @@ void ProductHistoryController::CteHistoriaCompraBtnClick(const TProducto& produc
     m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando historial")),
         [=](TaskContext& ctx) {
-            TListaCompras sales = connected(
+            TListaCompras sales = historyCall(
                 ctx, [&] { return service->GM_HistorialVentas(user, pass, key, clientNumber, kClientHistoryRecords); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("llenando historial")); });
             return sales;
@@ -145,7 +143,7 @@ void ProductHistoryController::fetchPhoto(const TProducto& product, bool tapped,
             PhotoAnswer answer;
             QString sheet;
             const QByteArray photo =
-                connected(ctx, [&] { return service->ObtenerFotoProducto(user, pass, key, sheet); });
+                historyCall(ctx, [&] { return service->ObtenerFotoProducto(user, pass, key, sheet); });
             if (photoWanted) {
                 if (photo.isEmpty() || !isPicture(photo)) {
                     answer.message = QStringLiteral("No tiene Foto");

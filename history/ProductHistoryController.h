@@ -5,7 +5,7 @@
 // technical sheet (`PanelFicha` with `FichaPro`). The window shows them over
 // the product file while it is the page shown.
 
-#include "history/HistoryListModel.h"
+#include "shell/RowListModel.h"
 
 #include "IkorvelRecords.h"
 #include "shell/PageContext.h"
@@ -40,7 +40,7 @@ public:
     bool overlayVisible() const;
     QString productText() const { return m_productText; }
     QAbstractItemModel* historial() { return &m_history; }
-    const history::HistoryListModel& history() const { return m_history; }
+    const RowListModel& history() const { return m_history; }
     bool historyVisible() const { return m_historyShown; }
     QString historyCaption() const { return m_historyCaption; }
     bool photoVisible() const { return !m_photo.isEmpty(); }
@@ -73,7 +73,7 @@ private:
     void setProduct(const TProducto& product);
 
     PageContext m_ctx;
-    history::HistoryListModel m_history;
+    RowListModel m_history;
     QString m_productText;
     bool m_historyShown = false;
     QString m_historyCaption;

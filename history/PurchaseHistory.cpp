@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace korvel::history {
+namespace korvel {
 namespace {
 
 RowIcon currencyIcon(int moneda)
@@ -13,20 +13,20 @@ RowIcon currencyIcon(int moneda)
     return moneda == 1 ? RowIcon::Pesos : RowIcon::Dollars;
 }
 
-HistoryRow item(const QString& title, const QString& detail, RowIcon icon = RowIcon::None)
+ListRow item(const QString& text, const QString& detail, RowIcon icon = RowIcon::None)
 {
-    HistoryRow row;
-    row.title = title;
+    ListRow row;
+    row.text = text;
     row.detail = detail;
     row.icon = icon;
     return row;
 }
 
-HistoryRow marker(RowKind kind, const QString& title)
+ListRow marker(RowKind kind, const QString& text)
 {
-    HistoryRow row;
+    ListRow row;
     row.kind = kind;
-    row.title = title;
+    row.text = text;
     return row;
 }
 
@@ -55,13 +55,13 @@ QString historyDate(const std::optional<XsDateTime>& date)
         .arg(d.year());
 }
 
-HistoryRows branchRows(const TListaDBS& branches)
+ListRows branchRows(const TListaDBS& branches)
 {
-    HistoryRows rows{marker(RowKind::Header, QStringLiteral("Sucursales"))};
+    ListRows rows{marker(RowKind::Header, QStringLiteral("Sucursales"))};
     const int count = rowCount(branches);
     for (int i = 0; i < count; ++i) {
         const TDBS& b = branches.ArrayDBS[std::size_t(i)];
-        HistoryRow row = item(b.Nombre.toUpper(), QString());
+        ListRow row = item(b.Nombre.toUpper(), QString());
         row.button = QStringLiteral("Historial");
         row.values[0] = QString::number(i);
         row.values[1] = b.Nombre;
@@ -95,12 +95,12 @@ QString CostSummary::text() const
         + QStringLiteral("]    Promedio [") + moneyText(average()) + QLatin1Char(']');
 }
 
-HistoryRows purchaseBlock(const TListaCompras& purchases, const QString& branchTitle, const HistoryProduct& product)
+ListRows purchaseBlock(const TListaCompras& purchases, const QString& branchTitle, const HistoryProduct& product)
 {
     const int count = rowCount(purchases);
     if (count == 0)
         return {};
-    HistoryRows rows;
+    ListRows rows;
     rows.reserve(count + 4);
     rows.append(marker(RowKind::Header, branchTitle));
     rows.append(item(product.name, product.key));
@@ -117,10 +117,10 @@ HistoryRows purchaseBlock(const TListaCompras& purchases, const QString& branchT
     return rows;
 }
 
-HistoryRows clientHistoryRows(const TListaCompras& sales)
+ListRows clientHistoryRows(const TListaCompras& sales)
 {
     const int count = rowCount(sales);
-    HistoryRows rows;
+    ListRows rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
         const TCompras& r = sales.ArrayCompras[std::size_t(i)];
@@ -130,4 +130,4 @@ HistoryRows clientHistoryRows(const TListaCompras& sales)
     return rows;
 }
 
-} // namespace korvel::history
+} // namespace korvel

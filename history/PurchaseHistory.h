@@ -2,18 +2,18 @@
 // A product's purchases at one branch with their cost summary, and its sales
 // to one client, as history list rows.
 
-#include "history/HistoryRow.h"
+#include "shell/ListRow.h"
 
 #include "IkorvelRecords.h"
 
-namespace korvel::history {
+namespace korvel {
 
 // "04/Ene/2021" (dd/mmm/yyyy); empty when the record has no date.
 QString historyDate(const std::optional<XsDateTime>& date);
 
 // The branch list of the purchase screen: header "Sucursales", one row per
 // branch (upper-case name, button "Historial", values position / name / Suc).
-HistoryRows branchRows(const TListaDBS& branches);
+ListRows branchRows(const TListaDBS& branches);
 
 // Minimum, maximum and average cost of the records of one query, in pesos.
 class CostSummary {
@@ -47,9 +47,9 @@ struct HistoryProduct {
 // The block one query appends below the earlier ones: the branch header, the
 // product row, one row per record and the cost summary; nothing at all when
 // no record came back.
-HistoryRows purchaseBlock(const TListaCompras& purchases, const QString& branchTitle, const HistoryProduct& product);
+ListRows purchaseBlock(const TListaCompras& purchases, const QString& branchTitle, const HistoryProduct& product);
 
 // What the order's client bought of the product: one row per record.
-HistoryRows clientHistoryRows(const TListaCompras& sales);
+ListRows clientHistoryRows(const TListaCompras& sales);
 
-} // namespace korvel::history
+} // namespace korvel

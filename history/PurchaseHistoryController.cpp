@@ -13,8 +13,6 @@
 
 namespace korvel {
 
-using namespace history;
-
 PurchaseHistoryController::PurchaseHistoryController(const PageContext& context, QObject* parent)
     : PageController(parent), m_ctx(context)
 {
@@ -74,10 +72,10 @@ void PurchaseHistoryController::CargarSucursalesCom()
     Ikorvel* service = &m_ctx.service;
     m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando sucursales"), QStringLiteral("Cargando egresos")),
-        [=](TaskContext& ctx) { return connected(ctx, [&] { return service->GM_ListaSucursales(user, pass); }); },
+        [=](TaskContext& ctx) { return historyCall(ctx, [&] { return service->GM_ListaSucursales(user, pass); }); },
         [this](const TListaDBS& branches) {
             m_loaded = true;
-            m_branchRows.setRows(history::branchRows(branches));
+            m_branchRows.setRows(korvel::branchRows(branches));
             m_branchRow = -1;
             setView(true, false, false);
             m_ctx.navigator.Validar();
@@ -88,11 +86,11 @@ void PurchaseHistoryController::CargarSucursalesCom()
 
 void PurchaseHistoryController::ListaSucCButtonClick(int row)
 {
-    const HistoryRow* branch = m_branchRows.rowAt(row);
+    const ListRow* branch = m_branchRows.rowAt(row);
     if (!branch || branch->kind != RowKind::Item)
         return;
     m_branchRow = row;
-    m_branchTitle = branch->title;
+    m_branchTitle = branch->text;
     setView(false, true, true);
 }
 
@@ -123,21 +121,21 @@ void PurchaseHistoryController::HistorialCompraBtnClick()
                                Messages::Error);
         return;
     }
-    const HistoryRow* branch = m_branchRows.rowAt(m_branchRow);
+    const ListRow* branch = m_branchRows.rowAt(m_branchRow);
     if (!branch)
         return;
     const QString user = m_ctx.session.user();
     const QString pass = m_ctx.session.pass();
     const int position = branch->values[0].toInt();
-    const QString branchTitle = branch->title;
+    const QString branchTitle = branch->text;
     const int max = m_maxReg;
     Ikorvel* service = &m_ctx.service;
     Messages* messages = &m_ctx.messages;
     const bool started = m_ctx.tasks.run(
         historyPlan(QStringLiteral("Cargando historial")),
         [=](TaskContext& ctx) {
-            TListaCompras answer =
-                connected(ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
+            TListaCompras answer = historyCall(
+                ctx, [&] { return service->GM_HistorialComprasXSuc(user, pass, product.id, position, max); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("llenando historial")); });
             return answer;
         },

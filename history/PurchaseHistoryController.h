@@ -4,7 +4,7 @@
 // list (`ListaCom1`) where the block of every query stacks below the earlier
 // ones until "Limpiar".
 
-#include "history/HistoryListModel.h"
+#include "shell/RowListModel.h"
 
 #include "IkorvelRecords.h"
 #include "shell/PageContext.h"
@@ -42,8 +42,8 @@ public:
 
     QAbstractItemModel* sucursales() { return &m_branchRows; }
     QAbstractItemModel* compras() { return &m_results; }
-    const history::HistoryListModel& branchRows() const { return m_branchRows; }
-    const history::HistoryListModel& results() const { return m_results; }
+    const RowListModel& branchRows() const { return m_branchRows; }
+    const RowListModel& results() const { return m_results; }
     bool branchListVisible() const { return m_branchList; }
     bool panelVisible() const { return m_panel; }
     bool branchBandVisible() const { return m_band; }
@@ -74,8 +74,8 @@ private:
     void setView(bool branchList, bool panel, bool band);
 
     PageContext m_ctx;
-    history::HistoryListModel m_branchRows;
-    history::HistoryListModel m_results;
+    RowListModel m_branchRows;
+    RowListModel m_results;
     TListaCompras m_last;  // the last answer, until the next query replaces it
     bool m_loaded = false; // the tag of `ListaSucC`
     bool m_branchList = false;

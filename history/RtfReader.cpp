@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvel::history {
+namespace korvel {
 namespace {
 
 char16_t fromCp1252(uchar byte)
@@ -651,4 +651,4 @@ QString technicalSheetHtml(const QString& sheet, const RtfLimits& limits)
     return out;
 }
 
-} // namespace korvel::history
+} // namespace korvel

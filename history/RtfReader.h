@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace korvel::history {
+namespace korvel {
 
 struct RtfLimits {
     qsizetype maxInput = 16 * 1024 * 1024; // characters read; the rest is ignored
@@ -34,4 +34,4 @@ bool isRtf(QStringView text);
 // as it is, line by line.
 QString technicalSheetHtml(const QString& sheet, const RtfLimits& limits = RtfLimits());
 
-} // namespace korvel::history
+} // namespace korvel

@@ -32,12 +32,12 @@ public:
         m_out += ']';
         m_out += kBreak;
     }
-    void text(const char* key, const QString& value) { raw(key, ini::encodeValue(value)); }
+    void text(const char* key, const QString& value) { raw(key, encodeIniValue(value)); }
     void integer(const char* key, qint64 value) { raw(key, QByteArray::number(value)); }
     void boolean(const char* key, bool value) { raw(key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0")); }
     void real(const char* key, double value)
     {
-        raw(key, ini::encodeValue(m_locale.toString(value, 'g', QLocale::FloatingPointShortest)));
+        raw(key, encodeIniValue(m_locale.toString(value, 'g', QLocale::FloatingPointShortest)));
     }
     void dateTime(const char* key, const QDateTime& value)
     {
@@ -252,7 +252,7 @@ IniSections::IniSections(const QByteArray& data)
         const QString key = lowerName(kb, ke);
         if (current->contains(key))
             continue;
-        if (std::optional<QString> v = ini::decodeValue(eq + 1, e))
+        if (std::optional<QString> v = decodeIniValue(eq + 1, e))
             current->insert(key, *v);
     }
 }

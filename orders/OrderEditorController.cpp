@@ -314,10 +314,15 @@ void OrderEditorController::LlenarPedido()
 {
     const int folioTruper = m_ctx.session.empresa().FOLIOTRUPERLINEA;
     const QLocale locale;
-    QList<ListRowText> rows;
+    ListRows rows;
     rows.reserve(lineCount());
-    for (const TDetalle& d : m_order.ArrayDetalle)
-        rows.append({lineText(d, folioTruper, locale), lineDetail(d, locale), d.REQ_AUTH});
+    for (const TDetalle& d : m_order.ArrayDetalle) {
+        ListRow row;
+        row.text = lineText(d, folioTruper, locale);
+        row.detail = lineDetail(d, locale);
+        row.mark = d.REQ_AUTH;
+        rows.append(std::move(row));
+    }
     const OrderTotals totals = sumLines(m_order.ArrayDetalle);
     m_reqAuth = totals.needsAuthorization;
     m_order.Count = lineCount();

@@ -46,9 +46,9 @@ QString orderStepName(int nuPaso)
     return QString::fromUtf8(nuPaso >= 0 && nuPaso <= 9 ? names[nuPaso] : names[0]);
 }
 
-ListRowText orderListRow(const TPedido& p)
+ListRow orderListRow(const TPedido& p)
 {
-    ListRowText row;
+    ListRow row;
     row.text = QStringLiteral("%1").arg(p.NuPedido, 6, 10, QLatin1Char('0')) + QStringLiteral("  ")
         + currencyCode(p.NuMoneda) + QStringLiteral("  ") + orderStepName(p.NuPaso) + QStringLiteral("  ")
         + p.MetodoPago + QLatin1Char('/') + p.FormaPago + QLatin1Char('/') + p.UsoCFDI + QLatin1Char('\n')
@@ -213,7 +213,7 @@ void OrderListController::CargarListaPedido(bool force)
 void OrderListController::fillList(TListaPedido list)
 {
     m_list = std::move(list);
-    QList<ListRowText> rows;
+    ListRows rows;
     const int n = rowCount(m_list);
     rows.reserve(n);
     for (int i = 0; i < n; ++i)

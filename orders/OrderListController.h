@@ -7,9 +7,9 @@
 
 #include "IkorvelRecords.h"
 #include "orders/OrderQuestion.h"
-#include "orders/RowListModel.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/RowListModel.h"
 
 #include <QDate>
 #include <QStringList>
@@ -26,7 +26,7 @@ class OrderEditorController;
 QString orderStepName(int nuPaso);
 // One row of the list: number, currency, step and SAT codes over the client's
 // name; the total as detail.
-ListRowText orderListRow(const TPedido& order);
+ListRow orderListRow(const TPedido& order);
 
 class OrderListController : public PageController {
     Q_OBJECT

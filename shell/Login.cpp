@@ -7,6 +7,7 @@
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
 #include "shell/settings/Settings.h"
+#include "util/Version.h"
 
 #include <memory>
 
@@ -168,7 +169,8 @@ void Login::LoginBtnClick()
             ctx.ui([&] {
                 m_session.setVersionServicio(build);
                 if (build >= kMinimumBuild)
-                    m_start.setLabelVer(QStringLiteral("App Build 2.0.192 - Web Service ") + QString::number(build));
+                    m_start.setLabelVer(QStringLiteral("App Build ") + appVersion() + QStringLiteral(" - Web Service ")
+                                        + QString::number(build));
             });
             if (build < kMinimumBuild) {
                 ctx.setError(
@@ -261,10 +263,10 @@ void Login::applyLogin(const QString& error)
     m_settings.setSwitchR(m_settings.readRecon());
     m_navigator.EmpresaBtnClick();
     emit loggedIn();
-    if (m_session.versionServicio() < kCurrentBuild)
+    if (m_session.versionServicio() < appBuildNumber())
         m_messages.ShowMsg(QStringLiteral("Web Service"),
-                           QStringLiteral("Requiere actualizar su Web Service por lo menos al Build 2.0.192 para "
-                                          "disfrutar de todos los cambios en esta nueva versión"),
+                           QStringLiteral("Requiere actualizar su Web Service por lo menos al Build ") + appVersion()
+                               + QStringLiteral(" para disfrutar de todos los cambios en esta nueva versión"),
                            Messages::Warning);
 }
 

@@ -28,7 +28,6 @@ class Login : public PageController {
 
 public:
     static constexpr int kMinimumBuild = 20170;
-    static constexpr int kCurrentBuild = 20192;
     static constexpr int kBarcodeBuild = 20190;
 
     Login(Session& session, Navigator& navigator, Messages& messages, TaskRunner& tasks, Settings& settings,

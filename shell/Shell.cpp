@@ -2,6 +2,7 @@
 
 #include "service/Ikorvel.h"
 #include "shell/settings/Settings.h"
+#include "util/Version.h"
 
 #include <QQmlEngine>
 
@@ -48,7 +49,7 @@ void Shell::FormCreate()
     m_messages.DesCargarEspera();
     m_navigator.showPage(Pages::TabURL);
     m_service.setTimeouts(500000, 500000);
-    m_login.start()->setLabelVer(QString::fromLatin1(StartScreen::kBuild));
+    m_login.start()->setLabelVer(QStringLiteral("Build ") + appVersion());
     m_session.Reiniciar();
     m_login.CerrarSessionBtnClick();
     emit m_login.start()->focusUserRequested();

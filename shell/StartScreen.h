@@ -3,6 +3,8 @@
 // card, the company picker, the user and password fields, and the version
 // text. The login flow drives it.
 
+#include "util/Version.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,6 @@ class StartScreen : public QObject {
     Q_PROPERTY(QString labelVer READ labelVer NOTIFY labelVerChanged)
 
 public:
-    static constexpr auto kBuild = "Build 2.0.192";
-
     explicit StartScreen(QObject* parent = nullptr) : QObject(parent) {}
 
     bool welcomeVisible() const { return m_welcome; }
@@ -71,7 +71,7 @@ private:
     QString m_user;
     QString m_pass;
     bool m_ingresarEnabled = true;
-    QString m_labelVer = QString::fromLatin1(kBuild);
+    QString m_labelVer = QStringLiteral("Build ") + appVersion();
 };
 
 } // namespace korvel

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace korvel::statistics {
+namespace korvel {
 
 qint64 toCents(double value)
 {
@@ -70,4 +70,4 @@ QString quantityText(double value)
     return QLocale().toString(std::isfinite(value) ? value : 0.0, 'g', 14);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // The amount in whole cents, rounded exactly as the money text rounds it (14
 // significant digits, then half away from zero). Not-a-number and infinities
@@ -18,4 +18,4 @@ QString centsText(qint64 cents);
 // A quantity in its shortest form with the locale's separators ("12", "1,234.5").
 QString quantityText(double value);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include "service/RecordHelpers.h"
 
-namespace korvel::statistics {
+namespace korvel {
 
 std::optional<QString> branchNameAt(const TListaDBS& branches, int position)
 {
@@ -16,7 +16,7 @@ int branchCount(const TListaDBS& branches)
     return rowCount(branches);
 }
 
-StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, const ProductFilter& filter)
+ListRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, const ProductFilter& filter)
 {
     struct Texts {
         const char16_t* header;
@@ -31,13 +31,13 @@ StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, con
     const Texts& t = kTexts[int(chooser)];
     const QString detail = QString::fromUtf16(t.detail);
 
-    StatRows rows;
+    ListRows rows;
     const int count = branchCount(branches);
     rows.reserve(count + 3);
     rows.append(headerRow(QString::fromUtf16(t.header)));
     for (int i = 0; i < count; ++i) {
         const TDBS& branch = branches.ArrayDBS[std::size_t(i)];
-        StatRow row = itemRow(branch.Nombre.toUpper(), QString::fromUtf16(t.secondLine), detail, RowIcon::Branch);
+        ListRow row = itemRow(branch.Nombre.toUpper(), QString::fromUtf16(t.secondLine), detail, RowIcon::Branch);
         row.button = QStringLiteral("Mas");
         row.values[0] = QString::number(i);
         row.values[1] = branch.Nombre;
@@ -45,7 +45,7 @@ StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, con
         rows.append(row);
     }
     if (chooser != BranchChooser::Status && count > 1) {
-        StatRow sum =
+        ListRow sum =
             itemRow(QStringLiteral("SUMA GLOBAL"), QStringLiteral("Suma Total de Sucursales"), detail, RowIcon::Sum);
         sum.button = QStringLiteral("Mas");
         sum.values[0] = sum.values[1] = QStringLiteral("-1");
@@ -55,4 +55,4 @@ StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, con
     return rows;
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // The name of the branch at `position`, or nothing when there is none.
 std::optional<QString> branchNameAt(const TListaDBS& branches, int position);
@@ -21,6 +21,6 @@ enum class BranchChooser : quint8 { Status, Weekly, Monthly };
 // Header, one row per branch (upper-case name, values position / name / Suc)
 // and, for the weekly and monthly views with more than one branch, the sum
 // row for all branches and the filter footer.
-StatRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, const ProductFilter& filter);
+ListRows branchChooserRows(const TListaDBS& branches, BranchChooser chooser, const ProductFilter& filter);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace korvel::statistics {
+namespace korvel {
 
 ChartBarsModel::ChartBarsModel(QObject* parent) : QAbstractListModel(parent)
 {}
@@ -43,4 +43,4 @@ void ChartBarsModel::setChart(const ChartContent& chart)
         emit countChanged();
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

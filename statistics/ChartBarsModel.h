@@ -6,7 +6,7 @@
 
 #include <QAbstractListModel>
 
-namespace korvel::statistics {
+namespace korvel {
 
 class ChartBarsModel : public QAbstractListModel {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     QList<Bar> m_bars;
 };
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -10,8 +10,6 @@
 
 namespace korvel {
 
-using namespace statistics;
-
 ChartCanvas::ChartCanvas(QQuickItem* parent) : QQuickPaintedItem(parent), m_chart(new QChart)
 {
     setFillColor(chartBackground());

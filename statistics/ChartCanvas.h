@@ -60,7 +60,7 @@ private:
     QPointer<ChartController> m_controller;
     QGraphicsScene m_scene;
     QChart* m_chart = nullptr; // owned by the scene
-    QList<statistics::ChartMark> m_marks;
+    QList<ChartMark> m_marks;
     QList<QGraphicsSimpleTextItem*> m_markItems;
     QImage m_frame;
     bool m_needsDrawing = true;

@@ -8,8 +8,6 @@
 
 namespace korvel {
 
-using namespace statistics;
-
 ChartController::ChartController(const PageContext& context, QObject* parent) : PageController(parent), m_ctx(context)
 {
     connect(&m_ctx.session, &Session::reset, this, [this] {

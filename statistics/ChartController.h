@@ -51,10 +51,10 @@ public:
 
     // A new chart from scratch (`SetGrafica`): bars, mark style "Valor",
     // the legend shown; zoom, perspective, elevation and rotation kept.
-    void show(const statistics::ChartContent& content, Origin origin);
+    void show(const ChartContent& content, Origin origin);
 
-    const statistics::ChartContent& content() const { return m_content; }
-    const statistics::ChartDisplay& display() const { return m_display; }
+    const ChartContent& content() const { return m_content; }
+    const ChartDisplay& display() const { return m_display; }
     Origin origin() const { return m_origin; }
 
     QString chartTitle() const { return m_content.title; }
@@ -64,7 +64,7 @@ public:
     bool legendVisible() const { return m_display.legendVisible; }
     bool marksVisible() const { return m_display.marksVisible; }
     int markStyle() const { return int(m_display.markStyle); }
-    QStringList markStyles() const { return statistics::markStyleNames(); }
+    QStringList markStyles() const { return markStyleNames(); }
     int zoom() const { return m_display.zoom; }
     int perspective() const { return m_perspective; }
     int elevation() const { return m_elevation; }
@@ -80,13 +80,13 @@ public:
     bool orthographic() const { return m_perspective == 0; }
     bool view3D() const { return m_view3D && canShow3D(); }
     // The 3-D view draws bars only.
-    bool canShow3D() const { return m_display.type == statistics::ChartType::Bar; }
+    bool canShow3D() const { return m_display.type == ChartType::Bar; }
     QAbstractItemModel* bars() { return &m_bars; }
 
     Q_INVOKABLE void ChartLeyendasBtnClick();
-    Q_INVOKABLE void SpeedButton2Click() { setType(statistics::ChartType::Pie); }
-    Q_INVOKABLE void SpeedButton3Click() { setType(statistics::ChartType::Bar); }
-    Q_INVOKABLE void SpeedButton4Click() { setType(statistics::ChartType::Line); }
+    Q_INVOKABLE void SpeedButton2Click() { setType(ChartType::Pie); }
+    Q_INVOKABLE void SpeedButton3Click() { setType(ChartType::Bar); }
+    Q_INVOKABLE void SpeedButton4Click() { setType(ChartType::Line); }
     Q_INVOKABLE void EstiloMarcaChange(int index);
     Q_INVOKABLE void RowLegendBtnClick();
     Q_INVOKABLE void ChartZoomChange(int value);
@@ -103,13 +103,13 @@ signals:
     void viewChanged();
 
 private:
-    void setType(statistics::ChartType type);
-    void setDisplay(const statistics::ChartDisplay& display);
+    void setType(ChartType type);
+    void setDisplay(const ChartDisplay& display);
 
     PageContext m_ctx;
-    statistics::ChartContent m_content;
-    statistics::ChartDisplay m_display;
-    statistics::ChartBarsModel m_bars;
+    ChartContent m_content;
+    ChartDisplay m_display;
+    ChartBarsModel m_bars;
     Origin m_origin = Origin::DayView;
     QString m_returnTitle;
     int m_perspective = 15;

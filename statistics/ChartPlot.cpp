@@ -9,7 +9,7 @@
 #include <map>
 #include <unordered_map>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 double finite(double value)
@@ -164,4 +164,4 @@ std::optional<int> pieRotation(ChartType type, int slider)
     return std::clamp(slider, 0, 359);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // The chart page's series type buttons, in the numbers the page records.
 enum class ChartType : quint8 { Bar = 1, Pie = 2, Line = 3 };
@@ -79,4 +79,4 @@ ValueAxis valueAxis(double min, double max);
 // The rotation the pie slider applies: only pies turn.
 std::optional<int> pieRotation(ChartType type, int slider);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -11,7 +11,7 @@
 
 #include <QHash>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 const QString& allBranchesText()
@@ -105,10 +105,10 @@ ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches)
     return chart;
 }
 
-ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow)
+ChartContent dayCategoryChart(const TListaInfo2& categories, const ListRow& dayRow)
 {
     ChartContent chart =
-        titled(QStringLiteral("Ventas por Categoría"), dayRow.isSum() ? allBranchesText() : dayRow.text);
+        titled(QStringLiteral("Ventas por Categoría"), isSumRow(dayRow) ? allBranchesText() : dayRow.text);
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
     const int count = rowCount(categories);
     for (int i = 0; i < count; ++i) {
@@ -122,7 +122,7 @@ ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayR
 namespace {
 
 // Titles of the weekly and monthly charts of one branch (or of all).
-ChartContent periodTitles(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodTitles(const YearTable& table, int period, const ListRow& branchRow)
 {
     const bool w = weekly(table.span);
     QString title;
@@ -136,7 +136,7 @@ ChartContent periodTitles(const YearTable& table, int period, const StatRow& bra
 
 } // namespace
 
-ChartContent periodChart(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodChart(const YearTable& table, int period, const ListRow& branchRow)
 {
     ChartContent chart = periodTitles(table, period, branchRow);
     chart.series.append({weekly(table.span) ? QStringLiteral("Semana") : QStringLiteral("Mes"), std::nullopt,
@@ -144,7 +144,7 @@ ChartContent periodChart(const YearTable& table, int period, const StatRow& bran
     return chart;
 }
 
-ChartContent periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow)
+ChartContent periodCategoryChart(const YearTable& table, int period, const ListRow& branchRow)
 {
     ChartContent chart = periodTitles(table, period, branchRow);
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
@@ -236,4 +236,4 @@ std::optional<ChartContent> allBranchesCategoryChart(const QList<BranchYear>& br
     return chart;
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

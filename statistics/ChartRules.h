@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace korvel::statistics {
+namespace korvel {
 
 struct ChartPoint {
     QString label;
@@ -49,14 +49,14 @@ bool isPlotted(qint64 cents);
 // Day view, branches shown: one point per row, every row, named as the row.
 ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches);
 // Day view, categories of the day row chosen: one point per category, every row.
-ChartContent dayCategoryChart(const TListaInfo2& categories, const StatRow& dayRow);
+ChartContent dayCategoryChart(const TListaInfo2& categories, const ListRow& dayRow);
 
 // Weekly or monthly view, periods shown: one point per period of the year;
 // `period` is the chosen period row (-1: the sum row), which sets the title.
 // Each point shows its own period's amount.
-ChartContent periodChart(const YearTable& table, int period, const StatRow& branchRow);
+ChartContent periodChart(const YearTable& table, int period, const ListRow& branchRow);
 // Weekly or monthly view, categories of `period` (-1: the whole year).
-ChartContent periodCategoryChart(const YearTable& table, int period, const StatRow& branchRow);
+ChartContent periodCategoryChart(const YearTable& table, int period, const ListRow& branchRow);
 
 // The period bar of the all-branches charts: its label and picker items
 // (item 0 the whole year, item n period n).
@@ -80,4 +80,4 @@ ChartContent allBranchesChart(const QList<BranchYear>& branches, Span span, int 
 // nothing for item 0.
 std::optional<ChartContent> allBranchesCategoryChart(const QList<BranchYear>& branches, Span span, int pickerItem);
 
-} // namespace korvel::statistics
+} // namespace korvel

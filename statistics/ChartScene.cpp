@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 constexpr double kBarWidth = 0.7; // share of a category the bars of one category take
@@ -286,4 +286,4 @@ void applyRotation(QChart& chart, ChartType type, int rotation)
     }
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -16,7 +16,7 @@ class QAbstractSeries;
 class QChart;
 QT_END_NAMESPACE
 
-namespace korvel::statistics {
+namespace korvel {
 
 // What the display controls of the chart page set.
 struct ChartDisplay {
@@ -50,4 +50,4 @@ QList<ChartMark> drawChart(QChart& chart, const ChartContent& content, const Cha
 void applyZoom(QChart& chart, int zoom);
 void applyRotation(QChart& chart, ChartType type, int rotation);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 struct Line {
@@ -36,10 +36,10 @@ public:
             positive(l.label, toCents(l.amount));
     }
     void footer(const QString& text) { m_rows.append(footerRow(text)); }
-    StatRows take() { return std::move(m_rows); }
+    ListRows take() { return std::move(m_rows); }
 
 private:
-    StatRows m_rows;
+    ListRows m_rows;
 };
 
 qint64 centsOf(std::initializer_list<Line> lines)
@@ -137,11 +137,11 @@ void purchaseSections(StatusList& list, const TEstatusEmpresa& s)
 
 } // namespace
 
-StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const StatRow& branchRow,
+ListRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const ListRow& branchRow,
                            const QDate& date)
 {
     StatusList list;
-    StatRows head{headerRow(branchRow.text, branchRow.secondLine)};
+    ListRows head{headerRow(branchRow.text, branchRow.secondLine)};
     if (kind == StatisticsKind::Ventas)
         salesSections(list, status, withTaxes);
     else
@@ -150,4 +150,4 @@ StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, b
     return head + list.take();
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

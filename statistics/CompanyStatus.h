@@ -9,10 +9,10 @@
 
 #include <QDate>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // `branchRow` is the chosen row of the branch chooser; its text heads the list.
-StatRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const StatRow& branchRow,
+ListRows companyStatusRows(const TEstatusEmpresa& status, StatisticsKind kind, bool withTaxes, const ListRow& branchRow,
                            const QDate& date);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -4,7 +4,7 @@
 
 #include <QStringView>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 QString shortMonth(const QDate& date)
@@ -42,4 +42,4 @@ QString shortDate(const QDate& date)
     return dayAndMonth(date) + QLatin1Char('/') + twoDigits(((date.year() % 100) + 100) % 100);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // "Lun 4, Ene 2021" (ddd d, mmm yyyy): list headers and the status footer.
 QString dayTitle(const QDate& date);
@@ -14,4 +14,4 @@ QString dayAndMonth(const QDate& date);
 // "04/Ene/21" (dd/mmm/yy): the date of the day's sum row.
 QString shortDate(const QDate& date);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -7,7 +7,7 @@
 #include "service/RecordHelpers.h"
 #include "util/Formatting.h"
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 const QString& allBranches()
@@ -16,9 +16,9 @@ const QString& allBranches()
     return text;
 }
 
-StatRow sumRow(const QString& text, const QString& secondLine, qint64 cents)
+ListRow sumRow(const QString& text, const QString& secondLine, qint64 cents)
 {
-    StatRow row = itemRow(text, secondLine, centsText(cents), RowIcon::Sum);
+    ListRow row = itemRow(text, secondLine, centsText(cents), RowIcon::Sum);
     row.values[0] = row.values[1] = QStringLiteral("-1");
     return row;
 }
@@ -31,11 +31,11 @@ QString dayRowText(const TInfo1& r, const TListaDBS& branches)
     return (r.NuAlmacen != 0 && !r.Sucursal.isEmpty()) ? name + QLatin1Char('/') + r.Nombre : name;
 }
 
-StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const QDate& date,
+ListRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const QDate& date,
                        const ProductFilter& filter)
 {
     const int count = rowCount(day);
-    StatRows rows;
+    ListRows rows;
     rows.reserve(count + 3);
     rows.append(headerRow(QStringLiteral("SUCURSALES - ") + dayTitle(date)));
 
@@ -47,7 +47,7 @@ StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const 
         QString secondLine = QLatin1Char(' ') + moneyText(r.Credito) + QStringLiteral(" | ") + moneyText(r.Contado);
         if (!filter.isEmpty())
             secondLine += QStringLiteral(" | Cant: ") + quantityText(r.Cant) + QLatin1Char(' ') + filter.unit;
-        StatRow row = itemRow(text, secondLine, amountText(r.Total), RowIcon::Branch);
+        ListRow row = itemRow(text, secondLine, amountText(r.Total), RowIcon::Branch);
         row.button = QStringLiteral("Mas");
         row.values[0] = QString::number(r.DB);
         row.values[1] = QString::number(r.NuAlmacen);
@@ -59,7 +59,7 @@ StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const 
     if (count > 1) {
         const TInfo1& first = day.ArrayInfo1.front();
         const QDate firstDate = first.Fecha && first.Fecha->date.isValid() ? first.Fecha->date : date;
-        StatRow row = sumRow(QStringLiteral("SUMA GLOBAL ") + shortDate(firstDate),
+        ListRow row = sumRow(QStringLiteral("SUMA GLOBAL ") + shortDate(firstDate),
                              QStringLiteral("Suma Total de Sucursales"), sum);
         row.button = QStringLiteral("Mas");
         rows.append(row);
@@ -68,24 +68,24 @@ StatRows dayBranchRows(const TListaInfo1& day, const TListaDBS& branches, const 
     return rows;
 }
 
-QString dayRowName(const StatRow& dayRow)
+QString dayRowName(const ListRow& dayRow)
 {
-    return dayRow.isSum() ? allBranches() : dayRow.values[2];
+    return isSumRow(dayRow) ? allBranches() : dayRow.values[2];
 }
 
-StatRows dayCategoryRows(const TListaInfo2& categories, const StatRow& dayRow, const QDate& date,
+ListRows dayCategoryRows(const TListaInfo2& categories, const ListRow& dayRow, const QDate& date,
                          const ProductFilter& filter)
 {
     const QString name = dayRowName(dayRow);
     const int count = rowCount(categories);
-    StatRows rows;
+    ListRows rows;
     rows.reserve(count + 3);
     rows.append(headerRow(name + QStringLiteral(" > ") + dayTitle(date) + QStringLiteral(" > Categoría")));
 
     qint64 sum = 0;
     for (int i = 0; i < count; ++i) {
         const TInfo2& r = categories.ArrayInfo2[std::size_t(i)];
-        StatRow row = itemRow(!filter.isEmpty() ? filter.name : r.Categoria,
+        ListRow row = itemRow(!filter.isEmpty() ? filter.name : r.Categoria,
                               QStringLiteral(" Crédito: ") + amountText(r.Credito) + QStringLiteral(" y Contado ")
                                   + amountText(r.Contado),
                               amountText(r.Total), RowIcon::Category);
@@ -103,4 +103,4 @@ StatRows dayCategoryRows(const TListaInfo2& categories, const StatRow& dayRow, c
     return rows;
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -15,8 +15,6 @@
 
 namespace korvel {
 
-using namespace statistics;
-
 namespace {
 
 struct DayAnswer {
@@ -117,7 +115,7 @@ void DayViewController::CargarSucursales(bool refresh)
         loadPlan(QStringLiteral("Cargando sucursales"), QStringLiteral("Determinando ") + kind),
         [=](TaskContext& ctx) {
             DayAnswer answer;
-            connected(ctx, [&] {
+            statisticsCall(ctx, [&] {
                 if (needBranches)
                     answer.branches = fetchBranches(*service, q);
                 ctx.ui([&] { messages->UpdateEspera(QStringLiteral("Cargando ") + kind); });
@@ -140,10 +138,10 @@ void DayViewController::CargarSucursales(bool refresh)
 
 void DayViewController::ListaSucButtonClick(int row)
 {
-    const StatRow* picked = m_branchRows.rowAt(row);
+    const ListRow* picked = m_branchRows.rowAt(row);
     if (!picked || picked->kind != RowKind::Item)
         return;
-    const StatRow dayRow = *picked;
+    const ListRow dayRow = *picked;
     const StatQuery q = currentQuery(m_ctx, m_state);
     const QDate day = m_state.fecha.date();
     const ProductFilter filter = m_ctx.session.productFilter();
@@ -156,7 +154,7 @@ void DayViewController::ListaSucButtonClick(int row)
         loadPlan(QStringLiteral("Determinando ") + kind, QStringLiteral("Determinando ") + kind),
         [=](TaskContext& ctx) {
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("Cargando ") + kind); });
-            return connected(ctx, [&] { return fetchDayCategories(*service, q, day, db, almacen); });
+            return statisticsCall(ctx, [&] { return fetchDayCategories(*service, q, day, db, almacen); });
         },
         [this, dayRow, day, filter](TListaInfo2 categories) {
             m_categories = std::move(categories);
@@ -167,7 +165,7 @@ void DayViewController::ListaSucButtonClick(int row)
         });
 }
 
-void DayViewController::EstatusEmpresa(const StatRow& branchRow)
+void DayViewController::EstatusEmpresa(const ListRow& branchRow)
 {
     const StatQuery q = currentQuery(m_ctx, m_state);
     const QDate day = m_state.fecha.date();
@@ -178,7 +176,8 @@ void DayViewController::EstatusEmpresa(const StatRow& branchRow)
     m_ctx.tasks.run(
         plan,
         [=](TaskContext& ctx) {
-            TEstatusEmpresa status = connected(ctx, [&] { return fetchCompanyStatus(*service, q, day, position); });
+            TEstatusEmpresa status =
+                statisticsCall(ctx, [&] { return fetchCompanyStatus(*service, q, day, position); });
             ctx.ui([&] { messages->UpdateEspera(QStringLiteral("Cargando")); });
             return status;
         },

@@ -4,7 +4,7 @@
 // company status of one branch (`ListEst`), and the moves from day to day.
 // It keeps the day's answers for the charts and the back moves.
 
-#include "statistics/StatListModel.h"
+#include "shell/RowListModel.h"
 #include "statistics/StatisticsState.h"
 
 #include "IkorvelRecords.h"
@@ -33,7 +33,7 @@ public:
     enum DayList { NoList = 0, Sucursales = 1, Categorias = 2, Estatus = 3 };
     Q_ENUM(DayList)
 
-    DayViewController(const PageContext& context, statistics::StatisticsState& state, ChartController& chart,
+    DayViewController(const PageContext& context, StatisticsState& state, ChartController& chart,
                       QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabEstadistica}; }
@@ -45,9 +45,9 @@ public:
     QAbstractItemModel* sucursales() { return &m_branchRows; }
     QAbstractItemModel* categorias() { return &m_categoryRows; }
     QAbstractItemModel* estatus() { return &m_statusRows; }
-    const statistics::StatListModel& branchRows() const { return m_branchRows; }
-    const statistics::StatListModel& categoryRows() const { return m_categoryRows; }
-    const statistics::StatListModel& statusRows() const { return m_statusRows; }
+    const RowListModel& branchRows() const { return m_branchRows; }
+    const RowListModel& categoryRows() const { return m_categoryRows; }
+    const RowListModel& statusRows() const { return m_statusRows; }
     int shownList() const { return m_shown; }
     bool dayButtonsVisible() const { return m_shown == Sucursales || m_shown == Estatus; }
     // The date picker `CalFecha`: "dd/MM/yyyy".
@@ -59,7 +59,7 @@ public:
     // The "Mas" button of a row of `ListaSuc`: its categories.
     Q_INVOKABLE void ListaSucButtonClick(int row);
     // The status of the branch of a row of the company-status chooser.
-    void EstatusEmpresa(const statistics::StatRow& branchRow);
+    void EstatusEmpresa(const ListRow& branchRow);
     Q_INVOKABLE void PriorFechaBtnClick() { moveDay(-1); }
     Q_INVOKABLE void NextFechaBtnClick() { moveDay(1); }
     // The user entered the date picker: a date picked from now on reloads.
@@ -83,14 +83,14 @@ private:
     void reload();
 
     PageContext m_ctx;
-    statistics::StatisticsState& m_state;
+    StatisticsState& m_state;
     ChartController& m_chart;
-    statistics::StatListModel m_branchRows;
-    statistics::StatListModel m_categoryRows;
-    statistics::StatListModel m_statusRows;
-    TListaInfo1 m_day;            // the last answer of the day by branch
-    TListaInfo2 m_categories;     // the last answer of a row's categories
-    statistics::StatRow m_dayRow; // the row whose categories show
+    RowListModel m_branchRows;
+    RowListModel m_categoryRows;
+    RowListModel m_statusRows;
+    TListaInfo1 m_day;        // the last answer of the day by branch
+    TListaInfo2 m_categories; // the last answer of a row's categories
+    ListRow m_dayRow;         // the row whose categories show
     DayList m_shown = NoList;
     bool m_userInPicker = false;
 };

@@ -1,6 +1,6 @@
 #include "statistics/Palette.h"
 
-namespace korvel::statistics {
+namespace korvel {
 
 QColor seriesColor(int index)
 {
@@ -20,4 +20,4 @@ QColor seriesColor(int index)
     return QColor::fromRgba(0xFFFF0000);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

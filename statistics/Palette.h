@@ -3,10 +3,10 @@
 
 #include <QColor>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // SetColor: index 1..600 folds into 1..50 (51 takes the colour of 1), 0 has
 // its own colour, any other index is opaque red.
 QColor seriesColor(int index);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -2,7 +2,7 @@
 
 #include "service/Ikorvel.h"
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 bool sales(const StatQuery& q)
@@ -52,4 +52,4 @@ YearTable fetchYear(Ikorvel& service, const StatQuery& q, Span span, int year, i
                      year);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -16,7 +16,7 @@ namespace korvel {
 class Ikorvel;
 }
 
-namespace korvel::statistics {
+namespace korvel {
 
 // Read when a list is requested: who asks, sales or purchases, the filter
 // and the taxes switch.
@@ -37,4 +37,4 @@ TEstatusEmpresa fetchCompanyStatus(Ikorvel& service, const StatQuery& q, const Q
 // `db`: the branch position (-1 all).
 YearTable fetchYear(Ikorvel& service, const StatQuery& q, Span span, int year, int db);
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -8,8 +8,6 @@
 
 namespace korvel {
 
-using namespace statistics;
-
 StatisticsMenuController::StatisticsMenuController(const PageContext& context, StatisticsState& state,
                                                    DayViewController& day, YearViewController& year, QObject* parent)
     : PageController(parent), m_ctx(context), m_state(state), m_day(day), m_year(year)

@@ -25,7 +25,7 @@ class StatisticsMenuController : public PageController {
     Q_PROPERTY(QString filterText READ filterText NOTIFY filterChanged)
 
 public:
-    StatisticsMenuController(const PageContext& context, statistics::StatisticsState& state, DayViewController& day,
+    StatisticsMenuController(const PageContext& context, StatisticsState& state, DayViewController& day,
                              YearViewController& year, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabEstadisticaMenu}; }
@@ -35,7 +35,7 @@ public:
     void resume(Page page) override { prepare(page); }
 
     QString menuTitle() const { return m_title; }
-    int tipoIndex() const { return m_state.kind == statistics::StatisticsKind::Ventas ? 0 : 1; }
+    int tipoIndex() const { return m_state.kind == StatisticsKind::Ventas ? 0 : 1; }
     // `PanelFiltro` and `LabelFiltro`: key + " - " + name.
     bool filterVisible() const;
     QString filterText() const;
@@ -57,7 +57,7 @@ signals:
 
 private:
     PageContext m_ctx;
-    statistics::StatisticsState& m_state;
+    StatisticsState& m_state;
     DayViewController& m_day;
     YearViewController& m_year;
     QString m_title = QStringLiteral("ESTADISTICA");

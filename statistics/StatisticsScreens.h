@@ -26,12 +26,12 @@ public:
     DayViewController* day() { return &m_day; }
     YearViewController* year() { return &m_year; }
     ChartController* chart() { return &m_chart; }
-    const statistics::StatisticsState& state() const { return m_state; }
+    const StatisticsState& state() const { return m_state; }
 
     QList<PageController*> controllers() { return {&m_menu, &m_day, &m_year, &m_chart}; }
 
 private:
-    statistics::StatisticsState m_state;
+    StatisticsState m_state;
     ChartController m_chart;
     DayViewController m_day;
     YearViewController m_year;

@@ -9,7 +9,7 @@
 
 #include <QDateTime>
 
-namespace korvel::statistics {
+namespace korvel {
 
 struct StatisticsState {
     QDateTime fecha;                              // `Fecha`
@@ -31,4 +31,4 @@ struct StatisticsState {
     }
 };
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -10,7 +10,7 @@
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
 
-namespace korvel::statistics {
+namespace korvel {
 
 // Who asks, sales or purchases, the product filter and the taxes switch, as
 // they stand now.
@@ -23,7 +23,7 @@ inline StatQuery currentQuery(const PageContext& ctx, const StatisticsState& sta
 // Runs a call on the worker; its failure shows "No se pudo conectar " + the
 // error text.
 template <class Call>
-auto connected(TaskContext& ctx, Call call) -> decltype(call())
+auto statisticsCall(TaskContext& ctx, Call call) -> decltype(call())
 {
     try {
         return call();
@@ -44,4 +44,4 @@ inline TaskPlan loadPlan(const QString& wait, const QString& progress = {})
     return plan;
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

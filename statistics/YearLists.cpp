@@ -7,35 +7,35 @@
 
 #include <QDate>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
-StatRow sumRow(const QString& secondLine, qint64 cents)
+ListRow sumRow(const QString& secondLine, qint64 cents)
 {
-    StatRow row = itemRow(QStringLiteral("SUMA GLOBAL"), secondLine, centsText(cents), RowIcon::Sum);
+    ListRow row = itemRow(QStringLiteral("SUMA GLOBAL"), secondLine, centsText(cents), RowIcon::Sum);
     row.values[0] = row.values[1] = QStringLiteral("-1");
     return row;
 }
 
-StatRow periodRow(int period, const QString& text, const QString& secondLine, qint64 cents)
+ListRow periodRow(int period, const QString& text, const QString& secondLine, qint64 cents)
 {
-    StatRow row = itemRow(text, secondLine, centsText(cents), RowIcon::Period);
+    ListRow row = itemRow(text, secondLine, centsText(cents), RowIcon::Period);
     row.values[0] = row.button = QString::number(period);
     return row;
 }
 
 } // namespace
 
-QString chooserBranchName(const StatRow& branchRow)
+QString chooserBranchName(const ListRow& branchRow)
 {
-    return branchRow.isSum() ? QStringLiteral("Todas las Sucursales") : branchRow.values[1];
+    return isSumRow(branchRow) ? QStringLiteral("Todas las Sucursales") : branchRow.values[1];
 }
 
-StatRows periodRows(const YearTable& table, int branchCount, const ProductFilter& filter)
+ListRows periodRows(const YearTable& table, int branchCount, const ProductFilter& filter)
 {
     const bool weekly = table.span == Span::Weekly;
     const int periods = table.periodCount();
-    StatRows rows;
+    ListRows rows;
     rows.reserve(periods + 3);
     rows.append(
         headerRow((weekly ? QStringLiteral("SEMANAS ") : QStringLiteral("MESES ")) + QString::number(table.year)));
@@ -60,7 +60,7 @@ StatRows periodRows(const YearTable& table, int branchCount, const ProductFilter
     }
 
     if (branchCount > 1) {
-        StatRow row =
+        ListRow row =
             sumRow(weekly ? QStringLiteral("Suma Total de Semanas") : QStringLiteral("Suma Total de Meses"), sum);
         row.button = QStringLiteral("Mas");
         rows.append(row);
@@ -74,11 +74,11 @@ QString periodListLabel(int year)
     return QStringLiteral("Año de Consulta: ") + QString::number(year);
 }
 
-StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& periodRow, const QString& branchName,
+ListRows periodCategoryRows(const YearTable& table, int period, const ListRow& periodRow, const QString& branchName,
                             StatisticsKind kind, const ProductFilter& filter)
 {
     const bool weekly = table.span == Span::Weekly;
-    StatRows rows;
+    ListRows rows;
     rows.reserve(int(table.categories.size()) + 3);
     const QString prefix = branchName + QStringLiteral(" > ") + QString::number(table.year) + QStringLiteral(" > ");
     if (period == -1)
@@ -92,7 +92,7 @@ StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& p
     for (const YearCategory& c : table.categories) {
         const qint64 cents = table.amount(c, period);
         sum += cents;
-        StatRow row =
+        ListRow row =
             itemRow(!filter.isEmpty() ? filter.name : c.categoria, secondLine, centsText(cents), RowIcon::Category);
         row.values[0] = QString::number(c.db);
         row.values[1] = QString::number(c.almacen);
@@ -124,4 +124,4 @@ std::optional<int> steppedPeriod(const YearTable& table, int period, int step)
     return next;
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

@@ -7,22 +7,22 @@
 
 #include <optional>
 
-namespace korvel::statistics {
+namespace korvel {
 
 // The branch a row of the weekly or monthly branch chooser stands for: its
 // value "2", or "Todas las Sucursales" for the sum row.
-QString chooserBranchName(const StatRow& branchRow);
+QString chooserBranchName(const ListRow& branchRow);
 
 // Header "SEMANAS 2021" or "MESES 2021", one row per week of the year or per
 // month (value "1" and button caption: the period number) and, when the
 // branch list has more than one branch, the sum row and the filter footer.
-StatRows periodRows(const YearTable& table, int branchCount, const ProductFilter& filter);
+ListRows periodRows(const YearTable& table, int branchCount, const ProductFilter& filter);
 // "Año de Consulta: 2021".
 QString periodListLabel(int year);
 
 // The categories of period `period` (-1: the whole year), whose row of the
 // period list is `periodRow`.
-StatRows periodCategoryRows(const YearTable& table, int period, const StatRow& periodRow, const QString& branchName,
+ListRows periodCategoryRows(const YearTable& table, int period, const ListRow& periodRow, const QString& branchName,
                             StatisticsKind kind, const ProductFilter& filter);
 // "Semana: 3", "Mes: 3", or "Todo" for the whole year.
 QString categoryListLabel(Span span, int period);
@@ -31,4 +31,4 @@ QString categoryListLabel(Span span, int period);
 // within the periods of the year; nothing at either end or for the whole year.
 std::optional<int> steppedPeriod(const YearTable& table, int period, int step);
 
-} // namespace korvel::statistics
+} // namespace korvel

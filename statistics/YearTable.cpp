@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-namespace korvel::statistics {
+namespace korvel {
 namespace {
 
 template <class T>
@@ -108,4 +108,4 @@ YearTable yearTable(const TListaInfo4& answer, int year)
     return tableOf(answer, answer.ArrayInfo4, Span::Monthly, year);
 }
 
-} // namespace korvel::statistics
+} // namespace korvel

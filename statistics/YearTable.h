@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace korvel::statistics {
+namespace korvel {
 
 enum class Span : quint8 { Weekly, Monthly };
 
@@ -43,4 +43,4 @@ struct YearTable {
 YearTable yearTable(const TListaInfo3& answer, int year);
 YearTable yearTable(const TListaInfo4& answer, int year);
 
-} // namespace korvel::statistics
+} // namespace korvel

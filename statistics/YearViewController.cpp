@@ -14,8 +14,6 @@
 
 namespace korvel {
 
-using namespace statistics;
-
 namespace {
 
 constexpr int kMaxErrorLines = 5;
@@ -113,7 +111,7 @@ void YearViewController::withBranches(std::function<void()> then)
     Ikorvel* service = &m_ctx.service;
     m_ctx.tasks.run(
         loadPlan(QStringLiteral("Cargando sucursales"), QStringLiteral("Preparando listado")),
-        [=](TaskContext& ctx) { return connected(ctx, [&] { return fetchBranches(*service, q); }); },
+        [=](TaskContext& ctx) { return statisticsCall(ctx, [&] { return fetchBranches(*service, q); }); },
         [this, then = std::move(then)](TListaDBS branches) {
             m_state.branches = std::move(branches);
             m_state.branchesLoaded = true;
@@ -144,7 +142,7 @@ void YearViewController::loadChooser(int tag)
 
 void YearViewController::ListaSucEButtonClick(int row)
 {
-    const StatRow* branch = m_chooserRows.rowAt(row);
+    const ListRow* branch = m_chooserRows.rowAt(row);
     if (!branch || branch->kind != RowKind::Item)
         return;
     m_branchRow = row;
@@ -156,7 +154,7 @@ void YearViewController::ListaSucEButtonClick(int row)
 
 void YearViewController::loadPeriods()
 {
-    const StatRow* branch = chosenBranch();
+    const ListRow* branch = chosenBranch();
     if (!branch || m_tag == kStatus)
         return;
     hidePeriodBar();
@@ -169,12 +167,12 @@ void YearViewController::loadPeriods()
     const QString kind = kindName(q.kind);
     m_ctx.tasks.run(
         loadPlan(QStringLiteral("Determinando ") + kind, QStringLiteral("Cargando ") + kind),
-        [=](TaskContext& ctx) { return connected(ctx, [&] { return fetchYear(*service, q, s, year, db); }); },
+        [=](TaskContext& ctx) { return statisticsCall(ctx, [&] { return fetchYear(*service, q, s, year, db); }); },
         [this, q, filter](YearTable table) {
             m_table = std::move(table);
             m_tableKind = q.kind;
             m_tableFilter = filter;
-            m_periodRows.setRows(statistics::periodRows(m_table, branchCount(m_state.branches), filter));
+            m_periodRows.setRows(korvel::periodRows(m_table, branchCount(m_state.branches), filter));
             showPeriods();
         },
         // The period list keeps what it showed, and shows.
@@ -195,10 +193,10 @@ int& YearViewController::storedPeriod()
 
 void YearViewController::ListaPerButtonClick(int row)
 {
-    const StatRow* periodRow = m_periodRows.rowAt(row);
+    const ListRow* periodRow = m_periodRows.rowAt(row);
     if (!periodRow || periodRow->kind != RowKind::Item || !chosenBranch())
         return;
-    const int period = periodRow->isSum() ? -1 : periodRow->intValue(1);
+    const int period = isSumRow(*periodRow) ? -1 : periodRow->intValue(1);
     if (period == 0)
         return;
     storedPeriod() = period;
@@ -207,13 +205,13 @@ void YearViewController::ListaPerButtonClick(int row)
 
 void YearViewController::showCategories(int period)
 {
-    const StatRow* branch = chosenBranch();
+    const ListRow* branch = chosenBranch();
     if (!branch)
         return;
     // Header at 0, so period n is row n; the whole year is the sum row.
-    StatRow periodRow;
-    for (const StatRow& r : m_periodRows.rows())
-        if (r.kind == RowKind::Item && (period == -1 ? r.isSum() : !r.isSum() && r.intValue(1) == period))
+    ListRow periodRow;
+    for (const ListRow& r : m_periodRows.rows())
+        if (r.kind == RowKind::Item && (period == -1 ? isSumRow(r) : !isSumRow(r) && r.intValue(1) == period))
             periodRow = r;
     m_period = period;
     m_categoryRows.setRows(
@@ -256,7 +254,7 @@ bool YearViewController::chart(Page)
 {
     if (m_tag == kStatus)
         return true;
-    const StatRow* branch = chosenBranch();
+    const ListRow* branch = chosenBranch();
     switch (m_shown) {
     case Sucursales: {
         const PeriodPicker picker = periodPicker(span());

@@ -5,7 +5,7 @@
 // whole year (`ListaEje`), the year and period buttons, and the period bar
 // of the all-branches charts (`SelMes`).
 
-#include "statistics/StatListModel.h"
+#include "shell/RowListModel.h"
 #include "statistics/StatisticsState.h"
 #include "statistics/YearTable.h"
 
@@ -46,7 +46,7 @@ public:
     static constexpr int kMonthly = 2;
     static constexpr int kStatus = 80;
 
-    YearViewController(const PageContext& context, statistics::StatisticsState& state, DayViewController& day,
+    YearViewController(const PageContext& context, StatisticsState& state, DayViewController& day,
                        ChartController& chart, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabEjer}; }
@@ -58,10 +58,10 @@ public:
     QAbstractItemModel* sucursales() { return &m_chooserRows; }
     QAbstractItemModel* periodos() { return &m_periodRows; }
     QAbstractItemModel* categorias() { return &m_categoryRows; }
-    const statistics::StatListModel& chooserRows() const { return m_chooserRows; }
-    const statistics::StatListModel& periodRows() const { return m_periodRows; }
-    const statistics::StatListModel& categoryRows() const { return m_categoryRows; }
-    const statistics::YearTable& table() const { return m_table; }
+    const RowListModel& chooserRows() const { return m_chooserRows; }
+    const RowListModel& periodRows() const { return m_periodRows; }
+    const RowListModel& categoryRows() const { return m_categoryRows; }
+    const YearTable& table() const { return m_table; }
     int shownList() const { return m_shown; }
     int tag() const { return m_tag; }
     QString labelEjer() const { return m_label; }
@@ -99,7 +99,7 @@ private:
     void clear();
     void setShown(YearList list);
     void showPage();
-    statistics::Span span() const;
+    Span span() const;
     QString viewTitle() const;
     // Runs `then` once the branch list is there, downloading it first when needed.
     void withBranches(std::function<void()> then);
@@ -109,19 +109,19 @@ private:
     void showCategories(int period);
     void step(int direction);
     int& storedPeriod();
-    const statistics::StatRow* chosenBranch() const { return m_chooserRows.rowAt(m_branchRow); }
+    const ListRow* chosenBranch() const { return m_chooserRows.rowAt(m_branchRow); }
     void allBranches(bool byCategory);
 
     PageContext m_ctx;
-    statistics::StatisticsState& m_state;
+    StatisticsState& m_state;
     DayViewController& m_day;
     ChartController& m_chart;
-    statistics::StatListModel m_chooserRows;
-    statistics::StatListModel m_periodRows;
-    statistics::StatListModel m_categoryRows;
+    RowListModel m_chooserRows;
+    RowListModel m_periodRows;
+    RowListModel m_categoryRows;
     // The year answer of the chosen branch, with what was read when it was asked.
-    statistics::YearTable m_table;
-    statistics::StatisticsKind m_tableKind = statistics::StatisticsKind::Ventas;
+    YearTable m_table;
+    StatisticsKind m_tableKind = StatisticsKind::Ventas;
     ProductFilter m_tableFilter;
     YearList m_shown = NoList;
     int m_tag = 0;

@@ -14,7 +14,6 @@ import Korvel.Statistics
 import Korvel.History
 import Korvel.Printing
 import Korvel.Scanning
-import Korvel.App
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -60,6 +59,22 @@ ApplicationWindow {
 
     header: HeaderToolBar {}
 
+    // A page is created the first time it shows, and kept from then on. It
+    // is named by its file, not its type, so that neither a page nor what it
+    // imports (charts, camera, position) is loaded before it is needed.
+    component PageSlot: Loader {
+        required property int page
+        required property string file // under qrc:/Korvel/
+        property QtObject controller: null
+        readonly property bool current: Shell.navigator.page === page
+        function create() {
+            if (!item)
+                setSource("qrc:/Korvel/" + file, controller ? { "controller": controller } : {})
+        }
+        onCurrentChanged: if (current) create()
+        Component.onCompleted: if (current) create()
+    }
+
     // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
@@ -68,28 +83,28 @@ ApplicationWindow {
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
-        TabItem1 {}
-        TabEmpresa {}
-        TabCobranza { controller: Features.collection }
-        TabListaPedido { controller: Features.orderList }
-        TabPedido { controller: Features.orderEditor }
-        TabListaPro { controller: Features.productSearch }
-        TabURL {}
-        TabPro { controller: Features.productFile }
-        TabListaCte { controller: Features.clientSearch }
-        TabCte { controller: Features.clientFile }
-        TabTI { controller: Features.inventoryCount }
-        TabEstadistica { controller: Features.dayView }
-        TabEstadisticaMenu { controller: Features.statisticsMenu }
-        TabEjer { controller: Features.yearView }
-        TabCompra { controller: Features.purchaseHistory }
-        TabGrafica { controller: Features.chart }
-        TabAuth { controller: Features.priceAuthorization }
-        TabEntrega { controller: Features.delivery }
-        TabPrinter { controller: Features.printer }
-        TabFacturas { controller: Features.invoiceHistory }
-        TabRevisa { controller: Features.saleReview }
-        TabPDF {}
+        PageSlot { page: 0; file: "Shell/qml/TabItem1.qml" }
+        PageSlot { page: 1; file: "Shell/qml/TabEmpresa.qml" }
+        PageSlot { page: 2; file: "Collections/qml/TabCobranza.qml"; controller: Features.collection }
+        PageSlot { page: 3; file: "Orders/qml/TabListaPedido.qml"; controller: Features.orderList }
+        PageSlot { page: 4; file: "Orders/qml/TabPedido.qml"; controller: Features.orderEditor }
+        PageSlot { page: 5; file: "Products/qml/TabListaPro.qml"; controller: Features.productSearch }
+        PageSlot { page: 6; file: "Shell/qml/TabURL.qml" }
+        PageSlot { page: 7; file: "Products/qml/TabPro.qml"; controller: Features.productFile }
+        PageSlot { page: 8; file: "Products/qml/TabListaCte.qml"; controller: Features.clientSearch }
+        PageSlot { page: 9; file: "Products/qml/TabCte.qml"; controller: Features.clientFile }
+        PageSlot { page: 10; file: "Inventory/qml/TabTI.qml"; controller: Features.inventoryCount }
+        PageSlot { page: 11; file: "Statistics/qml/TabEstadistica.qml"; controller: Features.dayView }
+        PageSlot { page: 12; file: "Statistics/qml/TabEstadisticaMenu.qml"; controller: Features.statisticsMenu }
+        PageSlot { page: 13; file: "Statistics/qml/TabEjer.qml"; controller: Features.yearView }
+        PageSlot { page: 14; file: "History/qml/TabCompra.qml"; controller: Features.purchaseHistory }
+        PageSlot { page: 15; file: "Statistics/qml/TabGrafica.qml"; controller: Features.chart }
+        PageSlot { page: 16; file: "Authorization/qml/TabAuth.qml"; controller: Features.priceAuthorization }
+        PageSlot { page: 17; file: "Deliveries/qml/TabEntrega.qml"; controller: Features.delivery }
+        PageSlot { page: 18; file: "Printing/qml/TabPrinter.qml"; controller: Features.printer }
+        PageSlot { page: 19; file: "Collections/qml/TabFacturas.qml"; controller: Features.invoiceHistory }
+        PageSlot { page: 20; file: "Deliveries/qml/TabRevisa.qml"; controller: Features.saleReview }
+        PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
     }
 
     ProductHistoryPanel { controller: Features.productHistory }

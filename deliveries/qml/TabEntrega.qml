@@ -32,6 +32,7 @@ Item {
             folioOpera.forceActiveFocus()
     }
     onCurrentChanged: if (current) Qt.callLater(focusFolio)
+    Component.onCompleted: if (current) Qt.callLater(focusFolio) // created as it is first shown
     Connections {
         target: Shell.messages
         function onMessageDismissed() { if (page.current) page.focusFolio() }

@@ -32,6 +32,7 @@ Item {
             folioRev.forceActiveFocus()
     }
     onCurrentChanged: if (current) Qt.callLater(focusScanField)
+    Component.onCompleted: if (current) Qt.callLater(focusScanField) // created as it is first shown
     Connections {
         target: Shell.messages
         function onMessageDismissed() { page.focusScanField() }

@@ -49,10 +49,11 @@ Item {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 34
             radius: 17
-            color: row.icon === 6 ? "#00A884" : Theme.accent
+            // RowIcon: 6 pesos, 7 dollars.
+            color: row.icon === 7 ? "#00A884" : Theme.accent
             Label {
                 anchors.centerIn: parent
-                text: row.icon === 6 ? "US" : "$"
+                text: row.icon === 7 ? "US" : "$"
                 color: "white"
                 font.bold: true
             }

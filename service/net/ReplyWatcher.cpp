@@ -1,6 +1,7 @@
 #include "service/net/ReplyWatcher.h"
 
 #include "service/TransportErrors.h"
+#include "util/Version.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -78,7 +79,7 @@ ReplyWatcher::ReplyWatcher(QNetworkAccessManager& manager, std::shared_ptr<Pendi
     const HttpRequest& r = m_call->request();
     QNetworkRequest request(r.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("KorvelMovil/2.0.192"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("KorvelMovil/") + appVersion().toLatin1());
     // Qt's own guard refuses answers by compression ratio, which a repetitive
     // XML list can exceed; the size limit below applies to the decompressed
     // bytes instead, whatever the ratio.

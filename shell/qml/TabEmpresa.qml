@@ -25,6 +25,7 @@ Item {
             first.forceActiveFocus()
     }
     onVisibleChanged: if (visible) Qt.callLater(focusFirstTile)
+    Component.onCompleted: if (visible) Qt.callLater(focusFirstTile) // created as it is first shown
     Connections {
         target: page.menu
         function onChanged() { Qt.callLater(page.focusFirstTile) }

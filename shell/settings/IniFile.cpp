@@ -34,24 +34,24 @@ IniFile::IniFile(QString path, const QLocale& locale) : m_path(std::move(path)),
 
 std::optional<QString> IniFile::readValue(const QString& section, const QString& key) const
 {
-    if (!ini::isValidSectionName(section) || !ini::isValidKeyName(key))
+    if (!isValidIniSectionName(section) || !isValidIniKeyName(key))
         return std::nullopt;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray data = file.readAll();
     file.close();
-    const ini::KeyLocation loc = ini::locate(data, section, key);
+    const IniKeyLocation loc = locateIniKey(data, section, key);
     if (!loc.keyFound)
         return std::nullopt;
-    return ini::decodeValue(data.constData() + loc.valueBegin, data.constData() + loc.valueEnd);
+    return decodeIniValue(data.constData() + loc.valueBegin, data.constData() + loc.valueEnd);
 }
 
 void IniFile::writeValue(const QString& section, const QString& key, const QString& value)
 {
-    if (!ini::isValidSectionName(section))
+    if (!isValidIniSectionName(section))
         throw IniError(failure(m_path, QStringLiteral("invalid section name \"%1\"").arg(section)));
-    if (!ini::isValidKeyName(key))
+    if (!isValidIniKeyName(key))
         throw IniError(failure(m_path, QStringLiteral("invalid key name \"%1\"").arg(key)));
 
     const QMutexLocker lock(&writeMutex());
@@ -67,8 +67,8 @@ void IniFile::writeValue(const QString& section, const QString& key, const QStri
         in.close();
     }
 
-    const ini::KeyLocation loc = ini::locate(data, section, key);
-    const QByteArray encoded = ini::encodeValue(value);
+    const IniKeyLocation loc = locateIniKey(data, section, key);
+    const QByteArray encoded = encodeIniValue(value);
     QByteArray out;
     if (loc.keyFound) {
         // Keep the key as it is spelled in the file and the line's own break.
@@ -77,7 +77,7 @@ void IniFile::writeValue(const QString& section, const QString& key, const QStri
         out.append(encoded);
         out.append(data.constData() + loc.valueEnd, data.size() - loc.valueEnd);
     } else {
-        const QByteArray br = ini::lineBreakOf(data);
+        const QByteArray br = iniLineBreakOf(data);
         QByteArray line = key.toUtf8() + '=' + encoded + br;
         if (loc.sectionFound) {
             if (loc.insertNeedsBreak)

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace korvel::ini {
+namespace korvel {
 
 namespace {
 
@@ -151,9 +151,9 @@ bool hasSurroundingQuotes(QStringView text)
 
 } // namespace
 
-KeyLocation locate(const QByteArray& data, const QString& section, const QString& key)
+IniKeyLocation locateIniKey(const QByteArray& data, const QString& section, const QString& key)
 {
-    KeyLocation loc;
+    IniKeyLocation loc;
     const Name sectionName(section);
     const Name keyName(key);
     const char* const base = data.constData();
@@ -218,7 +218,7 @@ KeyLocation locate(const QByteArray& data, const QString& section, const QString
     return loc;
 }
 
-std::optional<QString> decodeValue(const char* begin, const char* end)
+std::optional<QString> decodeIniValue(const char* begin, const char* end)
 {
     trim(begin, end);
     bool ascii = true;
@@ -249,7 +249,7 @@ std::optional<QString> decodeValue(const char* begin, const char* end)
     return view.toString();
 }
 
-QByteArray encodeValue(const QString& value)
+QByteArray encodeIniValue(const QString& value)
 {
     QString text = (hasControl(value) || startsWithMarker(value)) ? percentEncode(value) : value;
     if (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()) || hasSurroundingQuotes(text)))
@@ -257,7 +257,7 @@ QByteArray encodeValue(const QString& value)
     return text.toUtf8();
 }
 
-bool isValidSectionName(const QString& name)
+bool isValidIniSectionName(const QString& name)
 {
     if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()))
         return false;
@@ -268,7 +268,7 @@ bool isValidSectionName(const QString& name)
     return true;
 }
 
-bool isValidKeyName(const QString& name)
+bool isValidIniKeyName(const QString& name)
 {
     if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()))
         return false;
@@ -282,7 +282,7 @@ bool isValidKeyName(const QString& name)
     return true;
 }
 
-QByteArray lineBreakOf(const QByteArray& data)
+QByteArray iniLineBreakOf(const QByteArray& data)
 {
     const qsizetype nl = data.indexOf('\n');
     if (nl > 0 && data.at(nl - 1) == '\r')
@@ -292,4 +292,4 @@ QByteArray lineBreakOf(const QByteArray& data)
     return QByteArrayLiteral("\r\n");
 }
 
-} // namespace korvel::ini
+} // namespace korvel

@@ -7,10 +7,10 @@
 
 #include <optional>
 
-namespace korvel::ini {
+namespace korvel {
 
 // Where a key of a section sits in the bytes of a file.
-struct KeyLocation {
+struct IniKeyLocation {
     // A header of the section exists (the first one is the one new keys go to).
     bool sectionFound = false;
     // Offset just after the last entry line (header, key or unknown line; not
@@ -24,20 +24,20 @@ struct KeyLocation {
     qsizetype valueEnd = -1;   // end of the line, before its "\r\n" or "\n"
 };
 
-KeyLocation locate(const QByteArray& data, const QString& section, const QString& key);
+IniKeyLocation locateIniKey(const QByteArray& data, const QString& section, const QString& key);
 
 // The value held by the raw bytes after "=", or nothing when they cannot be
 // read (control characters such as NUL, invalid UTF-8).
-std::optional<QString> decodeValue(const char* begin, const char* end);
+std::optional<QString> decodeIniValue(const char* begin, const char* end);
 
-// The bytes to write after "=" so that decodeValue gives the value back and a
+// The bytes to write after "=" so that decodeIniValue gives the value back and a
 // classic reader (which trims blanks and one pair of quotes) sees the same text.
-QByteArray encodeValue(const QString& value);
+QByteArray encodeIniValue(const QString& value);
 
-bool isValidSectionName(const QString& name);
-bool isValidKeyName(const QString& name);
+bool isValidIniSectionName(const QString& name);
+bool isValidIniKeyName(const QString& name);
 
 // The line break the file already uses; "\r\n" for a file that has none yet.
-QByteArray lineBreakOf(const QByteArray& data);
+QByteArray iniLineBreakOf(const QByteArray& data);
 
-} // namespace korvel::ini
+} // namespace korvel

@@ -2,6 +2,8 @@
 // screen, the close rules, the main-menu grid, the remembered login and the
 // screenshot command line.
 
+#include "WindowTools.h"
+
 #include "app/Application.h"
 
 #include <QFile>
@@ -177,6 +179,63 @@ private slots:
         QVERIFY(!shown(item(w, "ProductosLayout")));
     }
 
+    void pagesAreCreatedWhenFirstShown()
+    {
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("ZFKorvel.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[AppMovil]\r\nWSDL=http://127.0.0.1:1/WSKorvel.dll/wsdl/Ikorvel\r\n");
+        }
+        LaunchOptions o;
+        o.documents = dir.path();
+        Application app(o);
+        QVERIFY(app.start());
+        QQuickWindow* w = app.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Navigator& nav = *app.shell().navigator();
+        QCOMPARE(nav.page(), TabItem1);
+        QVERIFY(shown(item(w, "TabItem1")));
+        // The feature pages cost the first frame nothing.
+        for (const char* page : {"TabEmpresa", "TabCobranza", "TabPedido", "TabListaPro", "TabGrafica", "TabPrinter"})
+            QVERIFY2(!item(w, page), page);
+
+        // Each page shows the moment it is the navigator's page, alone.
+        QQuickItem* tabs = item(w, "TabControl1");
+        QVERIFY(tabs);
+        for (int p = 0; p < PageCount; ++p) {
+            const QString name = pageObjectName(Page(p));
+            nav.showPage(Page(p));
+            QQuickItem* page = item(w, name.toLatin1().constData());
+            QVERIFY2(shown(page), qPrintable(name));
+            int visible = 0;
+            for (QQuickItem* slot : tabs->childItems())
+                visible += slot->isVisible() ? 1 : 0;
+            QCOMPARE(visible, 1);
+        }
+        // A page once created is kept with its state.
+        QQuickItem* collections = item(w, "TabCobranza");
+        nav.showPage(TabEmpresa);
+        nav.showPage(TabCobranza);
+        QCOMPARE(item(w, "TabCobranza"), collections);
+    }
+
+    // A page created as it first shows still takes the focus a hardware
+    // scanner types into.
+    void firstShownPagesTakeTheScannerFocus()
+    {
+        testing::TestWindow t;
+        QVERIFY(t.started);
+        t.logIn();
+        t.nav().EntregaPedido();
+        QCOMPARE(t.nav().pageName(), QStringLiteral("TabEntrega"));
+        QTRY_VERIFY(t.item("FolioOpera") && t.item("FolioOpera")->hasActiveFocus());
+        t.nav().EmpresaBtnClick();
+        t.nav().RevisaCuenta();
+        QCOMPARE(t.nav().pageName(), QStringLiteral("TabRevisa"));
+        QTRY_VERIFY(t.item("FolioCta") && t.item("FolioCta")->hasActiveFocus());
+    }
+
     void listRowsFollowTheListFont()
     {
         QTemporaryDir dir;
@@ -224,6 +283,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("first-run") << QStringList{} << "TabURL" << 0;
         QTest::newRow("named-page") << QStringList{"--page", "TabEmpresa"} << "TabEmpresa" << 0;
+        QTest::newRow("feature-page") << QStringList{"--page", "TabListaPro"} << "TabListaPro" << 0;
         QTest::newRow("unknown-page") << QStringList{"--page", "TabNada"} << "" << 2;
     }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-using namespace korvel::history;
+using namespace korvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {

@@ -12,7 +12,6 @@
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::history;
 using namespace korvel::testing;
 using namespace korvel::Pages;
 
@@ -37,15 +36,15 @@ private slots:
         QVERIFY(c.branchListVisible());
         QVERIFY(!c.panelVisible());
         QVERIFY(!c.branchBandVisible());
-        const HistoryListModel& branches = c.branchRows();
-        QCOMPARE(branches.rowAt(0)->title, QStringLiteral("Sucursales"));
+        const RowListModel& branches = c.branchRows();
+        QCOMPARE(branches.rowAt(0)->text, QStringLiteral("Sucursales"));
         QVERIFY(branches.count() >= 3);
         QCOMPARE(branches.rowAt(1)->button, QStringLiteral("Historial"));
 
         c.ListaSucCButtonClick(1);
         QVERIFY(c.panelVisible());
         QVERIFY(c.branchBandVisible());
-        QCOMPARE(c.histCompSuc(), branches.rowAt(1)->title);
+        QCOMPARE(c.histCompSuc(), branches.rowAt(1)->text);
         QCOMPARE(c.labelProC(), QStringLiteral("Seleccione un Producto a consultar"));
 
         // No product yet: nothing is asked.
@@ -63,14 +62,14 @@ private slots:
         QVERIFY(a.settle());
         QCOMPARE(a.message(), QString());
         QVERIFY(c.resultsVisible());
-        const HistoryListModel& results = c.results();
+        const RowListModel& results = c.results();
         QCOMPARE(results.count(), 3 + 4); // header, product, 3 records, footer, summary
         QCOMPARE(results.rowAt(0)->kind, RowKind::Header);
-        QCOMPARE(results.rowAt(0)->title, c.histCompSuc());
-        QCOMPARE(results.rowAt(1)->title, QStringLiteral("PRODUCTO COMPRADO"));
+        QCOMPARE(results.rowAt(0)->text, c.histCompSuc());
+        QCOMPARE(results.rowAt(1)->text, QStringLiteral("PRODUCTO COMPRADO"));
         QCOMPARE(results.rowAt(1)->detail, m_bought);
-        QCOMPARE(results.rowAt(5)->title, QStringLiteral("Resumen de Costos"));
-        QVERIFY(results.rowAt(6)->title.startsWith(QStringLiteral("Minimo [")));
+        QCOMPARE(results.rowAt(5)->text, QStringLiteral("Resumen de Costos"));
+        QVERIFY(results.rowAt(6)->text.startsWith(QStringLiteral("Minimo [")));
 
         // Another branch: its block goes below the first.
         a.nav.BackBtnClick();
@@ -80,8 +79,8 @@ private slots:
         c.HistorialCompraBtnClick();
         QVERIFY(a.settle());
         QVERIFY(results.count() > 7);
-        QCOMPARE(results.rowAt(0)->title, branches.rowAt(1)->title);
-        QCOMPARE(results.rowAt(7)->title, branches.rowAt(2)->title);
+        QCOMPARE(results.rowAt(0)->text, branches.rowAt(1)->text);
+        QCOMPARE(results.rowAt(7)->text, branches.rowAt(2)->text);
 
         c.LimpiarHistBtnClick();
         QCOMPARE(results.count(), 0);
@@ -157,8 +156,8 @@ private slots:
         QCOMPARE(c.historyCaption(), QStringLiteral("Compras de \"FERRETERIA LA UNICA\""));
         QVERIFY(c.history().count() > 0);
         QVERIFY(c.history().count() <= ProductHistoryController::kClientHistoryRecords);
-        const HistoryRow& first = *c.history().rowAt(0);
-        QVERIFY(first.title.endsWith(QStringLiteral(" - MXN")) || first.title.endsWith(QStringLiteral(" - USD")));
+        const ListRow& first = *c.history().rowAt(0);
+        QVERIFY(first.text.endsWith(QStringLiteral(" - MXN")) || first.text.endsWith(QStringLiteral(" - USD")));
         QVERIFY(first.detail.contains(QLatin1Char('\n')));
 
         // The panels belong to the product file.

@@ -2,15 +2,14 @@
 // cost summary, blocks stacked in the model and cleared; the client's
 // history in the product file.
 
-#include "history/HistoryListModel.h"
 #include "history/PurchaseHistory.h"
+#include "shell/RowListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::history;
 
 namespace {
 
@@ -45,13 +44,13 @@ TListaCompras list(const QList<Purchase>& purchases)
     return l;
 }
 
-QStringList dump(const HistoryRows& rows)
+QStringList dump(const ListRows& rows)
 {
     QStringList out;
-    for (const HistoryRow& r : rows)
+    for (const ListRow& r : rows)
         out << QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(QStringLiteral("HIF").at(int(r.kind)))
-                   .arg(r.title, r.detail, r.button)
+                   .arg(r.text, r.detail, r.button)
                    .arg(int(r.icon));
     return out;
 }
@@ -101,20 +100,20 @@ void TestPurchaseHistory::costSummary()
 {
     QFETCH(QList<Purchase>, purchases);
     QFETCH(QString, summary);
-    const HistoryRows rows = purchaseBlock(list(purchases), QStringLiteral("BAJÍO"), kProduct);
+    const ListRows rows = purchaseBlock(list(purchases), QStringLiteral("BAJÍO"), kProduct);
     QCOMPARE(rows.size(), purchases.size() + 4);
-    QCOMPARE(rows.last().title, summary);
+    QCOMPARE(rows.last().text, summary);
 }
 
 void TestPurchaseHistory::block()
 {
-    const HistoryRows rows = purchaseBlock(list({{2, 10, 17.5}, {1, 150, 1}}), QStringLiteral("BAJÍO"), kProduct);
+    const ListRows rows = purchaseBlock(list({{2, 10, 17.5}, {1, 150, 1}}), QStringLiteral("BAJÍO"), kProduct);
     QCOMPARE(dump(rows),
              (QStringList{
                  "H|BAJÍO|||0",
                  "I|LLAVE AJUSTABLE|TRU-100||0",
-                 "I|Truper\n04/Ene/2021 - FP-0 - USD|12.00\n10.00 X PZA||6", // the row keeps the dollar cost
-                 "I|Truper\n05/Ene/2021 - FP-1 - MXN|12.00\n150.00 X PZA||5",
+                 "I|Truper\n04/Ene/2021 - FP-0 - USD|12.00\n10.00 X PZA||7", // the row keeps the dollar cost
+                 "I|Truper\n05/Ene/2021 - FP-1 - MXN|12.00\n150.00 X PZA||6",
                  "F|Resumen de Costos|||0",
                  "I|Minimo [150.00]    Maximo [175.00]    Promedio [162.50]|||0",
              }));
@@ -132,7 +131,7 @@ void TestPurchaseHistory::emptyQueryAppendsNothing()
 
 void TestPurchaseHistory::blocksStackAndClear()
 {
-    HistoryListModel model;
+    RowListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -147,7 +146,7 @@ void TestPurchaseHistory::blocksStackAndClear()
     const QHash<int, QByteArray> roles = model.roleNames();
     QCOMPARE(model.data(model.index(5), roles.key("text")).toString(), "SAUZ");
     QCOMPARE(model.data(model.index(5), roles.key("kind")).toInt(), int(RowKind::Header));
-    QCOMPARE(model.data(model.index(7), roles.key("icon")).toInt(), 5);
+    QCOMPARE(model.data(model.index(7), roles.key("icon")).toInt(), int(RowIcon::Pesos));
     QCOMPARE(model.data(model.index(10), roles.key("text")).toString(),
              "Minimo [7.00]    Maximo [9.00]    Promedio [8.00]");
 
@@ -161,7 +160,7 @@ void TestPurchaseHistory::branches()
     TListaDBS l;
     l.ArrayDBS = {TDBS{10, QStringLiteral("Bajío"), QString()}, TDBS{11, QStringLiteral("Sauz"), QString()}};
     l.Count = 2;
-    const HistoryRows rows = branchRows(l);
+    const ListRows rows = branchRows(l);
     QCOMPARE(dump(rows), (QStringList{"H|Sucursales|||0", "I|BAJÍO||Historial|0", "I|SAUZ||Historial|0"}));
     QCOMPARE(rows[2].values[0], "1");
     QCOMPARE(rows[2].values[1], "Sauz");
@@ -174,8 +173,8 @@ void TestPurchaseHistory::clientHistory()
     sales.ArrayCompras[1].Fecha.reset();
     QCOMPARE(dump(clientHistoryRows(sales)),
              (QStringList{
-                 "I|Truper - 04/Ene/2021 - FP-0 - MXN|12.00\n116.00 X PZA||5",
-                 "I|Truper -  - FP-1 - USD|12.00\n11.60 X PZA||6",
+                 "I|Truper - 04/Ene/2021 - FP-0 - MXN|12.00\n116.00 X PZA||6",
+                 "I|Truper -  - FP-1 - USD|12.00\n11.60 X PZA||7",
              }));
     QVERIFY(clientHistoryRows(list({})).isEmpty());
 }

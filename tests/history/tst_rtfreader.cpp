@@ -11,7 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-using namespace korvel::history;
+using namespace korvel;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(a.editor.lines()->count(), 3);
         // 2 x 100 at IVA 16, IEPS 8, IVA on price + IEPS: 250.56 a line.
         QCOMPARE(a.editor.totalText(), QStringLiteral("751.68"));
-        QCOMPARE(a.editor.lines()->row(0).text, QStringLiteral("PRODUCTO P-1\n2 Pieza  X  $ 100.00 - P-1"));
-        QCOMPARE(a.editor.lines()->row(0).detail, QStringLiteral("250.56"));
+        QCOMPARE(a.editor.lines()->rowAt(0)->text, QStringLiteral("PRODUCTO P-1\n2 Pieza  X  $ 100.00 - P-1"));
+        QCOMPARE(a.editor.lines()->rowAt(0)->detail, QStringLiteral("250.56"));
 
         a.editor.ListPedDeletingItem(1); // the middle line
         QCOMPARE(a.lineNumbers(), (QList<int>{1, 3}));
@@ -179,7 +179,7 @@ private slots:
         a.editor.CantidadOKBtnClick(QStringLiteral("5"));
         QVERIFY(!a.editor.quantityPanelVisible());
         QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 5.0);
-        QCOMPARE(a.editor.lines()->row(0).detail, QStringLiteral("626.40"));
+        QCOMPARE(a.editor.lines()->rowAt(0)->detail, QStringLiteral("626.40"));
         // A typed quantity is bounded like the quantity box.
         a.editor.ListPedDblClick(0);
         a.editor.CantidadOKBtnClick(QStringLiteral("250,000"));
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!a.editor.needsAuthorization());
         emit a.handoffs.productForOrder(pick(QStringLiteral("R-1"), 1, 50, QStringLiteral("R")));
         QVERIFY(a.editor.needsAuthorization());
-        QCOMPARE(a.editor.lines()->row(1).detail, QStringLiteral("62.64 - R*"));
+        QCOMPARE(a.editor.lines()->rowAt(1)->detail, QStringLiteral("62.64 - R*"));
         a.editor.ListPedDeletingItem(1);
         QVERIFY(!a.editor.needsAuthorization());
     }

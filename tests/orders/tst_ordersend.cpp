@@ -168,7 +168,7 @@ private slots:
             if (a.list.ListaPedidosDia().ArrayPedido[size_t(i)].NuPedido == quotation.NuPedido)
                 row = i;
         QVERIFY(row >= 0);
-        QVERIFY(a.list.orders()->row(row).text.startsWith(
+        QVERIFY(a.list.orders()->rowAt(row)->text.startsWith(
             QStringLiteral("%1  USD  Cotización  PUE/99/G03\n").arg(quotation.NuPedido, 6, 10, QLatin1Char('0'))));
         QVERIFY(a.list.openVisible());
 

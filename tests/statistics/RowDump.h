@@ -10,15 +10,14 @@
 
 namespace korvel::testing {
 
-inline QString iconName(statistics::RowIcon icon)
+inline QString iconName(RowIcon icon)
 {
-    static const char* const names[] = {"-", "branch", "sum", "category", "period", "amount"};
+    static const char* const names[] = {"-", "branch", "sum", "category", "period", "amount", "pesos", "dollars"};
     return QString::fromLatin1(names[int(icon)]);
 }
 
-inline QString dump(const statistics::StatRow& r)
+inline QString dump(const ListRow& r)
 {
-    using statistics::RowKind;
     if (r.kind != RowKind::Item)
         return QStringList{r.kind == RowKind::Header ? QStringLiteral("H") : QStringLiteral("F"), r.text, r.secondLine}
             .join(u'|');
@@ -27,7 +26,7 @@ inline QString dump(const statistics::StatRow& r)
         .join(u'|');
 }
 
-inline QStringList dump(const statistics::StatRows& rows)
+inline QStringList dump(const ListRows& rows)
 {
     QStringList out;
     for (const auto& r : rows)

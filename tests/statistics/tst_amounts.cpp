@@ -12,7 +12,6 @@
 #include <limits>
 
 using namespace korvel;
-using namespace korvel::statistics;
 
 class TestAmounts : public QObject {
     Q_OBJECT
@@ -47,7 +46,7 @@ void TestAmounts::toCents()
 {
     QFETCH(double, value);
     QFETCH(qint64, cents);
-    QCOMPARE(statistics::toCents(value), cents);
+    QCOMPARE(korvel::toCents(value), cents);
 }
 
 // Sums add the cents of each row; they must be the cents the row shows.
@@ -57,8 +56,8 @@ void TestAmounts::centsAgreeWithTheMoneyText()
     QRandomGenerator random(20210104);
     auto check = [&](double v) {
         const QString shown = moneyText(v, c);
-        const qint64 cents = statistics::toCents(v);
-        const QString fromCents = moneyText(statistics::fromCents(cents), c);
+        const qint64 cents = korvel::toCents(v);
+        const QString fromCents = moneyText(korvel::fromCents(cents), c);
         if (shown != fromCents)
             QFAIL(qPrintable(QStringLiteral("%1 shows %2 but counts %3").arg(v, 0, 'g', 17).arg(shown, fromCents)));
     };
@@ -99,7 +98,7 @@ void TestAmounts::dates()
     QFETCH(QString, shortDate);
     QCOMPARE(dayTitle(date), title);
     QCOMPARE(dayAndMonth(date), dayMonth);
-    QCOMPARE(statistics::shortDate(date), shortDate);
+    QCOMPARE(korvel::shortDate(date), shortDate);
 }
 
 QTEST_GUILESS_MAIN(TestAmounts)

@@ -6,20 +6,22 @@
 
 #include "statistics/Amounts.h"
 #include "statistics/BranchLists.h"
+#include "statistics/ChartBarsModel.h"
 #include "statistics/ChartPlot.h"
 #include "statistics/ChartRules.h"
 #include "statistics/DayLists.h"
 #include "statistics/Palette.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
 
 using namespace korvel;
-using namespace korvel::statistics;
 using namespace korvel::testing;
 
-Q_DECLARE_METATYPE(korvel::statistics::MarkStyle)
+Q_DECLARE_METATYPE(korvel::MarkStyle)
 
 namespace {
 
@@ -31,17 +33,17 @@ QStringList points(const ChartSeries& series)
     return out;
 }
 
-StatRow chooserRow(int position, const QString& name)
+ListRow chooserRow(int position, const QString& name)
 {
-    StatRow row;
+    ListRow row;
     row.values[0] = QString::number(position);
     row.values[1] = name;
     return row;
 }
 
-StatRow sumRow()
+ListRow sumRow()
 {
-    StatRow row;
+    ListRow row;
     row.icon = RowIcon::Sum;
     row.values[0] = row.values[1] = QStringLiteral("-1");
     return row;
@@ -81,6 +83,7 @@ private slots:
     void allBranchesOnePeriod();
     void allBranchesByCategory();
     void barsAlignByCategory();
+    void barsModelOfThe3DView();
     void pies();
     void marks_data();
     void marks();
@@ -183,7 +186,7 @@ void TestCharts::dayCharts()
     cats.ArrayInfo2[0].Categoria = QStringLiteral("Herramienta");
     cats.ArrayInfo2[0].Total = 0.5;
     cats.Count = 1;
-    const StatRows dayRows = dayBranchRows(day, list, QDate(2021, 1, 4), ProductFilter());
+    const ListRows dayRows = dayBranchRows(day, list, QDate(2021, 1, 4), ProductFilter());
     QCOMPARE(dayCategoryChart(cats, dayRows[1]).subtitle, "Bajío");
     QCOMPARE(dayCategoryChart(cats, dayRows[5]).subtitle, "Todas las Sucursales");
     const ChartContent categories = dayCategoryChart(cats, dayRows[1]);
@@ -309,6 +312,40 @@ void TestCharts::barsAlignByCategory()
     QVERIFY(pointColor(0) != pointColor(1));
 }
 
+void TestCharts::barsModelOfThe3DView()
+{
+    ChartBarsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy counts(&model, &ChartBarsModel::countChanged);
+
+    ChartContent chart;
+    chart.series.append({QStringLiteral("A"), QColor(Qt::red), {{"Semana 1", 20, 1}, {"Semana 3", NAN, 3}}});
+    chart.series.append({QStringLiteral("B"), std::nullopt, {{"Semana 2", -5, 2}}});
+    model.setChart(chart);
+    QCOMPARE(model.rowCount(), 3); // series after series, in their order
+    QCOMPARE(counts.size(), 1);
+    const QHash<int, QByteArray> roles = model.roleNames();
+    auto value = [&](int row, const char* role) { return model.data(model.index(row), roles.key(role, -1)); };
+    QCOMPARE(value(0, "series").toString(), "A");
+    QCOMPARE(value(0, "category").toString(), "Semana 1");
+    QCOMPARE(value(0, "value").toDouble(), 20.0);
+    QCOMPARE(value(1, "value").toDouble(), 0.0); // a value that is not a number draws no bar height
+    QCOMPARE(value(2, "series").toString(), "B");
+    QCOMPARE(value(2, "value").toDouble(), -5.0);
+    QVERIFY(!value(3, "series").isValid());
+
+    chart.series.removeLast();
+    chart.series.first().points.append({QStringLiteral("Semana 4"), 1, 4});
+    model.setChart(chart); // same count of bars: one reset, no count change
+    QCOMPARE(resets.size(), 2);
+    QCOMPARE(counts.size(), 1);
+    QCOMPARE(value(2, "category").toString(), "Semana 4");
+    model.setChart({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(counts.size(), 2);
+}
+
 void TestCharts::pies()
 {
     ChartContent chart;
@@ -375,7 +412,7 @@ void TestCharts::valueAxis()
 {
     QFETCH(double, min);
     QFETCH(double, max);
-    const ValueAxis axis = statistics::valueAxis(min, max);
+    const ValueAxis axis = korvel::valueAxis(min, max);
     QVERIFY(axis.min <= 0 && axis.max >= 0);
     if (std::isfinite(min) && std::fabs(min) < 1e15)
         QVERIFY(axis.min <= min);

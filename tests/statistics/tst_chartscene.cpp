@@ -16,7 +16,7 @@
 #include <QStackedBarSeries>
 #include <QTest>
 
-using namespace korvel::statistics;
+using namespace korvel;
 
 namespace {
 

@@ -12,16 +12,15 @@
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::statistics;
 using namespace korvel::testing;
 
 Q_DECLARE_METATYPE(korvel::TListaDBS)
 Q_DECLARE_METATYPE(korvel::TListaInfo1)
 Q_DECLARE_METATYPE(korvel::TListaInfo2)
 Q_DECLARE_METATYPE(korvel::TEstatusEmpresa)
-Q_DECLARE_METATYPE(korvel::statistics::BranchChooser)
-Q_DECLARE_METATYPE(korvel::statistics::StatisticsKind)
-Q_DECLARE_METATYPE(korvel::statistics::StatRow)
+Q_DECLARE_METATYPE(korvel::BranchChooser)
+Q_DECLARE_METATYPE(korvel::StatisticsKind)
+Q_DECLARE_METATYPE(korvel::ListRow)
 
 namespace {
 
@@ -75,11 +74,11 @@ const ProductFilter kNoFilter;
 const ProductFilter kFilter{QStringLiteral("TRU-100"), QStringLiteral("PZA"), QStringLiteral("LLAVE AJUSTABLE 8\"")};
 
 // The labels listed under a header of the status, up to the next header.
-QStringList section(const StatRows& rows, const QString& header)
+QStringList section(const ListRows& rows, const QString& header)
 {
     QStringList labels;
     bool inside = false;
-    for (const StatRow& r : rows) {
+    for (const ListRow& r : rows) {
         if (r.kind != RowKind::Item) {
             if (inside)
                 break;
@@ -92,10 +91,10 @@ QStringList section(const StatRows& rows, const QString& header)
     return labels;
 }
 
-QStringList headers(const StatRows& rows)
+QStringList headers(const ListRows& rows)
 {
     QStringList out;
-    for (const StatRow& r : rows)
+    for (const ListRow& r : rows)
         if (r.kind == RowKind::Header)
             out << r.text;
     return out;
@@ -222,17 +221,17 @@ void TestDayLists::dayBranches()
 
 void TestDayLists::dayCategories_data()
 {
-    QTest::addColumn<StatRow>("dayRow");
+    QTest::addColumn<ListRow>("dayRow");
     QTest::addColumn<ProductFilter>("filter");
     QTest::addColumn<int>("categories");
     QTest::addColumn<QStringList>("rows");
 
     const TListaDBS list = branches({QStringLiteral("Bajío")});
-    const StatRows dayRows = dayBranchRows(day({dayRow(0, 1, QStringLiteral("Matriz"), QStringLiteral("Bajío"), 1, 0),
+    const ListRows dayRows = dayBranchRows(day({dayRow(0, 1, QStringLiteral("Matriz"), QStringLiteral("Bajío"), 1, 0),
                                                 dayRow(0, 2, QStringLiteral("Sur"), QStringLiteral("Bajío"), 2, 0)}),
                                            list, QDate(2021, 1, 4), kNoFilter);
-    const StatRow branch = dayRows[1];
-    const StatRow sum = dayRows[3];
+    const ListRow branch = dayRows[1];
+    const ListRow sum = dayRows[3];
     QTest::newRow("two categories: sum row named after the branch")
         << branch << kNoFilter << 2
         << QStringList{"H|Bajío > Lun 4, Ene 2021 > Categoría|",
@@ -258,7 +257,7 @@ void TestDayLists::dayCategories_data()
 
 void TestDayLists::dayCategories()
 {
-    QFETCH(StatRow, dayRow);
+    QFETCH(ListRow, dayRow);
     QFETCH(ProductFilter, filter);
     QFETCH(int, categories);
     QFETCH(QStringList, rows);
@@ -350,7 +349,7 @@ void TestDayLists::statusSections()
     QFETCH(bool, withTaxes);
     QFETCH(QString, header);
     QFETCH(QStringList, labels);
-    const StatRows rows = companyStatusRows(status, kind, withTaxes, StatRow(), QDate(2021, 1, 4));
+    const ListRows rows = companyStatusRows(status, kind, withTaxes, ListRow(), QDate(2021, 1, 4));
     if (labels == QStringList{"-"})
         QVERIFY(!headers(rows).contains(header));
     else
@@ -359,7 +358,7 @@ void TestDayLists::statusSections()
 
 void TestDayLists::statusWholeList()
 {
-    StatRow branch = branchChooserRows(branches({QStringLiteral("Bajío")}), BranchChooser::Status, kNoFilter)[1];
+    ListRow branch = branchChooserRows(branches({QStringLiteral("Bajío")}), BranchChooser::Status, kNoFilter)[1];
     TEstatusEmpresa s;
     s.VentasContado = 10;
     s.CtaXCobrarUSD = 3.5;

@@ -15,23 +15,22 @@
 #include "util/LenientReaders.h"
 
 using namespace korvel;
-using namespace korvel::statistics;
 using namespace korvel::testing;
 
 namespace {
 
-qint64 shownCents(const StatRow& row)
+qint64 shownCents(const ListRow& row)
 {
     return toCents(readAmount(row.detail));
 }
 
 // The sum row of a list, or its only item when there is no sum row.
-qint64 listTotal(const StatRows& rows)
+qint64 listTotal(const ListRows& rows)
 {
-    const StatRow* only = nullptr;
+    const ListRow* only = nullptr;
     int items = 0;
-    for (const StatRow& r : rows) {
-        if (r.isSum())
+    for (const ListRow& r : rows) {
+        if (isSumRow(r))
             return shownCents(r);
         if (r.kind == RowKind::Item) {
             only = &r;
@@ -41,19 +40,19 @@ qint64 listTotal(const StatRows& rows)
     return items == 1 ? shownCents(*only) : 0;
 }
 
-qint64 itemsTotal(const StatRows& rows)
+qint64 itemsTotal(const ListRows& rows)
 {
     qint64 sum = 0;
-    for (const StatRow& r : rows)
-        if (r.kind == RowKind::Item && !r.isSum())
+    for (const ListRow& r : rows)
+        if (r.kind == RowKind::Item && !isSumRow(r))
             sum += shownCents(r);
     return sum;
 }
 
-const StatRow* sumRowOf(const StatRows& rows)
+const ListRow* sumRowOf(const ListRows& rows)
 {
-    for (const StatRow& r : rows)
-        if (r.isSum())
+    for (const ListRow& r : rows)
+        if (isSumRow(r))
             return &r;
     return nullptr;
 }
@@ -126,25 +125,25 @@ void TestSandboxViews::dayViewsAgree()
 {
     QFETCH(bool, withTaxes);
     const TListaInfo1 day = m_sb.call<ops::GM_IngresoXDia2>(request<ops::GM_IngresoXDia2>(withTaxes)).result;
-    const StatRows rows = dayBranchRows(day, m_branches, m_day, ProductFilter());
-    const StatRow* sum = sumRowOf(rows);
+    const ListRows rows = dayBranchRows(day, m_branches, m_day, ProductFilter());
+    const ListRow* sum = sumRowOf(rows);
     QVERIFY2(sum, "the busiest day has more than one branch row");
     const qint64 dayTotal = shownCents(*sum);
     QVERIFY(dayTotal > 0);
     QCOMPARE(itemsTotal(rows), dayTotal);
 
     QHash<int, qint64> byBranch;
-    for (const StatRow& branchRow : rows) {
+    for (const ListRow& branchRow : rows) {
         if (branchRow.kind != RowKind::Item)
             continue;
         auto rq = request<ops::GM_IngresoXDiaXCategoria2>(withTaxes);
         rq.DB = branchRow.intValue(1);
         rq.NuAlmacen = branchRow.intValue(2);
         const TListaInfo2 categories = m_sb.call<ops::GM_IngresoXDiaXCategoria2>(rq).result;
-        const StatRows categoryRows = dayCategoryRows(categories, branchRow, m_day, ProductFilter());
+        const ListRows categoryRows = dayCategoryRows(categories, branchRow, m_day, ProductFilter());
         QVERIFY(categories.Count > 0);
         QCOMPARE(listTotal(categoryRows), shownCents(branchRow));
-        if (!branchRow.isSum())
+        if (!isSumRow(branchRow))
             byBranch[branchRow.intValue(1)] += shownCents(branchRow);
     }
 
@@ -152,11 +151,11 @@ void TestSandboxViews::dayViewsAgree()
         auto rq = request<ops::GM_EstatusEmpresa>(withTaxes);
         rq.User = QStringLiteral("%1@demo").arg(it.key());
         const TEstatusEmpresa status = m_sb.call<ops::GM_EstatusEmpresa>(rq).result;
-        StatRow chooserRow;
+        ListRow chooserRow;
         chooserRow.text = QStringLiteral("SUCURSAL");
-        const StatRows statusRows = companyStatusRows(status, StatisticsKind::Ventas, withTaxes, chooserRow, m_day);
+        const ListRows statusRows = companyStatusRows(status, StatisticsKind::Ventas, withTaxes, chooserRow, m_day);
         const auto total = std::find_if(statusRows.cbegin(), statusRows.cend(),
-                                        [](const StatRow& r) { return r.text == u"TOTAL DE VENTAS"; });
+                                        [](const ListRow& r) { return r.text == u"TOTAL DE VENTAS"; });
         QVERIFY(total != statusRows.cend());
         QCOMPARE(shownCents(*total), it.value());
     }
@@ -185,12 +184,12 @@ void TestSandboxViews::yearViewsAgree()
     for (int db = -1; db < branches; ++db) {
         const YearTable weeks = yearOf(db, Span::Weekly);
         const YearTable months = yearOf(db, Span::Monthly);
-        const StatRows weekRows = periodRows(weeks, branches, ProductFilter());
-        const StatRows monthRows = periodRows(months, branches, ProductFilter());
+        const ListRows weekRows = periodRows(weeks, branches, ProductFilter());
+        const ListRows monthRows = periodRows(months, branches, ProductFilter());
         const qint64 byWeek = shownCents(*sumRowOf(weekRows));
         QCOMPARE(itemsTotal(weekRows), byWeek);
         QCOMPARE(shownCents(*sumRowOf(monthRows)), byWeek);
-        const StatRows wholeYear =
+        const ListRows wholeYear =
             periodCategoryRows(weeks, -1, *sumRowOf(weekRows), QStringLiteral("x"), kind, ProductFilter());
         QCOMPARE(listTotal(wholeYear), byWeek);
         // Each week's categories add up to the week's row.

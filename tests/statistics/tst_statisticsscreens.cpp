@@ -13,56 +13,55 @@
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::statistics;
 using namespace korvel::testing;
 using namespace korvel::Pages;
 
 namespace {
 
-qint64 cents(const StatRow& row)
+qint64 cents(const ListRow& row)
 {
     return toCents(readAmount(row.detail));
 }
 
-QList<StatRow> items(const StatListModel& model)
+QList<ListRow> items(const RowListModel& model)
 {
-    QList<StatRow> out;
-    for (const StatRow& r : model.rows())
-        if (r.kind == RowKind::Item && !r.isSum())
+    QList<ListRow> out;
+    for (const ListRow& r : model.rows())
+        if (r.kind == RowKind::Item && !isSumRow(r))
             out.append(r);
     return out;
 }
 
-qint64 itemsTotal(const StatListModel& model)
+qint64 itemsTotal(const RowListModel& model)
 {
     qint64 sum = 0;
-    for (const StatRow& r : items(model))
+    for (const ListRow& r : items(model))
         sum += cents(r);
     return sum;
 }
 
-int sumRowIndex(const StatListModel& model)
+int sumRowIndex(const RowListModel& model)
 {
     for (int i = 0; i < model.count(); ++i)
-        if (model.rowAt(i)->isSum())
+        if (isSumRow(*model.rowAt(i)))
             return i;
     return -1;
 }
 
 // The sum row's amount, or the only item's.
-qint64 listTotal(const StatListModel& model)
+qint64 listTotal(const RowListModel& model)
 {
     const int sum = sumRowIndex(model);
     if (sum >= 0)
         return cents(*model.rowAt(sum));
-    const QList<StatRow> only = items(model);
+    const QList<ListRow> only = items(model);
     return only.size() == 1 ? cents(only.front()) : 0;
 }
 
-int firstItem(const StatListModel& model)
+int firstItem(const RowListModel& model)
 {
     for (int i = 0; i < model.count(); ++i)
-        if (model.rowAt(i)->kind == RowKind::Item && !model.rowAt(i)->isSum())
+        if (model.rowAt(i)->kind == RowKind::Item && !isSumRow(*model.rowAt(i)))
             return i;
     return -1;
 }
@@ -99,14 +98,14 @@ private slots:
         QVERIFY(day.dayButtonsVisible());
         QVERIFY(a.nav.screen().chartVisible);
         QCOMPARE(day.fechaText(), m_day.toString(QStringLiteral("dd/MM/yyyy")));
-        const StatListModel& branches = day.branchRows();
+        const RowListModel& branches = day.branchRows();
         QVERIFY(branches.rowAt(0)->text.startsWith(QStringLiteral("SUCURSALES - ")));
         QVERIFY2(sumRowIndex(branches) > 0, "the busiest day has sales in more than one branch");
         QCOMPARE(itemsTotal(branches), listTotal(branches));
 
         // Each branch's categories add up to its row; so do the day's.
         for (int row : {firstItem(branches), sumRowIndex(branches)}) {
-            const StatRow branch = *branches.rowAt(row);
+            const ListRow branch = *branches.rowAt(row);
             day.ListaSucButtonClick(row);
             QVERIFY(a.settle());
             QCOMPARE(day.shownList(), int(DayViewController::Categorias));
@@ -134,7 +133,7 @@ private slots:
         day.CargarSucursales(true);
         QVERIFY(a.settle());
         qint64 firstBranch = 0;
-        for (const StatRow& r : items(day.branchRows()))
+        for (const ListRow& r : items(day.branchRows()))
             if (r.intValue(1) == 0)
                 firstBranch += cents(r);
 
@@ -155,11 +154,11 @@ private slots:
         QCOMPARE(a.nav.title(), QStringLiteral("Estatus Empresa Ingresos"));
         QCOMPARE(day.shownList(), int(DayViewController::Estatus));
         QVERIFY(!a.nav.screen().chartVisible);
-        const QList<StatRow>& lines = day.statusRows().rows();
+        const QList<ListRow>& lines = day.statusRows().rows();
         QCOMPARE(lines.front().text, year.chooserRows().rowAt(1)->text);
         QVERIFY(lines.back().text.startsWith(QStringLiteral("ESTATUS - ")));
         const auto total =
-            std::find_if(lines.cbegin(), lines.cend(), [](const StatRow& r) { return r.text == u"TOTAL DE VENTAS"; });
+            std::find_if(lines.cbegin(), lines.cend(), [](const ListRow& r) { return r.text == u"TOTAL DE VENTAS"; });
         QVERIFY(total != lines.cend());
         QCOMPARE(cents(*total), firstBranch);
 
@@ -204,7 +203,7 @@ private slots:
             QCOMPARE(year.shownList(), int(YearViewController::Periodos));
             QCOMPARE(year.labelEjer(), QStringLiteral("Año de Consulta: %1").arg(y));
             QVERIFY(year.periodButtonsVisible());
-            const StatListModel& periods = year.periodRows();
+            const RowListModel& periods = year.periodRows();
             QCOMPARE(items(periods).size(), monthly ? 12 : isoWeeksInYear(y));
             QCOMPARE(itemsTotal(periods), listTotal(periods));
             totals[monthly] = listTotal(periods);
@@ -290,7 +289,7 @@ private slots:
         QCOMPARE(chart.chartTitle(), QStringLiteral("Ejercicio por Semana 1"));
         QCOMPARE(chart.chartSubtitle(), year.chooserRows().rowAt(1)->values[1]);
         int plotted = 0;
-        for (const StatRow& r : items(year.periodRows()))
+        for (const ListRow& r : items(year.periodRows()))
             plotted += cents(r) > 1000;
         QCOMPARE(chart.pointCount(), plotted);
         a.nav.BackBtnClick();
@@ -352,7 +351,7 @@ private slots:
 
         day.CargarSucursales(true);
         QVERIFY(a.settle());
-        const QList<StatRow>& rows = day.branchRows().rows();
+        const QList<ListRow>& rows = day.branchRows().rows();
         QVERIFY(items(day.branchRows()).front().secondLine.contains(QStringLiteral(" | Cant: ")));
         if (sumRowIndex(day.branchRows()) > 0) {
             QCOMPARE(rows.back().kind, RowKind::Footer);
@@ -384,9 +383,9 @@ private slots:
         a.features.yearView()->ListaSucEButtonClick(1);
         QVERIFY(a.settle());
         QCOMPARE(a.nav.title(), QStringLiteral("Estatus Empresa Egresos"));
-        const QList<StatRow>& lines = a.features.dayView()->statusRows().rows();
+        const QList<ListRow>& lines = a.features.dayView()->statusRows().rows();
         QVERIFY(
-            std::any_of(lines.cbegin(), lines.cend(), [](const StatRow& r) { return r.text == u"TOTAL DE COMPRAS"; }));
+            std::any_of(lines.cbegin(), lines.cend(), [](const ListRow& r) { return r.text == u"TOTAL DE COMPRAS"; }));
     }
 
     void aServerThatGoesAwayLeavesTheListAsItWas()
@@ -398,7 +397,7 @@ private slots:
         DayViewController& day = *a.features.dayView();
         day.CargarSucursales(true);
         QVERIFY(a.settle());
-        const QList<StatRow> before = day.branchRows().rows();
+        const QList<ListRow> before = day.branchRows().rows();
         sandbox.stop();
         day.NextFechaBtnClick();
         QVERIFY(a.settle());

@@ -11,10 +11,9 @@
 #include <QTest>
 
 using namespace korvel;
-using namespace korvel::statistics;
 using namespace korvel::testing;
 
-Q_DECLARE_METATYPE(korvel::statistics::Span)
+Q_DECLARE_METATYPE(korvel::Span)
 
 namespace {
 
@@ -27,7 +26,7 @@ YearTable weekTable(int year)
                      year);
 }
 
-StatRow branchRow()
+ListRow branchRow()
 {
     TListaDBS list;
     list.ArrayDBS = {TDBS{10, QStringLiteral("Bajío"), QString()}, TDBS{11, QStringLiteral("Sauz"), QString()}};
@@ -83,7 +82,7 @@ void TestYearLists::weeksOfTheYear()
 
 void TestYearLists::weekRows()
 {
-    const StatRows rows2021 = periodRows(weekTable(2021), 1, kFilter);
+    const ListRows rows2021 = periodRows(weekTable(2021), 1, kFilter);
     QCOMPARE(rows2021.size(), 1 + 52); // one branch: no sum row, so no footer either
     KORVEL_COMPARE_ROWS(dump(rows2021.mid(0, 4)),
                         (QStringList{"H|SEMANAS 2021|", "I|SEMANA 1|Periodo del 04/Ene - 10/Ene|$ 100.25|1|period|1||",
@@ -91,14 +90,14 @@ void TestYearLists::weekRows()
                                      "I|SEMANA 3|Periodo del 18/Ene - 24/Ene|$ 10.50|3|period|3||"}));
     QCOMPARE(dump(rows2021.last()), "I|SEMANA 52|Periodo del 27/Dic - 02/Ene|$ 0.00|52|period|52||");
 
-    const StatRows rows2020 = periodRows(weekTable(2020), 1, kFilter);
+    const ListRows rows2020 = periodRows(weekTable(2020), 1, kFilter);
     QCOMPARE(rows2020.size(), 1 + 53);
     QCOMPARE(dump(rows2020.last()), "I|SEMANA 53|Periodo del 28/Dic - 03/Ene|$ 0.00|53|period|53||");
 }
 
 void TestYearLists::weekSumRowAndFooter()
 {
-    const StatRows rows = periodRows(weekTable(2021), 2, kFilter);
+    const ListRows rows = periodRows(weekTable(2021), 2, kFilter);
     QCOMPARE(rows.size(), 1 + 52 + 2);
     KORVEL_COMPARE_ROWS(dump(rows.mid(53)),
                         (QStringList{"I|SUMA GLOBAL|Suma Total de Semanas|$ 130.75|Mas|sum|-1|-1|",
@@ -120,7 +119,7 @@ void TestYearLists::monthRows()
     const YearTable table = yearTable(months({yearRow<TInfo4>(0, QStringLiteral("Herramienta"), {100, 0, 10.5}),
                                               yearRow<TInfo4>(0, QStringLiteral("Eléctrico"), {0.25, 20})}),
                                       year);
-    const StatRows rows = periodRows(table, 3, ProductFilter());
+    const ListRows rows = periodRows(table, 3, ProductFilter());
     QCOMPARE(rows.size(), 1 + 12 + 1);
     QCOMPARE(dump(rows[0]), QStringLiteral("H|MESES %1|").arg(year));
     QCOMPARE(dump(rows[1]), "I|Enero|Periodo del 1 al 31 de Enero|$ 100.25|1|period|1||");
@@ -192,8 +191,8 @@ void TestYearLists::categoryRows()
         : yearTable(months({yearRow<TInfo4>(0, QStringLiteral("Herramienta"), {100, 0, 10.5}),
                             yearRow<TInfo4>(0, QStringLiteral("Eléctrico"), {0.25, 20})}),
                     2021);
-    const StatRows periods = periodRows(table, 2, ProductFilter());
-    const StatRow periodRow = period == -1 ? periods[table.periodCount() + 1] : periods[period];
+    const ListRows periods = periodRows(table, 2, ProductFilter());
+    const ListRow periodRow = period == -1 ? periods[table.periodCount() + 1] : periods[period];
     QCOMPARE(periodRow.intValue(1), period); // the sum row stands for the whole year
     const QString branch = chooserBranchName(branchRow());
     KORVEL_COMPARE_ROWS(
@@ -207,12 +206,12 @@ void TestYearLists::categorySumAddsTheShownAmounts()
         weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {0.005}), yearRow<TInfo3>(0, QStringLiteral("B"), {0.005}),
                yearRow<TInfo3>(0, QStringLiteral("C"), {0.005})}),
         2021);
-    const StatRows rows =
-        periodCategoryRows(table, 1, StatRow(), QStringLiteral("X"), StatisticsKind::Ventas, ProductFilter());
+    const ListRows rows =
+        periodCategoryRows(table, 1, ListRow(), QStringLiteral("X"), StatisticsKind::Ventas, ProductFilter());
     QCOMPARE(rows.last().detail, "$ 0.03");
     // One category only: no sum row, so no footer either.
     const YearTable one = yearTable(weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {5})}), 2021);
-    QCOMPARE(periodCategoryRows(one, 1, StatRow(), QStringLiteral("X"), StatisticsKind::Ventas, kFilter).size(), 2);
+    QCOMPARE(periodCategoryRows(one, 1, ListRow(), QStringLiteral("X"), StatisticsKind::Ventas, kFilter).size(), 2);
 }
 
 void TestYearLists::steps_data()
@@ -253,7 +252,7 @@ void TestYearLists::labels()
     QCOMPARE(categoryListLabel(Span::Monthly, -1), "Todo");
     QCOMPARE(periodListLabel(2021), "Año de Consulta: 2021");
     QCOMPARE(chooserBranchName(branchRow()), "Bajío");
-    StatRow sum;
+    ListRow sum;
     sum.icon = RowIcon::Sum;
     sum.values[0] = sum.values[1] = QStringLiteral("-1");
     QCOMPARE(chooserBranchName(sum), "Todas las Sucursales");

@@ -1,14 +1,19 @@
 #pragma once
-// A statistics list as a model: the rows of one list, replaced in one reset.
+// The rows of a list screen as a model: a whole list replaced in one reset,
+// or a block appended below the rows shown. The scripted driver's `dump`
+// reads the roles "text" and "detail".
 
-#include "statistics/StatRow.h"
+#include "shell/ListRow.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
-namespace korvel::statistics {
+namespace korvel {
 
-class StatListModel : public QAbstractListModel {
+class RowListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("filled by its controller")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -19,6 +24,7 @@ public:
         DetailRole,
         ButtonRole,
         HasButtonRole,
+        MarkRole,
         IconRole,
         Value1Role,
         Value2Role,
@@ -26,26 +32,27 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit StatListModel(QObject* parent = nullptr);
+    using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_rows.size()); }
-    const StatRows& rows() const { return m_rows; }
+    const ListRows& rows() const { return m_rows; }
     // The row at `row`, or nullptr.
-    const StatRow* rowAt(int row) const;
+    const ListRow* rowAt(int row) const;
     bool isLastRow(int row) const { return row >= 0 && row == count() - 1; }
 
-    void setRows(StatRows rows);
-    void clear();
+    void setRows(ListRows rows);
+    void appendRows(const ListRows& rows);
+    void clear() { setRows({}); }
 
 signals:
     void countChanged();
 
 private:
-    StatRows m_rows;
+    ListRows m_rows;
 };
 
-} // namespace korvel::statistics
+} // namespace korvel
