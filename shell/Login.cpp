@@ -65,10 +65,12 @@ void Login::loadRememberedLogin()
         return;
     const QString user = m_settings.readUser();
     m_start.setUser(user);
-    if (!m_vault)
-        return;
     const QString address = m_settings.URLWSDL();
     if (legacy && !legacy->isEmpty() && !user.isEmpty()) {
+        if (!m_vault) {
+            m_explainPassword = true;
+            return;
+        }
         m_vault->remember(address, user, *legacy, this, [this, user, secret = *legacy](bool kept) {
             if (kept)
                 fillPass(user, secret);
@@ -77,21 +79,14 @@ void Login::loadRememberedLogin()
         });
         return;
     }
-    m_vault->fetch(address, user, this, [this, user](const QString& secret) { fillPass(user, secret); });
+    if (m_vault)
+        m_vault->fetch(address, user, this, [this, user](const QString& secret) { fillPass(user, secret); });
 }
 
 void Login::fillPass(const QString& user, const QString& secret)
 {
     if (!secret.isEmpty() && m_start.user() == user && m_start.pass().isEmpty())
         m_start.setPass(secret);
-}
-
-void Login::tellNotKept()
-{
-    if (m_toldNotKept)
-        return;
-    m_toldNotKept = true;
-    m_messages.ShowMsg(QString::fromUtf8(kRememberTitle), QString::fromUtf8(kNoKeychainText), Messages::Warning);
 }
 
 void Login::IngresarBtnClick()
@@ -295,11 +290,9 @@ void Login::applyLogin(const QString& error)
         try {
             m_settings.writeUser(m_start.user());
         } catch (...) {}
+        // Without a keychain nothing is kept; turning "remember" on says so.
         if (m_vault)
-            m_vault->remember(m_settings.URLWSDL(), m_start.user(), m_start.pass(), this, [this](bool kept) {
-                if (!kept)
-                    tellNotKept();
-            });
+            m_vault->remember(m_settings.URLWSDL(), m_start.user(), m_start.pass());
     }
     try {
         m_settings.writeSucursal(m_start.company());

@@ -81,8 +81,6 @@ signals:
 private:
     void applyLogin(const QString& error);
     void fillPass(const QString& user, const QString& secret);
-    // The remembered password could not be kept: said once per run.
-    void tellNotKept();
 
     Session& m_session;
     Navigator& m_navigator;
@@ -96,7 +94,6 @@ private:
     // A password moved out of the settings file found no keychain: the next
     // sign-in card says why the password is asked.
     bool m_explainPassword = false;
-    bool m_toldNotKept = false;
 };
 
 } // namespace korvel

@@ -215,14 +215,15 @@ private slots:
             Client c(docs.path());
             QVERIFY(c.started);
             QVERIFY(c.logIn(m_sandbox->descriptionUrl(), kUser, kPass));
-            QTRY_COMPARE_WITH_TIMEOUT(c.message(), QString::fromUtf8(Login::kNoKeychainText), kTimeout);
-            QCOMPARE(c.shell().messages()->msgTitulo(), QString::fromUtf8(Login::kRememberTitle));
-            c.shell().messages()->MsgImg1Click();
+            // Nothing covers the main menu after the login.
+            QTest::qWait(300);
+            QCOMPARE(c.message(), QString());
 
-            // Turning "remember" on again says it again.
+            // Turning "remember" on says why the password will be asked again.
             c.shell().settings()->setSwitchUser(false);
             c.shell().settings()->setSwitchUser(true);
             QTRY_COMPARE_WITH_TIMEOUT(c.message(), QString::fromUtf8(Login::kNoKeychainText), kTimeout);
+            QCOMPARE(c.shell().messages()->msgTitulo(), QString::fromUtf8(Login::kRememberTitle));
             c.shell().messages()->MsgImg1Click();
         }
         QVERIFY(!iniHasPass(docs.path()));
