@@ -49,6 +49,8 @@ void run(QKeychain::Job* job, int timeoutMs, QObject* owner, std::function<QStri
         if (Keychain::Done d = std::exchange(*pending, {}))
             d(answerOf(*j, secretOf ? secretOf(*j) : QString()));
     });
+    // The job lives until it finishes (the secret store's own callback
+    // refers to it), even past this object; it then deletes itself.
     job->setAutoDelete(true);
     timer->start(timeoutMs);
     job->start();
@@ -62,7 +64,7 @@ SystemKeychain::SystemKeychain(QString service, int timeoutMs, QObject* parent)
 
 void SystemKeychain::read(const QString& key, Done done)
 {
-    auto* job = new QKeychain::ReadPasswordJob(m_service, this);
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
     run(
@@ -72,7 +74,7 @@ void SystemKeychain::read(const QString& key, Done done)
 
 void SystemKeychain::write(const QString& key, const QString& secret, Done done)
 {
-    auto* job = new QKeychain::WritePasswordJob(m_service, this);
+    auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
@@ -81,7 +83,7 @@ void SystemKeychain::write(const QString& key, const QString& secret, Done done)
 
 void SystemKeychain::remove(const QString& key, Done done)
 {
-    auto* job = new QKeychain::DeletePasswordJob(m_service, this);
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
     run(job, m_timeoutMs, this, {}, std::move(done));

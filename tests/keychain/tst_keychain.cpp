@@ -106,7 +106,9 @@ public:
     // Ingresar, then INICIAR with the user and password, as the start screen's fields take them.
     bool logIn(const QString& address, const QString& user, const QString& pass) const
     {
+        // Saved on the settings screen, as a user configures the app.
         shell().settings()->setURLWSDL(address);
+        shell().settingsScreen()->GuardarURLBtnClick();
         shell().login()->IngresarBtnClick();
         if (!QTest::qWaitFor([&] { return idle(); }, kTimeout))
             return false;
@@ -303,7 +305,8 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         for (const char* name : {"ZFKorvel.ini", "ZFKorvelPed.ini", "ZFKorvelDet.ini", "Pedido.dat"})
             QVERIFY2(QFileInfo::exists(documents + u'/' + QLatin1String(name)), name);
-        // 2. The password from the keyring; the order saved as a quotation
+        // 2. The password from the keyring; the order saved as a quotation (its
+        // draft marker goes)
         // and its PDF fetched to share.
         r = run.play(QStringLiteral("wait TabItem1\ntap IngresarBtn\nwait SignInRect\ntap SignInRectBTN\n"
                                     "wait TabEmpresa\n"
@@ -315,7 +318,7 @@ private slots:
                                     "tap CompartirPedidoBtn\nsleep 500\ndump\n"),
                      m_sandbox->hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-        QStringList pdfs = QDir(documents).entryList({QStringLiteral("Pedido_*.pdf")}, QDir::Files);
+        const QStringList pdfs = QDir(documents).entryList({QStringLiteral("Cotizacion_*.pdf")}, QDir::Files);
         QCOMPARE(pdfs.size(), 1);
         QCOMPARE(inKeyring(PasswordVault::keyFor(m_sandbox->descriptionUrl(), kUser)), kPass);
 
@@ -334,7 +337,7 @@ private slots:
             if (f.permissions() & others)
                 open << f.fileName();
         }
-        QVERIFY2(files >= 5, qPrintable(QDir(documents).entryList().join(u' ')));
+        QVERIFY2(files >= 4, qPrintable(QDir(documents).entryList().join(u' ')));
         QVERIFY2(open.isEmpty(), qPrintable(open.join(u' ')));
         QVERIFY(!iniHasPass(documents));
         QCOMPARE(filesHolding(documents, kPass), QStringList());
