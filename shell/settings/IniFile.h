@@ -9,9 +9,9 @@
 // Every call opens the file by its path, reads it or rewrites it, and closes
 // it: no handle stays open. A write replaces the file atomically (temporary
 // file, flushed to disk, then renamed), readable and writable by its owner
-// only, and leaves every other line exactly as
-// it was, byte for byte: comments, lines it does not understand, other
-// sections, their order and their line breaks. An existing key is rewritten
+// only, and leaves every other line exactly as it was, byte for byte:
+// comments, lines it does not understand, other sections, their order and
+// their line breaks. An existing key is rewritten
 // in place; a new key goes after the last entry of its section; a new section
 // goes at the end of the file. Text is written as UTF-8 without BOM; a UTF-8
 // BOM at the start of an existing file is accepted and kept.
