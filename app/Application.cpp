@@ -74,9 +74,12 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
     return true;
 }
 
-Application::Application(const LaunchOptions& options, QObject* parent) : QObject(parent), m_options(options)
+Application::Application(const LaunchOptions& options, QObject* parent)
+    : QObject(parent), m_options(options), m_keychain(QStringLiteral("Korvel Móvil"))
 {
     m_documentsRoot = DocumentsFolder::resolveRoot(options.documents);
+    for (const QString& note : DocumentsFolder(m_documentsRoot).makePrivate())
+        qWarning("%s", qPrintable(note));
     QString iniPath;
     try {
         iniPath = DocumentsFolder(m_documentsRoot).filePath(QString(DocumentsFolder::SettingsFile));
@@ -89,6 +92,7 @@ Application::Application(const LaunchOptions& options, QObject* parent) : QObjec
     m_service = std::make_unique<Ikorvel>();
     m_documents = std::make_unique<Documents>(m_documentsRoot, m_actions);
     m_shell = std::make_unique<Shell>(*m_settings, *m_service, *m_documents);
+    m_shell->setPasswordVault(&m_vault);
     m_shell->attachTo(m_engine);
     m_features = std::make_unique<Features>(*m_shell);
     m_features->attachTo(m_engine);

@@ -3,9 +3,11 @@
 // runs the start-up. Also the screenshot mode of the command line.
 
 #include "app/Features.h"
+#include "platform/keychain/SystemKeychain.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
+#include "shell/settings/PasswordVault.h"
 #include "shell/settings/Settings.h"
 
 #include <QObject>
@@ -58,6 +60,8 @@ private:
     LaunchOptions m_options;
     QString m_documentsRoot;
     std::unique_ptr<Settings> m_settings;
+    SystemKeychain m_keychain;
+    PasswordVault m_vault{m_keychain};
     std::unique_ptr<Ikorvel> m_service;
     PlatformActions m_actions;
     std::unique_ptr<Documents> m_documents;

@@ -1,6 +1,7 @@
 // korvel-movil [--documents DIR] [--size WxH] [--screenshot FILE.png [--page OBJECTNAME] | --script FILE]
 
 #include "app/Application.h"
+#include "platform/files/PrivateFiles.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     // Charts need a QApplication, not a QGuiApplication. The Basic style draws
     // the same with and without OpenGL (Material drops its shadowed parts in
     // the software renderer used offscreen).
+    // Everything written from here on (settings, draft, documents, the
+    // outbox) is the user's alone.
+    korvel::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel Móvil"));
     QApplication::setOrganizationName(QStringLiteral("Korvel"));

@@ -16,6 +16,7 @@ packages=(
   libzbar-dev libqrencode-dev qrencode zint
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core imagemagick x11-apps
   xdg-utils clang libclang-rt-14-dev libxml2-utils
+  qtkeychain-qt6-dev libsecret-1-0 dbus dbus-daemon gnome-keyring libsecret-tools
 )
 
 missing=()

@@ -6,10 +6,12 @@
 #include "shell/Navigator.h"
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
+#include "shell/settings/PasswordVault.h"
 #include "shell/settings/Settings.h"
 #include "util/Version.h"
 
 #include <memory>
+#include <utility>
 
 namespace korvel {
 
@@ -42,12 +44,50 @@ QString Login::iUserText() const
     return m_start.user();
 }
 
+void Login::setPasswordVault(PasswordVault* vault)
+{
+    m_vault = vault;
+    connect(&m_settings, &Settings::SwitchUserChanged, this, [this] {
+        if (!m_rememberedLoaded || !m_settings.SwitchUser() || !m_vault)
+            return;
+        m_vault->whenKnown(this, [this](bool available) {
+            if (!available)
+                m_messages.ShowMsg(QString::fromUtf8(kRememberTitle), QString::fromUtf8(kNoKeychainText),
+                                   Messages::Warning);
+        });
+    });
+}
+
 void Login::loadRememberedLogin()
 {
+    m_rememberedLoaded = true;
+    const std::optional<QString> legacy = m_settings.takeLegacyPass();
     if (!m_settings.SwitchUser())
         return;
-    m_start.setUser(m_settings.readUser());
-    m_start.setPass(m_settings.readPass());
+    const QString user = m_settings.readUser();
+    m_start.setUser(user);
+    const QString address = m_settings.URLWSDL();
+    if (legacy && !legacy->isEmpty() && !user.isEmpty()) {
+        if (!m_vault) {
+            m_explainPassword = true;
+            return;
+        }
+        m_vault->remember(address, user, *legacy, this, [this, user, secret = *legacy](bool kept) {
+            if (kept)
+                fillPass(user, secret);
+            else
+                m_explainPassword = true;
+        });
+        return;
+    }
+    if (m_vault)
+        m_vault->fetch(address, user, this, [this, user](const QString& secret) { fillPass(user, secret); });
+}
+
+void Login::fillPass(const QString& user, const QString& secret)
+{
+    if (!secret.isEmpty() && m_start.user() == user && m_start.pass().isEmpty())
+        m_start.setPass(secret);
 }
 
 void Login::IngresarBtnClick()
@@ -113,6 +153,9 @@ void Login::IngresarBtnClick()
             }
             m_start.showSignIn();
             emit m_start.focusUserRequested();
+            if (std::exchange(m_explainPassword, false))
+                m_messages.ShowMsg(QString::fromUtf8(kPasswordTitle), QString::fromUtf8(kMovedPasswordText),
+                                   Messages::Warning);
         },
         [this](const QString& error) {
             // Cancelled: the welcome card as it was, without the picker the
@@ -253,8 +296,10 @@ void Login::applyLogin(const QString& error)
     if (m_settings.SwitchUser()) {
         try {
             m_settings.writeUser(m_start.user());
-            m_settings.writePass(m_start.pass());
         } catch (...) {}
+        // Without a keychain nothing is kept; turning "remember" on says so.
+        if (m_vault)
+            m_vault->remember(m_settings.URLWSDL(), m_start.user(), m_start.pass());
     }
     try {
         m_settings.writeSucursal(m_start.company());
@@ -288,6 +333,13 @@ void Login::CerrarSessionBtnClick()
     m_navigator.setTitle(QStringLiteral("Korvel - Inicio de Sesión"));
     m_navigator.setDrawerOpen(false);
     m_session.setLogged(false);
+    // Not remembering: no password stays in the keychain either.
+    if (m_vault && !m_settings.SwitchUser()) {
+        m_vault->forget(m_settings.URLWSDL(), m_start.user());
+        const QString stored = m_settings.readUser();
+        if (stored != m_start.user())
+            m_vault->forget(m_settings.URLWSDL(), stored);
+    }
     m_navigator.showPage(Pages::TabItem1);
     m_navigator.Validar();
     m_start.showWelcome();

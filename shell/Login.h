@@ -16,6 +16,7 @@ namespace korvel {
 class Ikorvel;
 class Messages;
 class Navigator;
+class PasswordVault;
 class Session;
 class Settings;
 class TaskRunner;
@@ -51,8 +52,23 @@ public:
     // The login name: "<index>@<user>" for a company other than the first.
     QString iUserText() const;
 
-    // Start-up: the remembered user name and password, while remembering is on.
+    // Where the remembered password is kept; without one it is never kept.
+    // Turning "remember" on while no keychain answers says so.
+    void setPasswordVault(PasswordVault* vault);
+
+    // Start-up: a password an older version kept in the settings file leaves
+    // it (into the keychain while remembering is on); then the remembered
+    // user name, and the password once the keychain answers (the field is
+    // filled only while the user has typed none).
     void loadRememberedLogin();
+
+    static constexpr auto kRememberTitle = "Recordar Usuario y Contraseña";
+    static constexpr auto kNoKeychainText =
+        "No hay un llavero del sistema disponible: se recordará el usuario, pero no la contraseña.";
+    static constexpr auto kPasswordTitle = "Contraseña";
+    static constexpr auto kMovedPasswordText =
+        "La contraseña recordada ya no se guarda en el archivo de configuración y no hay un llavero del sistema "
+        "donde guardarla: escríbala para iniciar sesión.";
 
 signals:
     // A successful login finished and the main menu shows: every feature
@@ -63,6 +79,7 @@ signals:
 
 private:
     void applyLogin(const QString& error);
+    void fillPass(const QString& user, const QString& secret);
 
     Session& m_session;
     Navigator& m_navigator;
@@ -71,6 +88,11 @@ private:
     Settings& m_settings;
     Ikorvel& m_service;
     StartScreen m_start;
+    PasswordVault* m_vault = nullptr;
+    bool m_rememberedLoaded = false;
+    // A password moved out of the settings file found no keychain: the next
+    // sign-in card says why the password is asked.
+    bool m_explainPassword = false;
 };
 
 } // namespace korvel

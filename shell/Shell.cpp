@@ -44,6 +44,12 @@ void Shell::attachTo(QQmlEngine& engine)
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
 }
 
+void Shell::setPasswordVault(PasswordVault* vault)
+{
+    m_settings.setPasswordVault(vault);
+    m_login.setPasswordVault(vault);
+}
+
 void Shell::FormCreate()
 {
     m_messages.DesCargarEspera();

@@ -24,6 +24,7 @@ namespace korvel {
 
 class Documents;
 class Ikorvel;
+class PasswordVault;
 class Settings;
 
 class Shell : public QObject {
@@ -61,6 +62,9 @@ public:
     // What every feature controller is built with.
     const PageContext& context() const { return m_context; }
     QString windowTitle() const { return QStringLiteral("Korvel Móvil"); }
+
+    // Where the remembered password is kept (the settings and the login use it).
+    void setPasswordVault(PasswordVault* vault);
 
     // Start-up, in its fixed order.
     void FormCreate();

@@ -24,6 +24,8 @@ bool writeBytes(const QString& path, const QByteArray& data, QString* errorText)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(errorText, path, file.errorString());
+    // Also when it replaces a file that was open to others.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -8,7 +8,8 @@
 
 namespace korvel {
 
-// Creates or replaces the file atomically; false (and the reason in *errorText) on failure.
+// Creates or replaces the file atomically, readable and writable by its
+// owner only (the documents folder holds clients' data); false (and the reason in *errorText) on failure.
 bool writeBytes(const QString& path, const QByteArray& data, QString* errorText = nullptr);
 // The whole file; nullopt (and the reason in *errorText) when it is missing or unreadable.
 std::optional<QByteArray> readBytes(const QString& path, QString* errorText = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -43,12 +44,18 @@ public:
     const QString& root() const { return m_root; }
 
     // root + "/" + fileName for the program's own files. Creates the folder
-    // with any missing parents. Throws DocumentsError "Unable to create
+    // (0700: its owner's alone) with any missing parents. Throws DocumentsError "Unable to create
     // directory" when it cannot, or a DocumentsError naming the file when the
     // name is not a bare file name.
     QString filePath(const QString& fileName) const;
     // The same folder, for files handed to other programs (share, open, mail).
     QString sharedFilePath(const QString& fileName) const { return filePath(fileName); }
+
+    // Start-up: a folder open to the group or others becomes its owner's
+    // alone, and so do the program's own files in it (settings, draft) that
+    // are readable by others. Returns one line per change, to be logged;
+    // nothing when all was private already or the folder does not exist.
+    QStringList makePrivate() const;
 
 private:
     QString m_root;

@@ -22,6 +22,38 @@ QString failure(const QString& path, const QString& reason)
     return QStringLiteral("%1: %2").arg(path, reason);
 }
 
+// The whole file before a rewrite; nothing for a file that does not exist.
+// Never replace a file whose content could not be read.
+QByteArray readForRewrite(const QString& path)
+{
+    QFile in(path);
+    if (!in.exists())
+        return {};
+    if (!in.open(QIODevice::ReadOnly))
+        throw IniError(failure(path, in.errorString()));
+    QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw IniError(failure(path, in.errorString()));
+    return data;
+}
+
+// Replaces the file atomically with `data`, readable and writable by its owner
+// only (also when the file it replaces was open to others).
+void replaceWith(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IniError(failure(path, file.errorString()));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw IniError(failure(path, reason));
+    }
+    if (!file.commit())
+        throw IniError(failure(path, file.errorString()));
+}
+
 } // namespace
 
 IniError::IniError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
@@ -55,17 +87,7 @@ void IniFile::writeValue(const QString& section, const QString& key, const QStri
         throw IniError(failure(m_path, QStringLiteral("invalid key name \"%1\"").arg(key)));
 
     const QMutexLocker lock(&writeMutex());
-    QByteArray data;
-    QFile in(m_path);
-    if (in.exists()) {
-        // Never replace a file whose content could not be read.
-        if (!in.open(QIODevice::ReadOnly))
-            throw IniError(failure(m_path, in.errorString()));
-        data = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            throw IniError(failure(m_path, in.errorString()));
-        in.close();
-    }
+    const QByteArray data = readForRewrite(m_path);
 
     const IniKeyLocation loc = locateIniKey(data, section, key);
     const QByteArray encoded = encodeIniValue(value);
@@ -92,16 +114,30 @@ void IniFile::writeValue(const QString& section, const QString& key, const QStri
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniError(failure(m_path, file.errorString()));
-    if (file.write(out) != out.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw IniError(failure(m_path, reason));
+    replaceWith(m_path, out);
+}
+
+bool IniFile::removeValue(const QString& section, const QString& key)
+{
+    if (!ini::isValidSectionName(section) || !ini::isValidKeyName(key))
+        return false;
+    const QMutexLocker lock(&writeMutex());
+    QByteArray data = readForRewrite(m_path);
+    bool removed = false;
+    for (;;) {
+        const ini::KeyLocation loc = ini::locate(data, section, key);
+        if (!loc.keyFound)
+            break;
+        qsizetype begin = data.lastIndexOf('\n', loc.valueBegin - 1) + 1;
+        if (begin == 0 && data.startsWith("\xEF\xBB\xBF"))
+            begin = 3;
+        const qsizetype nl = data.indexOf('\n', loc.valueEnd);
+        data.remove(begin, (nl < 0 ? data.size() : nl + 1) - begin);
+        removed = true;
     }
-    if (!file.commit())
-        throw IniError(failure(m_path, file.errorString()));
+    if (removed)
+        replaceWith(m_path, data);
+    return removed;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const

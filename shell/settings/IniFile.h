@@ -8,9 +8,10 @@
 //
 // Every call opens the file by its path, reads it or rewrites it, and closes
 // it: no handle stays open. A write replaces the file atomically (temporary
-// file, flushed to disk, then renamed) and leaves every other line exactly as
-// it was, byte for byte: comments, lines it does not understand, other
-// sections, their order and their line breaks. An existing key is rewritten
+// file, flushed to disk, then renamed), readable and writable by its owner
+// only, and leaves every other line exactly as it was, byte for byte:
+// comments, lines it does not understand, other sections, their order and
+// their line breaks. An existing key is rewritten
 // in place; a new key goes after the last entry of its section; a new section
 // goes at the end of the file. Text is written as UTF-8 without BOM; a UTF-8
 // BOM at the start of an existing file is accepted and kept.
@@ -69,6 +70,12 @@ public:
     // ";" or "#").
     virtual std::optional<QString> readValue(const QString& section, const QString& key) const;
     virtual void writeValue(const QString& section, const QString& key, const QString& value);
+
+    // Removes every line of `key` in sections named `section`, rewriting the
+    // file atomically as writeValue does; false when there was none (or the
+    // names cannot be written). Throws IniError when the file cannot be
+    // read or replaced.
+    bool removeValue(const QString& section, const QString& key);
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     void writeString(const QString& section, const QString& key, const QString& value);

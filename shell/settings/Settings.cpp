@@ -1,5 +1,6 @@
 #include "shell/settings/Settings.h"
 
+#include "shell/settings/PasswordVault.h"
 #include "util/TemplateText.h"
 
 namespace korvel {
@@ -120,7 +121,10 @@ bool Settings::saveSettings(bool isLogged, const LoginForm& login)
     complete &= runGroup([&] {
         if (m_SwitchUser) {
             writeUser(login.user);
-            writePass(login.pass);
+            // An empty field keeps what is kept: the answer of the keychain
+            // may not have reached the start screen yet.
+            if (m_vault)
+                m_vault->remember(m_URLWSDL, login.user, login.pass);
         }
     });
     complete &= runGroup([&] { writeSucursal(login.company); });
@@ -158,13 +162,17 @@ void Settings::writeUser(const QString& user)
 {
     m_file->writeString(Section, KeyUser, user);
 }
-QString Settings::readPass() const
+std::optional<QString> Settings::takeLegacyPass()
 {
-    return m_file->readString(Section, KeyPass);
-}
-void Settings::writePass(const QString& pass)
-{
-    m_file->writeString(Section, KeyPass, pass);
+    const std::optional<QString> pass = m_file->readValue(Section, KeyPass);
+    if (!pass)
+        return std::nullopt;
+    try {
+        m_file->removeValue(Section, KeyPass);
+    } catch (const IniError& e) {
+        qWarning("The old password could not be removed from the settings file: %s", qPrintable(e.text()));
+    }
+    return pass;
 }
 int Settings::readSucursal() const
 {

@@ -13,8 +13,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace korvel {
+
+class PasswordVault;
 
 class Settings : public QObject {
     Q_OBJECT
@@ -66,6 +69,10 @@ public:
 
     const QString& iniPath() const { return m_file->path(); }
 
+    // Where group 4 of saveSettings keeps the password; without one it is
+    // not kept at all.
+    void setPasswordVault(PasswordVault* vault) { m_vault = vault; }
+
     // Start-up load: "WSDL", "UserPass", "DarkMode", "KorvelFuente1",
     // "KorvelFuente2", "PerFont", "FontImp1".."FontImp3", "LineSp" (then
     // printerStateApplied), "ConImpuestos", "CopiaPedido", "ReadBC2022",
@@ -85,8 +92,9 @@ public:
     // 1 "WSDL"; 2 "UserPass", "DarkMode", "KorvelFuente1", "KorvelFuente2",
     // "PerFont", "FontImp1".."FontImp3", "LineSp", then printerStateApplied,
     // then "ConImpuestos", "CopiaPedido", "ImageExp" and "ReadBC2022" (only
-    // while ReadBCEnabled); 3 "SwitchAC", "SwitchIN"; 4 "User", "Pass" (only
-    // while SwitchUser is on; turning it off leaves stored values alone);
+    // while ReadBCEnabled); 3 "SwitchAC", "SwitchIN"; 4 "User" and the
+    // password into the keychain (only while SwitchUser is on, and only a
+    // password that is not empty; turning it off leaves stored values alone);
     // 5 "Sucursal" from the company picker; 6 only when isLogged:
     // savePrinterKeys(). Returns true when every group was written completely.
     bool saveSettings(bool isLogged, const LoginForm& login);
@@ -107,8 +115,11 @@ public:
     // use the table defaults; writes throw IniError.
     QString readUser() const; // "User", empty
     void writeUser(const QString& user);
-    QString readPass() const; // "Pass", empty
-    void writePass(const QString& pass);
+    // The password kept in plain text ("Pass") by older versions: removed
+    // from the file (rewritten atomically) and returned, also when the
+    // removal failed; nothing when the file holds none. The password itself
+    // lives in the keychain (setPasswordVault), never in this file.
+    std::optional<QString> takeLegacyPass();
     int readSucursal() const; // "Sucursal", 0
     void writeSucursal(int index);
     bool readAuto() const; // "Auto", off
@@ -211,6 +222,7 @@ private:
     void assign(T& field, const T& value, void (Settings::*changed)());
 
     std::unique_ptr<IniFile> m_file;
+    PasswordVault* m_vault = nullptr;
     QString m_URLWSDL = QString(PlaceholderURL); // service description address ("WSDL")
     bool m_SwitchUser = true;                    // "UserPass": remember user name and password
     bool m_DarkMode = false;                     // "DarkMode"

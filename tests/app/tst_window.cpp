@@ -139,7 +139,14 @@ private slots:
         QCOMPARE(app.shell().navigator()->page(), TabItem1);
         QVERIFY(shown(item(w, "StarRect")));
         QCOMPARE(item(w, "iUser")->property("text").toString(), QStringLiteral("vendedor"));
-        QCOMPARE(item(w, "iPass")->property("text").toString(), QStringLiteral("secreto"));
+        // The old plain-text password leaves the file; the tests have no
+        // keychain to take it (the session bus points nowhere).
+        QCOMPARE(item(w, "iPass")->property("text").toString(), QString());
+        {
+            QFile ini(dir.filePath(QStringLiteral("ZFKorvel.ini")));
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            QVERIFY(!ini.readAll().contains("secreto"));
+        }
 
         // A user without module 8: the tiles stay packed with no gap.
         Session& s = *app.shell().session();

@@ -1,3 +1,5 @@
+#include "platform/keychain/FakeKeychain.h"
+#include "shell/settings/PasswordVault.h"
 #include "shell/settings/Settings.h"
 
 #include <QFile>
@@ -5,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using korvel::FakeKeychain;
 using korvel::IniError;
 using korvel::IniFile;
+using korvel::PasswordVault;
 using korvel::PrinterState;
 using korvel::Settings;
 
@@ -17,8 +21,8 @@ const QString S = QStringLiteral("AppMovil");
 // Every key saveSettings(true) writes, in writing order.
 const QStringList AllKeys = {"WSDL",     "UserPass",   "DarkMode", "KorvelFuente1", "KorvelFuente2", "PerFont",
                              "FontImp1", "FontImp2",   "FontImp3", "LineSp",        "ConImpuestos",  "CopiaPedido",
-                             "ImageExp", "ReadBC2022", "SwitchAC", "SwitchIN",      "User",          "Pass",
-                             "Sucursal", "Printer",    "Auto",     "Recon",         "Comando",       "Codigo"};
+                             "ImageExp", "ReadBC2022", "SwitchAC", "SwitchIN",      "User",          "Sucursal",
+                             "Printer",  "Auto",       "Recon",    "Comando",       "Codigo"};
 
 // An INI file whose write of one key fails, as a full disk would.
 class FailingIniFile : public IniFile {
@@ -97,6 +101,8 @@ private slots:
     void saveWritesEveryKey();
     void rememberedLogin_data();
     void rememberedLogin();
+    void legacyPassLeavesTheFile_data();
+    void legacyPassLeavesTheFile();
     void printerKeysOnlyWhileLoggedIn_data();
     void printerKeysOnlyWhileLoggedIn();
     void readBCOnlyWhileEnabled_data();
@@ -133,7 +139,6 @@ void TestSettings::firstRunDefaults()
     QCOMPARE(s.Fuente1(), 11);
     QCOMPARE(s.Fuente2(), 14);
     QCOMPARE(s.readUser(), QString());
-    QCOMPARE(s.readPass(), QString());
     QCOMPARE(s.readSucursal(), 0);
     const PrinterState defaults{false, 64, 48, 25, 49};
     QCOMPARE(s.printerState(), defaults);
@@ -200,7 +205,7 @@ void TestSettings::saveWritesEveryKey()
                         "PerFont=1\r\nFontImp1=42\r\nFontImp2=32\r\nFontImp3=26\r\nLineSp=23\r\n"
                         "ConImpuestos=1\r\nCopiaPedido=0\r\nImageExp=1\r\nReadBC2022=0\r\n"
                         "SwitchAC=0\r\nSwitchIN=0\r\n"
-                        "User=Ana López\r\nPass=\" clave=;# \"\r\n"
+                        "User=Ana López\r\n"
                         "Sucursal=2\r\n"
                         "Printer=MTP-II [A1]\r\nAuto=1\r\nRecon=1\r\nComando=2\r\n"
                         "Codigo={NAME}&?%?{PRICE}%?{BARCODE}\r\n"));
@@ -216,7 +221,6 @@ void TestSettings::saveWritesEveryKey()
     QCOMPARE(t.printerState(), custom);
     QCOMPARE(t.readSucursal(), 2);
     QCOMPARE(t.readUser(), kLogin.user);
-    QCOMPARE(t.readPass(), kLogin.pass);
     QCOMPARE(t.readPrinter(), QStringLiteral("MTP-II [A1]"));
     QCOMPARE(t.readComando(), 2);
     QVERIFY(t.readAuto());
@@ -226,25 +230,80 @@ void TestSettings::saveWritesEveryKey()
 void TestSettings::rememberedLogin_data()
 {
     QTest::addColumn<bool>("switchUser");
+    QTest::addColumn<QString>("typedPass");
     QTest::addColumn<QString>("storedUser"); // after the save
-    QTest::newRow("on: saved") << true << "nuevo";
-    QTest::newRow("off: earlier values kept") << false << "ana";
+    QTest::addColumn<QString>("keptPass");   // in the keychain after the save
+    QTest::newRow("on: saved") << true << "otra"
+                               << "nuevo"
+                               << "otra";
+    QTest::newRow("on, empty field: the kept password stays") << true << ""
+                                                              << "nuevo"
+                                                              << "kept";
+    QTest::newRow("off: earlier values kept") << false << "otra"
+                                              << "ana"
+                                              << "kept";
 }
 
+// The password goes to the keychain under the address and the user; the file
+// never holds one.
 void TestSettings::rememberedLogin()
 {
     QFETCH(bool, switchUser);
+    QFETCH(QString, typedPass);
     QFETCH(QString, storedUser);
-    putBytes(m_path, "[AppMovil]\r\nUser=ana\r\nPass=secreto\r\n");
+    QFETCH(QString, keptPass);
+    putBytes(m_path, "[AppMovil]\r\nUser=ana\r\nWSDL=http://a.example/w\r\n");
+    FakeKeychain keychain;
+    PasswordVault vault(keychain);
+    keychain.setEntry(PasswordVault::keyFor(QStringLiteral("http://a.example/w"), storedUser), QStringLiteral("kept"));
     Settings s(m_path);
+    s.setPasswordVault(&vault);
     QVERIFY(s.load());
     s.setSwitchUser(switchUser);
-    QVERIFY(s.saveSettings(false, {QStringLiteral("nuevo"), QStringLiteral("otra"), 0}));
+    QVERIFY(s.saveSettings(false, {QStringLiteral("nuevo"), typedPass, 0}));
+    QTRY_COMPARE(keychain.entries().value(PasswordVault::keyFor(QStringLiteral("http://a.example/w"), storedUser)),
+                 keptPass);
     QCOMPARE(s.readUser(), storedUser);
-    QCOMPARE(s.readPass(), switchUser ? QStringLiteral("otra") : QStringLiteral("secreto"));
+    QVERIFY(!IniFile(m_path).readValue(S, QStringLiteral("Pass")));
+    QVERIFY(!bytesOf(m_path).contains("otra"));
     Settings next(m_path);
     QVERIFY(next.load());
     QCOMPARE(next.SwitchUser(), switchUser);
+}
+
+void TestSettings::legacyPassLeavesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QVariant>("taken"); // null: none
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("none") << QByteArray("[AppMovil]\r\nUser=ana\r\n") << QVariant()
+                          << QByteArray("[AppMovil]\r\nUser=ana\r\n");
+    QTest::newRow("between keys") << QByteArray("[AppMovil]\r\nUser=ana\r\nPass=secreto\r\nSucursal=1\r\n")
+                                  << QVariant(QStringLiteral("secreto"))
+                                  << QByteArray("[AppMovil]\r\nUser=ana\r\nSucursal=1\r\n");
+    QTest::newRow("last line without a break")
+        << QByteArray("[AppMovil]\nUser=ana\npass = \" s=1 \"") << QVariant(QStringLiteral(" s=1 "))
+        << QByteArray("[AppMovil]\nUser=ana\n");
+    QTest::newRow("twice, and another section's kept")
+        << QByteArray("[Otra]\nPass=x\n[AppMovil]\nPass=uno\n[AppMovil]\nPass=dos\n") << QVariant(QStringLiteral("uno"))
+        << QByteArray("[Otra]\nPass=x\n[AppMovil]\n[AppMovil]\n");
+    QTest::newRow("empty value") << QByteArray("[AppMovil]\nPass=\n") << QVariant(QString())
+                                 << QByteArray("[AppMovil]\n");
+}
+
+void TestSettings::legacyPassLeavesTheFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QVariant, taken);
+    QFETCH(QByteArray, after);
+    putBytes(m_path, file);
+    Settings s(m_path);
+    const std::optional<QString> pass = s.takeLegacyPass();
+    QCOMPARE(pass.has_value(), taken.isValid());
+    if (pass)
+        QCOMPARE(*pass, taken.toString());
+    QCOMPARE(bytesOf(m_path), after);
+    QVERIFY(!s.takeLegacyPass());
 }
 
 void TestSettings::printerKeysOnlyWhileLoggedIn_data()
@@ -308,7 +367,7 @@ void TestSettings::failingGroupLeavesOthersWritten_data()
                                       << false;
     QTest::newRow("group 2, after the printer state") << "ImageExp" << QStringList{"ImageExp", "ReadBC2022"} << true;
     QTest::newRow("group 3") << "SwitchAC" << QStringList{"SwitchAC", "SwitchIN"} << true;
-    QTest::newRow("group 4") << "User" << QStringList{"User", "Pass"} << true;
+    QTest::newRow("group 4") << "User" << QStringList{"User"} << true;
     QTest::newRow("group 5") << "Sucursal" << QStringList{"Sucursal"} << true;
     QTest::newRow("group 6, first key") << "Printer" << QStringList{"Printer", "Auto", "Recon", "Comando", "Codigo"}
                                         << true;

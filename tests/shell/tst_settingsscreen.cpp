@@ -114,7 +114,11 @@ private slots:
         f.shell.FormCreate();
         QCOMPARE(f.shell.navigator()->page(), TabItem1);
         QCOMPARE(f.shell.login()->start()->user(), user);
-        QCOMPARE(f.shell.login()->start()->pass().isEmpty(), user.isEmpty());
+        // The password an older version kept in the file leaves it; without
+        // a keychain to take it, it is not shown.
+        QCOMPARE(f.shell.login()->start()->pass(), QString());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("secreto"));
     }
 };
 
