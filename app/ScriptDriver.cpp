@@ -129,6 +129,17 @@ bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error
         step.text = trimmed;
         QString rest = trimmed;
         step.verb = takeWord(rest);
+        if (step.verb == u"now") {
+            static const QStringList immediate{"wait", "dump", "tap", "shot", "key"};
+            step.now = true;
+            step.verb = takeWord(rest);
+            if (!immediate.contains(step.verb)) {
+                error = QStringLiteral("line %1: \"now\" takes wait, dump, tap, shot or key, not \"%2\"")
+                            .arg(step.line)
+                            .arg(step.verb);
+                return false;
+            }
+        }
         if (!verbs.contains(step.verb)) {
             error = QStringLiteral("line %1: unknown step \"%2\"").arg(step.line).arg(step.verb);
             return false;
@@ -177,7 +188,7 @@ void ScriptDriver::next()
     }
     const ScriptStep& step = m_steps[m_index];
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!idle()) {
+    if (!step.now && !idle()) {
         if (now - m_stepStarted > kIdleTimeoutMs) {
             fail(step, QStringLiteral("a task is still running"));
             return;

@@ -6,7 +6,9 @@
 // scanner's camera until it reads a code). NAME is an objectName, or in double quotes a
 // visible text or placeholder text; the first visible match wins. Lines
 // starting with "#" are comments. Before every step the driver waits until no
-// task runs. The first step that fails ends the script: its line number, the
+// task runs, unless the step is prefixed with `now` (`now wait`, `now dump`,
+// `now tap`, `now shot`, `now key`): such a step runs at once, so a script
+// can watch a long wait and leave it. The first step that fails ends the script: its line number, the
 // step and why go to stderr and the exit code is 1.
 
 #include <QFuture>
@@ -29,6 +31,7 @@ struct ScriptStep {
     QString text; // the line as written
     QString verb;
     QStringList args; // NAME first, then the rest
+    bool now = false; // runs without waiting for running tasks
 };
 
 // Reads a script; on a line it cannot read, returns false with the reason.

@@ -262,28 +262,30 @@ private slots:
         QVERIFY(t.tasks().waitIdle(20000));
     }
 
-    void menuButtonShowsOnADesktopWindow_data()
+    // On a phone too: the edge swipe alone would hide "Cerrar Sesión",
+    // "Configurar" and the printer.
+    void menuButtonShowsAtEverySize_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("phone") << QSize(481, 1200) << false;
-        QTest::newRow("small-phone") << QSize(320, 480) << false;
-        QTest::newRow("desktop") << QSize(1280, 800) << true;
+        QTest::newRow("phone") << QSize(481, 1200);
+        QTest::newRow("small-phone") << QSize(320, 480);
+        QTest::newRow("desktop") << QSize(1280, 800);
     }
 
-    void menuButtonShowsOnADesktopWindow()
+    void menuButtonShowsAtEverySize()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, shown);
         TestWindow t(true, size);
         QVERIFY(t.started);
         QCOMPARE(t.window()->size(), size);
-        QCOMPARE(t.shown("MenuBtn"), shown);
-        if (!shown)
-            return;
+        QVERIFY(t.shown("MenuBtn"));
+        const QQuickItem* button = t.item("MenuBtn");
+        QVERIFY(button->width() >= 48 && button->height() >= 48);
         t.click("MenuBtn");
         TestWindow::settle();
         QVERIFY(t.nav().drawerOpen());
+        QVERIFY(t.shown("CerrarSessionBtn"));
+        QVERIFY(t.shown("ConfigurarBtn"));
     }
 
     // Every page the main menu and the side menu open returns with Escape.
