@@ -33,6 +33,8 @@ constexpr int kPollMs = 40;
 constexpr qint64 kIdleTimeoutMs = 180000;
 // How long `scan` shows a picture to the scanner before giving up.
 constexpr qint64 kScanTimeoutMs = 5000;
+// How long `tap` waits for a disabled item to become enabled.
+constexpr qint64 kEnableWaitMs = 1000;
 
 // Splits off the first word, or a double-quoted text (kept with its quotes).
 QString takeWord(QString& rest)
@@ -319,8 +321,19 @@ QString ScriptDriver::tap(const QString& name)
     QQuickItem* item = find(name);
     if (!item)
         return QStringLiteral("no visible item ") + name;
-    if (!item->isEnabled())
+    if (!item->isEnabled()) {
+        // As a user would, give it a moment (a message box takes no tap
+        // while it settles).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_disabledSince == 0)
+            m_disabledSince = now;
+        m_retry = now - m_disabledSince < kEnableWaitMs;
+        if (m_retry)
+            return {};
+        m_disabledSince = 0;
         return name + QStringLiteral(" is disabled");
+    }
+    m_disabledSince = 0;
     if (!ensureOnScreen(item))
         return name + QStringLiteral(" is outside the window");
     const QPoint center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -72,6 +72,7 @@ private:
     int m_index = 0;
     qint64 m_stepStarted = 0;
     bool m_retry = false;
+    qint64 m_disabledSince = 0; // `tap` on a disabled item: since when it waits
     // `scan`: the picture being read, then shown to the camera frame after frame.
     QFuture<QImage> m_scanPicture;
     bool m_scanning = false;
