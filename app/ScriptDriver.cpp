@@ -471,6 +471,8 @@ QByteArray ScriptDriver::dump() const
             if (item->property("checkable").toBool())
                 entry.insert(QStringLiteral("checked"), item->property("checked").toBool());
             entry.insert(QStringLiteral("enabled"), item->isEnabled());
+            const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+            entry.insert(QStringLiteral("box"), QJsonArray{box.x(), box.y(), box.width(), box.height()});
             items.append(entry);
         }
         return true;

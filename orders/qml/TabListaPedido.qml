@@ -116,7 +116,9 @@ Item {
             objectName: "Lista"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: page.controller.listVisible
+            // Hidden while it is refilled, it keeps its room: the search bar above stays put.
+            opacity: page.controller.listVisible ? 1 : 0
+            enabled: page.controller.listVisible
             clip: true
             model: page.controller.orders
             currentIndex: page.controller.currentIndex
