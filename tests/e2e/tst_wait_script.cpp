@@ -44,25 +44,25 @@ private slots:
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
         QTemporaryDir dir;
-        const QString script = loginSteps(QStringLiteral("vendedor"), QStringLiteral("vende123")) + QStringLiteral(
-                                   "tap ProductosLayout\n"
-                                   "wait TabListaPro\n"
-                                   "type Filtro martillo\n"
-                                   "dump\n"
-                                   // The test pauses the server here.
-                                   "sleep 1500\n"
-                                   "tap BuscarBtn\n"
-                                   "now wait EsperaMsg 5\n"
-                                   "now dump\n"
-                                   "now wait CancelarEsperaBtn 20\n"
-                                   "now dump\n"
-                                   "now tap CancelarEsperaBtn\n"
-                                   "now dump\n"
-                                   "type Filtro desarmador\n"
-                                   "dump\n"
-                                   "key Back\n"
-                                   "now wait TabEmpresa 2\n"
-                                   "now dump\n");
+        const QString script = loginSteps(QStringLiteral("vendedor"), QStringLiteral("vende123"))
+            + QStringLiteral("tap ProductosLayout\n"
+                             "wait TabListaPro\n"
+                             "type Filtro martillo\n"
+                             "dump\n"
+                             // The test pauses the server here.
+                             "sleep 1500\n"
+                             "tap BuscarBtn\n"
+                             "now wait EsperaMsg 5\n"
+                             "now dump\n"
+                             "now wait CancelarEsperaBtn 20\n"
+                             "now dump\n"
+                             "now tap CancelarEsperaBtn\n"
+                             "now dump\n"
+                             "type Filtro desarmador\n"
+                             "dump\n"
+                             "key Back\n"
+                             "now wait TabEmpresa 2\n"
+                             "now dump\n");
         QString text = script;
         text.replace(QStringLiteral("{HOST}"), sandbox.hostAndPort());
         QFile file(dir.filePath(QStringLiteral("wait.txt")));
@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(box(waiting, QStringLiteral("Filtro")), box(typed, QStringLiteral("Filtro")));
         QCOMPARE(box(waiting, QStringLiteral("BuscarBtn")), box(typed, QStringLiteral("BuscarBtn")));
         // After 5 s the read offers "Cancelar" and how long it has waited.
-        QVERIFY(ScriptResult::item(offered, QStringLiteral("CancelarEsperaBtn")).value("enabled").toBool());
+        QVERIFY(
+            ScriptResult::item(offered, QStringLiteral("CancelarEsperaBtn")).value(QStringLiteral("enabled")).toBool());
         QVERIFY(ScriptResult::text(offered, QStringLiteral("LabelEsperaTiempo"))
                     .startsWith(u"Esperando respuesta del servidor: 0:0"));
         QCOMPARE(box(offered, QStringLiteral("Filtro")), box(typed, QStringLiteral("Filtro")));
