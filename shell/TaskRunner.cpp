@@ -178,6 +178,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done, std::source_l
             Qt::QueuedConnection);
     });
     m_tasks.append(task);
+    emit taskStarted(task->info);
     task->thread->start();
     return true;
 }

@@ -159,6 +159,9 @@ public:
 signals:
     void busyChanged();
     void waitChanged();
+    // A task began (on this thread, before its worker): lets a test see
+    // every task, those that never call the server too.
+    void taskStarted(const korvel::TaskRunner::WorkerTask& task);
 
 private:
     using TaskPtr = std::shared_ptr<TaskContext::Task>;
