@@ -44,10 +44,15 @@ ApplicationWindow {
     palette.mid: Theme.secondaryText
     palette.dark: Theme.toolbar
     palette.placeholderText: Theme.secondaryText
+    // One disabled look for every control of every page: a grey face with
+    // grey text, never the blue of a control that acts.
     palette.disabled.text: Theme.disabledText
     palette.disabled.windowText: Theme.disabledText
-    palette.disabled.buttonText: "#E8EEF5"
-    palette.disabled.button: Theme.disabledText
+    palette.disabled.buttonText: Theme.disabledButtonText
+    palette.disabled.button: Theme.disabledButton
+    palette.disabled.dark: Theme.disabledButton
+    palette.disabled.brightText: Theme.disabledButtonText
+    palette.disabled.highlight: Theme.disabledButton
 
     onClosing: (close) => close.accepted = Shell.navigator.FormCloseQuery()
 

@@ -119,7 +119,7 @@ Item {
                     Button {
                         objectName: "MasCteBtn" + row.index
                         text: "Mas.."
-                        flat: true
+                        implicitHeight: Theme.touchSize
                         onClicked: page.controller.MasBtnClick(row.index)
                     }
                 }

@@ -120,7 +120,7 @@ Item {
                     Button {
                         objectName: "MasBtn" + row.index
                         text: "Mas.."
-                        flat: true
+                        implicitHeight: Theme.touchSize
                         onClicked: page.controller.MasBtnClick(row.index)
                     }
                 }

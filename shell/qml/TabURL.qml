@@ -93,6 +93,7 @@ Item {
                     SettingRow {
                         label: "Recordar Usuario y Contraseña"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "SwitchUser"
                             checked: page.settings.SwitchUser
                             onToggled: page.settings.SwitchUser = checked
@@ -103,6 +104,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Usar Modo Obscuro"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "DarkMode"
                             checked: page.settings.DarkMode
                             enabled: page.settings.DarkModeEnabled
@@ -114,6 +116,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Fuente de Listados"
                         SpinBox {
+                            implicitHeight: Theme.touchSize
                             objectName: "Fuente1"
                             from: 6
                             to: 40
@@ -126,6 +129,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Fuente de Titulos"
                         SpinBox {
+                            implicitHeight: Theme.touchSize
                             objectName: "Fuente2"
                             from: 6
                             to: 40
@@ -138,6 +142,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Sin Impuestos en Estadísticas"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "Con_Impuestos"
                             checked: page.settings.Con_Impuestos
                             onToggled: page.settings.Con_Impuestos = checked
@@ -148,6 +153,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Copia de seguridad en Pedidos"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "CopiaPedido"
                             checked: page.settings.CopiaPedido
                             onToggled: page.settings.CopiaPedido = checked
@@ -156,6 +162,7 @@ Item {
                     SettingRow {
                         label: "Lector Barra Codigo"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "ReadBC"
                             checked: page.settings.ReadBC
                             enabled: page.settings.ReadBCEnabled
@@ -165,6 +172,7 @@ Item {
                     SettingRow {
                         label: "Buscar imagen al abrir Expediente"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "ImageExp"
                             checked: page.settings.ImageExp
                             onToggled: page.settings.ImageExp = checked
