@@ -88,14 +88,12 @@ Item {
                 Button {
                     objectName: "ShareFacturaBtn"
                     text: " Factura"
-                    palette.buttonText: "white"
                     enabled: page.controller.facturaEnabled
                     onClicked: page.controller.ShareFacturaBtnClick()
                 }
                 Button {
                     objectName: "GenerarFacturaBtn"
                     text: "Generar Factura"
-                    palette.buttonText: "white"
                     visible: page.controller.generarFacturaVisible
                     enabled: page.controller.generarFacturaEnabled
                     onClicked: page.controller.GenerarFacturaBtnClick()
@@ -104,7 +102,6 @@ Item {
                 Button {
                     objectName: "ImprimirPedidoProcesadoBtn"
                     text: "Imprimir"
-                    palette.buttonText: "white"
                     enabled: page.controller.facturaEnabled
                     onClicked: page.controller.ImprimirPedidoProcesadoBtnClick()
                 }
