@@ -192,6 +192,34 @@ QStringList smallTargets(const TestWindow& t, const QString& screen)
     return found;
 }
 
+// Disabled buttons whose face is not the one disabled look of the window
+// (they would pass for buttons that act).
+QStringList disabledLookingEnabled(const TestWindow& t, const QString& screen, const QColor& disabledFace)
+{
+    QQuickWindow* w = t.window();
+    const QImage shot = w->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QQuickItem* layer = readableLayer(w);
+    QStringList found;
+    walkItems(layer ? layer : w->contentItem(), [&](QQuickItem* item) {
+        if (!item->inherits("QQuickButton") || item->isEnabled() || !item->isVisible()
+            || item->property("flat").toBool() || effectiveOpacity(item) < 0.01)
+            return;
+        for (const QQuickItem* i = item; i; i = i->parentItem())
+            if ((!layer && i->inherits("QQuickOverlay")) || !i->isVisible())
+                return;
+        const QRect box = visibleBox(item).toAlignedRect().intersected(shot.rect());
+        if (box.width() < 4 || box.height() < 4)
+            return;
+        const QColor face = dominant(shot, box);
+        const int off =
+            std::max({std::abs(face.red() - disabledFace.red()), std::abs(face.green() - disabledFace.green()),
+                      std::abs(face.blue() - disabledFace.blue())});
+        if (off > 12)
+            found << QStringLiteral("%1: %2 is disabled but shows %3").arg(screen, item->objectName(), face.name());
+    });
+    return found;
+}
+
 // Declared by the shell or the window (which this check holds to the bar), or by a feature page.
 bool shellOwned(const QString& finding)
 {
@@ -346,13 +374,21 @@ private slots:
         auto idle = [&] {
             return QTest::qWaitFor([&] { return !t.tasks().busy(); }, 60000) && t.tasks().waitIdle(60000);
         };
-        QStringList low, small;
+        QStringList low, small, lookAlike;
+        QQmlComponent themeHolder(&t.app->engine());
+        themeHolder.setData(
+            "import QtQuick\nimport Korvel.Shell\nQtObject { property color face: Theme.disabledButton }",
+            QUrl(QStringLiteral("qrc:/face.qml")));
+        std::unique_ptr<QObject> holder(themeHolder.create());
+        QVERIFY2(holder, qPrintable(themeHolder.errorString()));
+        const QColor disabledFace = holder->property("face").value<QColor>();
         auto look = [&](const QString& screen) {
             QVERIFY2(idle(), qPrintable(screen));
             TestWindow::settle(450);
             if (!t.messages().msgVisible()) // a message is its own screen, measured alone
                 QCOMPARE(nav.pageName(), screen.section(QLatin1Char(' '), 0, 0));
             low += lowContrast(t, screen);
+            lookAlike += disabledLookingEnabled(t, screen, disabledFace);
             if (phone)
                 small += smallTargets(t, screen);
             t.messages().MsgImg1Click();
@@ -399,6 +435,9 @@ private slots:
         look(QStringLiteral("TabListaPedido"));
         nav.NuevoBtnClick();
         look(QStringLiteral("TabPedido"));
+        // Before a client, "Enviar Pedido" does nothing and looks it.
+        QVERIFY(t.shown("EnviarPedidoBtn"));
+        QVERIFY(!t.item("EnviarPedidoBtn")->isEnabled());
 
         nav.EmpresaBtnClick();
         nav.CobranzaBtnClick();
@@ -438,6 +477,7 @@ private slots:
         nav.setDrawerOpen(false);
 
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
+        QVERIFY2(lookAlike.isEmpty(), qPrintable(lookAlike.join(QLatin1Char('\n'))));
         QStringList shell, pages;
         for (const QString& s : std::as_const(small))
             (shellOwned(s) ? shell : pages) << s;
