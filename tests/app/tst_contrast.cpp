@@ -397,7 +397,9 @@ private slots:
         look(QStringLiteral("TabItem1"));
         nav.ConfigurarBtnClick();
         look(QStringLiteral("TabURL"));
-        nav.BackBtnClick();
+        nav.OKBtnClick(); // saves the same address and returns to the start screen
+        QVERIFY(idle());
+        t.messages().MsgImg1Click();
         t.shell().login()->IngresarBtnClick();
         QVERIFY(idle());
         look(QStringLiteral("TabItem1 sign-in"));
