@@ -179,8 +179,8 @@ struct TaskSeen {
 // Notes every service call with the task that made it, then sends it on.
 class RecordingTransport : public Transport {
 public:
-    explicit RecordingTransport(QMutex& mutex, QHash<QString, TaskSeen>& seen, QStringList& outside)
-        : m_mutex(mutex), m_seen(seen), m_outside(outside)
+    explicit RecordingTransport(QMutex& mutex, QHash<QString, TaskSeen>& seen, QStringList& outside, const bool& direct)
+        : m_mutex(mutex), m_seen(seen), m_outside(outside), m_direct(direct)
     {}
 
     HttpReply send(const HttpRequest& request, const CancelToken& cancel) override
@@ -194,7 +194,7 @@ public:
                 TaskSeen& s = m_seen[siteOf(task->where.file_name(), task->where.line())];
                 s.kind = task->plan.kind;
                 s.operations.insert(operation);
-            } else {
+            } else if (!m_direct) {
                 m_outside << operation;
             }
         }
@@ -206,6 +206,7 @@ private:
     QMutex& m_mutex;
     QHash<QString, TaskSeen>& m_seen;
     QStringList& m_outside;
+    const bool& m_direct;
 };
 
 // Every line of the sources that starts a task: `tasks.run(`, `tasks.start(`.
@@ -247,10 +248,12 @@ class TaskKindsTest : public QObject {
     QMutex m_mutex;
     QHash<QString, TaskSeen> m_seen;
     QStringList m_outside;
+    bool m_direct = false; // the test itself asks the server (to find a client, products)
 
     // The whole application without a window, its calls noted.
     struct App {
-        explicit App(TaskKindsTest& t) : service(std::make_unique<RecordingTransport>(t.m_mutex, t.m_seen, t.m_outside))
+        explicit App(TaskKindsTest& t)
+            : service(std::make_unique<RecordingTransport>(t.m_mutex, t.m_seen, t.m_outside, t.m_direct))
         {
             QObject::connect(shell.tasks(), &TaskRunner::taskStarted, shell.tasks(),
                              [&t](const TaskRunner::WorkerTask& task) {
@@ -293,6 +296,78 @@ class TaskKindsTest : public QObject {
                     return idle();
             }
             return false;
+        }
+        TaskKindsTest* test = nullptr;
+        // The test's own look-ups, made outside any task on purpose.
+        template <typename F>
+        auto direct(F f)
+        {
+            test->m_direct = true;
+            auto r = f();
+            test->m_direct = false;
+            return r;
+        }
+        TCliente clientPaying(int tipoPago)
+        {
+            const TListaCliente found = direct([&] {
+                return service.ListaCliente_Consulta(session.user(), session.pass(), 1, QStringLiteral("%A%"));
+            });
+            for (const TCliente& c : found.ArrayCliente)
+                if (c.NuTipoPago == tipoPago && c.NuClienteKorvel > 0)
+                    return c;
+            return {};
+        }
+        QList<PickedProduct> products(int n)
+        {
+            const TListaProducto found = direct([&] {
+                return service.ListaProducto_Consulta(session.user(), session.pass(), QStringLiteral("@martillo"));
+            });
+            QList<PickedProduct> out;
+            for (const TProducto& p : found.ArrayProducto) {
+                if (p.NuEstado != 0 || p.Precio01 <= 0 || p.OP_UNIDADDEVENTA > 1 || out.size() >= n)
+                    continue;
+                PickedProduct pick;
+                pick.product = p;
+                pick.quantity = out.size() + 1;
+                pick.price = p.Precio01;
+                out << pick;
+            }
+            return out;
+        }
+        // A new order for the client, captured and saved with this operation.
+        bool order(const TCliente& c, SendOperation operation)
+        {
+            OrderListController& list = *features.orderList();
+            OrderEditorController& editor = *features.orderEditor();
+            nav.MenuListaPedidos();
+            if (!idle())
+                return false;
+            messages.MsgImg1Click();
+            nav.NuevoBtnClick();
+            if (list.draftPanelVisible())
+                list.CerrarPedidoRecuperadoBtnClick();
+            emit shell.handoffs()->clientForOrder(c);
+            messages.MXNBtnClick();
+            for (const PickedProduct& p : products(2))
+                emit shell.handoffs()->productForOrder(p);
+            if (!idle())
+                return false;
+            if (!editor.send()->visible())
+                editor.EnviarPedidoBtnClick();
+            editor.send()->setOperacion(int(operation));
+            editor.GuardarBtnClick();
+            return idle();
+        }
+        // Shows the list's step and selects its last order.
+        bool lastOrderOf(OrderListController::Filter step)
+        {
+            OrderListController& list = *features.orderList();
+            messages.MsgImg1Click();
+            list.PasoChange(step);
+            if (!idle() || list.orders()->count() == 0)
+                return false;
+            list.setCurrentIndex(list.orders()->count() - 1);
+            return true;
         }
         bool logIn(const QString& url)
         {
@@ -428,6 +503,33 @@ private slots:
             count.TIConsultarBtnClick();
             count.setRNum(QString::number(folio));
             count.RetomarListaBtnClick();
+        }));
+
+        // Orders: a quotation saved (a write), listed, shared and reopened
+        // (reads), then invoiced (a write) and its invoice shared (a read);
+        // an order sent and invoiced from the list (a write).
+        OrderListController& list = *f.orderList();
+        const TCliente cash = a.clientPaying(1);
+        QVERIFY(cash.NuClienteKorvel > 0);
+        QVERIFY(a.order(cash, SendOperation::GenerarCotizacion));
+        QVERIFY(a.lastOrderOf(OrderListController::Cotizacion));
+        QVERIFY(a.step([&] { list.CompartirPedidoBtnClick(); }));
+        QVERIFY(a.step([&] { list.ModificarPedidoBtnClick(); }));
+        QVERIFY(a.step([&] {
+            OrderEditorController& editor = *f.orderEditor();
+            if (!editor.send()->visible())
+                editor.EnviarPedidoBtnClick();
+            editor.send()->setOperacion(int(SendOperation::GenerarFactura));
+            editor.GuardarBtnClick();
+        }));
+        QVERIFY(a.lastOrderOf(OrderListController::Facturado));
+        QVERIFY(a.step([&] { list.ShareFacturaBtnClick(); }));
+        QVERIFY(a.step([&] { list.ImprimirPedidoProcesadoBtnClick(); }));
+        QVERIFY(a.order(cash, SendOperation::EnviarPedido));
+        QVERIFY(a.lastOrderOf(OrderListController::EnProceso));
+        QVERIFY(a.step([&] {
+            list.GenerarFacturaBtnClick();
+            list.question()->SiBtnClick();
         }));
     }
 
