@@ -334,6 +334,20 @@ class TaskKindsTest : public QObject {
             }
             return out;
         }
+        // A client of company 0 with open documents in pesos.
+        TCliente clientWithDebts()
+        {
+            const TListaCliente found = direct([&] {
+                return service.ListaCliente_Consulta(session.user(), session.pass(), 1, QStringLiteral("%A%"));
+            });
+            for (const TCliente& c : found.ArrayCliente) {
+                const TListaCobranza debts = direct(
+                    [&] { return service.ListaCliente_Deuda(session.user(), session.pass(), 1, c.NuClienteKorvel); });
+                if (!debts.ArrayCobranza.empty())
+                    return c;
+            }
+            return {};
+        }
         // A new order for the client, captured and saved with this operation.
         bool order(const TCliente& c, SendOperation operation)
         {
@@ -525,12 +539,63 @@ private slots:
         QVERIFY(a.lastOrderOf(OrderListController::Facturado));
         QVERIFY(a.step([&] { list.ShareFacturaBtnClick(); }));
         QVERIFY(a.step([&] { list.ImprimirPedidoProcesadoBtnClick(); }));
+        const int folioVenta = list.ListaPedidosDia().ArrayPedido[size_t(list.currentIndex())].FolioVenta;
+        QVERIFY(folioVenta > 0);
         QVERIFY(a.order(cash, SendOperation::EnviarPedido));
         QVERIFY(a.lastOrderOf(OrderListController::EnProceso));
         QVERIFY(a.step([&] {
             list.GenerarFacturaBtnClick();
             list.question()->SiBtnClick();
         }));
+
+        // The invoiced sale reviewed (a read), then delivered (a write).
+        a.nav.EmpresaBtnClick();
+        a.nav.RevisaCuenta();
+        QVERIFY(a.step([&] {
+            f.saleReview()->setFolioCta(QString::number(folioVenta));
+            f.saleReview()->BuscarCtaBtnClick();
+        }));
+        a.nav.EmpresaBtnClick();
+        a.nav.EntregaPedido();
+        DeliveryController& delivery = *f.delivery();
+        QVERIFY(a.step([&] {
+            delivery.setFolioOpera(QString::number(folioVenta));
+            delivery.BuscarOperaBtnClick();
+        }));
+        QVERIFY(a.step([&] {
+            delivery.setEstatus(1);
+            delivery.RegistrarEntregaBtnClick();
+        }));
+
+        // Counted lines added to the open count list and one taken out (writes).
+        a.nav.EmpresaBtnClick();
+        a.nav.TomaInventarioBtnClick();
+        QVERIFY(a.step([&] {
+            count.TIConsultarBtnClick();
+            count.setRNum(QString::number(folio));
+            count.RetomarListaBtnClick();
+        }));
+        QVERIFY(a.step([&] {
+            for (const PickedProduct& p : a.products(1))
+                emit a.shell.handoffs()->productForCount(p);
+        }));
+        QVERIFY(count.lines()->count() > 0);
+        QVERIFY(a.step([&] { count.ListTIDeletingItem(0); }));
+
+        // A payment registered against a client's oldest document (a write).
+        const TCliente debtor = a.clientWithDebts();
+        QVERIFY(debtor.NuClienteKorvel > 0);
+        a.nav.EmpresaBtnClick();
+        a.nav.CobranzaBtnClick();
+        CollectionController& cob = *f.collection();
+        QVERIFY(a.step([&] {
+            cob.ClienteCobroElegido(debtor);
+            a.messages.MXNBtnClick();
+        }));
+        cob.ListCobItemClick(0);
+        cob.GenerarCobranzaBtnClick();
+        cob.setNumOpera(QStringLiteral("778899"));
+        QVERIFY(a.step([&] { cob.RegistrarAbonoBtnClick(); }));
     }
 
     // Each task seen against its kind, and every task of the sources seen.
