@@ -18,6 +18,7 @@
 
 using namespace korvel;
 using namespace korvel::Pages;
+using korvel::testing::SandboxProcess;
 using korvel::testing::TestWindow;
 using korvel::testing::walkItems;
 
