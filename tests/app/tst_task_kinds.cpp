@@ -25,7 +25,6 @@
 #include <QTest>
 
 using namespace korvel;
-using korvel::testing::FakeLauncher;
 using korvel::testing::SandboxProcess;
 
 namespace {
