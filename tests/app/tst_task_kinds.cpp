@@ -16,12 +16,14 @@
 #include "SandboxProcess.h"
 
 #include "service/RecordInfo.h"
+#include "service/ServiceError.h"
 #include "service/Transport.h"
 
 #include <QDirIterator>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace korvel;
@@ -182,6 +184,14 @@ public:
         : m_mutex(mutex), m_seen(seen), m_outside(outside), m_direct(direct)
     {}
 
+    // The next answer to this operation is lost on its way back (the server
+    // did the work).
+    void loseAnswerOf(const QString& operation)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lose = operation;
+    }
+
     HttpReply send(const HttpRequest& request, const CancelToken& cancel) override
     {
         if (request.post) {
@@ -197,7 +207,13 @@ public:
                 m_outside << operation;
             }
         }
-        return m_http.send(request, cancel);
+        const HttpReply reply = m_http.send(request, cancel);
+        QMutexLocker lock(&m_mutex);
+        if (request.post && !m_lose.isEmpty() && request.soapAction.endsWith(m_lose.toLatin1())) {
+            m_lose.clear();
+            throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("Se perdió la conexión"));
+        }
+        return reply;
     }
 
 private:
@@ -206,6 +222,7 @@ private:
     QHash<QString, TaskSeen>& m_seen;
     QStringList& m_outside;
     const bool& m_direct;
+    QString m_lose;
 };
 
 // Every line of the sources that starts a task: `tasks.run(`, `tasks.start(`.
@@ -251,8 +268,7 @@ class TaskKindsTest : public QObject {
 
     // The whole application without a window, its calls noted.
     struct App {
-        explicit App(TaskKindsTest& t)
-            : service(std::make_unique<RecordingTransport>(t.m_mutex, t.m_seen, t.m_outside, t.m_direct))
+        explicit App(TaskKindsTest& t) : service(makeTransport(t)), test(&t)
         {
             QObject::connect(shell.tasks(), &TaskRunner::taskStarted, shell.tasks(),
                              [&t](const TaskRunner::WorkerTask& task) {
@@ -264,7 +280,22 @@ class TaskKindsTest : public QObject {
         }
         QTemporaryDir dir;
         Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
+        RecordingTransport* transport; // set while `service` is made
         Ikorvel service;
+        TaskKindsTest* test;
+        std::unique_ptr<Transport> makeTransport(TaskKindsTest& t)
+        {
+            auto made = std::make_unique<RecordingTransport>(t.m_mutex, t.m_seen, t.m_outside, t.m_direct);
+            transport = made.get();
+            return made;
+        }
+        // The company record as the login gave it, with this change.
+        void company(const std::function<void(TEmpresa&)>& change)
+        {
+            CompanyInfo c = session.company();
+            change(c.empresa);
+            session.setCompany(c);
+        }
         FakeLauncher launcher;
         PlatformActions actions{launcher};
         Documents documents{dir.path(), actions};
@@ -296,7 +327,6 @@ class TaskKindsTest : public QObject {
             }
             return false;
         }
-        TaskKindsTest* test = nullptr;
         // The test's own look-ups, made outside any task on purpose.
         template <typename F>
         auto direct(F f)
@@ -438,6 +468,9 @@ private slots:
             products.BuscarBtnClick();
         }));
         QVERIFY(products.count() > 0);
+        // The company's photos on a web server that is not there: the fetch still runs.
+        a.settings.setImageExp(true);
+        a.company([](TEmpresa& e) { e.URL_PHOTO = QStringLiteral("http://127.0.0.1:9/fotos/"); });
         QVERIFY(a.step([&] { products.MasBtnClick(0); }));
         QVERIFY(a.step([&] { f.productFile()->ExistenciaBtnClick(); }));
         QVERIFY(a.step([&] { f.productFile()->CteHistoriaCompraBtnClick(); }));
@@ -484,22 +517,45 @@ private slots:
 
         // Statistics: a day by branch, one branch's status, the year's branches
         // and one branch's weeks, every branch at once.
-        DayViewController& day = *f.dayView();
-        QVERIFY(a.step([&] { day.CargarSucursales(true); }));
-        QVERIFY(a.firstRowThatLoads(8, [&](int r) { day.ListaSucButtonClick(r); }));
+        // The year's view loads the branches first; the day's view then reuses them.
         YearViewController& year = *f.yearView();
         QVERIFY(a.step([&] { year.CargarEjercicioSem(); }));
         QVERIFY(a.firstRowThatLoads(8, [&](int r) { year.ListaSucEButtonClick(r); }));
         QVERIFY(a.step([&] { year.GraficarXSucClick(); }));
+        QVERIFY(a.step([&] { year.CargarEstatusEmpresa(); }));
+        QVERIFY(a.firstRowThatLoads(8, [&](int r) { year.ListaSucEButtonClick(r); }));
+        DayViewController& day = *f.dayView();
+        QVERIFY(a.step([&] { day.CargarSucursales(true); }));
+        QVERIFY(a.firstRowThatLoads(8, [&](int r) { day.ListaSucButtonClick(r); }));
 
-        // Purchase history: the branches.
-        QVERIFY(a.step([&] { f.purchaseHistory()->CargarSucursalesCom(); }));
+        // Purchase history: the branches, then one branch's purchases of a product;
+        // a product's sales to a client.
+        PurchaseHistoryController& purchases = *f.purchaseHistory();
+        QVERIFY(a.step([&] { purchases.CargarSucursalesCom(); }));
+        const TProducto product = products.ProductosBuscados().ArrayProducto.front();
+        a.session.setProductFilter({product.ID, product.Unidad, product.Descripcion});
+        QVERIFY(a.firstRowThatLoads(8, [&](int r) {
+            purchases.ListaSucCButtonClick(r);
+            purchases.HistorialCompraBtnClick();
+        }));
+        QVERIFY(a.step([&] {
+            f.productHistory()->CteHistoriaCompraBtnClick(product, clients.ClientesBuscados().ArrayCliente.front());
+        }));
 
         // Printer: the printers listed, a network printer added, the settings saved.
         QVERIFY(a.step([&] { f.printer()->btnListarClick(); }));
         QVERIFY(a.step([&] { f.printer()->AgregarImpresoraRedClick(QStringLiteral("tcp://127.0.0.1:9")); }));
         QVERIFY(a.step([&] { f.printer()->GuardarImpBtnClick(); }));
         QVERIFY(a.step([&] { f.printer()->CodeGuardarBtnClick(); }));
+        QTcpServer ticketPrinter;
+        QVERIFY(ticketPrinter.listen(QHostAddress::LocalHost));
+        const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(ticketPrinter.serverPort());
+        QVERIFY(a.step([&] { f.printer()->AgregarImpresoraRedClick(address); }));
+        QVERIFY(a.step([&] {
+            f.printer()->cbxDevicesChange(f.printer()->devices()->indexOf(address));
+            f.printer()->btnConectarClick();
+            QTest::qWait(1500); // connected, the choice is saved by a task of its own
+        }));
 
         // Inventory: a new count list (a write), then reopened (a read).
         InventoryCountController& count = *f.inventoryCount();
@@ -522,6 +578,7 @@ private slots:
         // (reads), then invoiced (a write) and its invoice shared (a read);
         // an order sent and invoiced from the list (a write).
         OrderListController& list = *f.orderList();
+        a.settings.setCopiaPedido(true); // the order in capture is kept as a draft
         const TCliente cash = a.clientPaying(1);
         QVERIFY(cash.NuClienteKorvel > 0);
         QVERIFY(a.order(cash, SendOperation::GenerarCotizacion));
@@ -547,6 +604,26 @@ private slots:
             list.question()->SiBtnClick();
         }));
 
+        // A draft left behind, reopened (a local read).
+        QVERIFY(a.step([&] {
+            a.nav.MenuListaPedidos();
+            a.nav.NuevoBtnClick();
+            emit a.shell.handoffs()->clientForOrder(cash);
+            a.messages.MXNBtnClick();
+            for (const PickedProduct& p : a.products(1))
+                emit a.shell.handoffs()->productForOrder(p);
+        }));
+        QVERIFY(a.step([&] {
+            f.orderEditor()->PedidosBtnClick();
+            a.nav.EmpresaBtnClick();
+            a.nav.MenuListaPedidos();
+        }));
+        QVERIFY(a.step([&] {
+            a.nav.NuevoBtnClick();
+            if (list.draftPanelVisible())
+                list.AbrirPedidoRecuperadoBtnClick();
+        }));
+
         // The invoiced sale reviewed (a read), then delivered (a write).
         a.nav.EmpresaBtnClick();
         a.nav.RevisaCuenta();
@@ -561,10 +638,13 @@ private slots:
             delivery.setFolioOpera(QString::number(folioVenta));
             delivery.BuscarOperaBtnClick();
         }));
+        a.company([](TEmpresa& e) { e.URL_Post = QStringLiteral("http://127.0.0.1:9/entregas"); });
         QVERIFY(a.step([&] {
             delivery.setEstatus(1);
             delivery.RegistrarEntregaBtnClick();
         }));
+        QTest::qWait(800); // the post to the company's endpoint follows the registration
+        QVERIFY(a.idle());
 
         // Counted lines added to the open count list and one taken out (writes).
         a.nav.EmpresaBtnClick();
@@ -595,6 +675,33 @@ private slots:
         cob.GenerarCobranzaBtnClick();
         cob.setNumOpera(QStringLiteral("778899"));
         QVERIFY(a.step([&] { cob.RegistrarAbonoBtnClick(); }));
+        // A second payment whose answer is lost: the server is asked whether it has it (a read).
+        QVERIFY(a.step([&] { cob.CancelarGuAbonoBtnClick(); }));
+        QVERIFY(a.step([&] {
+            a.nav.EmpresaBtnClick();
+            a.nav.CobranzaBtnClick();
+            cob.ClienteCobroElegido(debtor);
+            a.messages.MXNBtnClick();
+        }));
+        cob.ListCobItemClick(0);
+        cob.GenerarCobranzaBtnClick();
+        cob.setNumOpera(QStringLiteral("778900"));
+        a.transport->loseAnswerOf(QStringLiteral("Cliente_AbonoMultiple"));
+        QVERIFY(a.step([&] { cob.RegistrarAbonoBtnClick(); }));
+        QVERIFY(a.step([&] { cob.RegistrarAbonoBtnClick(); }));
+
+        // The invoiced client's documents, one fetched as a PDF (a read).
+        emit a.shell.handoffs()->clientHistoryRequested(cash, ClientHistory::Documents);
+        QVERIFY(a.idle());
+        QVERIFY(a.firstRowThatLoads(20, [&](int r) { f.invoiceHistory()->ListFacDeletingItem(r); }));
+
+        // A price requested below the list price, approved (a write).
+        PriceAuthorizationController& auth = *f.priceAuthorization();
+        a.nav.EmpresaBtnClick();
+        a.nav.AutorizarPrecios();
+        QVERIFY(a.idle());
+        QVERIFY2(auth.requests()->count() > 0, "no price waits for approval");
+        QVERIFY(a.step([&] { auth.ListAuthButtonClick(0); }));
     }
 
     // Each task seen against its kind, and every task of the sources seen.
