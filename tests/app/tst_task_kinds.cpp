@@ -604,15 +604,16 @@ private slots:
             list.question()->SiBtnClick();
         }));
 
-        // A draft left behind, reopened (a local read).
+        // A draft kept (a local write), left behind and reopened (a local read).
         QVERIFY(a.step([&] {
             a.nav.MenuListaPedidos();
             a.nav.NuevoBtnClick();
             emit a.shell.handoffs()->clientForOrder(cash);
             a.messages.MXNBtnClick();
-            for (const PickedProduct& p : a.products(1))
+            for (const PickedProduct& p : a.products(2))
                 emit a.shell.handoffs()->productForOrder(p);
         }));
+        QVERIFY(a.step([&] { f.orderEditor()->ListPedDeletingItem(0); })); // saves the draft (local)
         QVERIFY(a.step([&] {
             f.orderEditor()->PedidosBtnClick();
             a.nav.EmpresaBtnClick();
@@ -620,8 +621,7 @@ private slots:
         }));
         QVERIFY(a.step([&] {
             a.nav.NuevoBtnClick();
-            if (list.draftPanelVisible())
-                list.AbrirPedidoRecuperadoBtnClick();
+            list.AbrirPedidoRecuperadoBtnClick();
         }));
 
         // The invoiced sale reviewed (a read), then delivered (a write).
@@ -640,7 +640,10 @@ private slots:
         }));
         a.company([](TEmpresa& e) { e.URL_Post = QStringLiteral("http://127.0.0.1:9/entregas"); });
         QVERIFY(a.step([&] {
-            delivery.setEstatus(1);
+            delivery.setEstatus(DeliveryController::Entregado);
+            for (int x = 20; x <= 200; x += 20)
+                delivery.signature()->FirmaMouseMove(QPointF(x, 40 + x / 4));
+            delivery.signature()->FirmaMouseUp(QPointF(200, 90));
             delivery.RegistrarEntregaBtnClick();
         }));
         QTest::qWait(800); // the post to the company's endpoint follows the registration
