@@ -162,7 +162,12 @@ private slots:
         t.nav().ConfigurarBtnClick();
         TestWindow::settle(200);
         const QPoint backdrop(5, t.window()->height() - 5);
+        // Where the picture shows (the box is made when first shown).
+        t.messages().ShowMsg(QStringLiteral("Abono"), QStringLiteral("Abono con Folio 16"), Messages::Success);
+        TestWindow::settle(450);
         const QPoint picture = t.centre(t.item("MsgImg1"));
+        t.messages().MsgImg1Click();
+        TestWindow::settle(200);
         const QPoint at = where == u"picture" ? picture : backdrop;
 
         // Pressed before the box opened, released once it has settled.
