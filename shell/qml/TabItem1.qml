@@ -142,6 +142,7 @@ Item {
                         }
                     }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         id: iUser
                         objectName: "iUser"
                         Layout.fillWidth: true
@@ -152,6 +153,7 @@ Item {
                         inputMethodHints: Qt.ImhNoAutoUppercase
                     }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         id: iPass
                         objectName: "iPass"
                         Layout.fillWidth: true

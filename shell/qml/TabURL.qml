@@ -51,6 +51,7 @@ Item {
                     spacing: 6
                     Label { text: "URL de WebService:"; font.bold: true }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         objectName: "URLWSDL"
                         Layout.fillWidth: true
                         text: page.settings.URLWSDL
@@ -67,6 +68,7 @@ Item {
                     }
                     Label { text: "DNS:"; font.bold: true }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         objectName: "DNS"
                         Layout.fillWidth: true
                         text: page.form.DNS

@@ -188,7 +188,7 @@ QStringList smallTargets(const TestWindow& t, const QString& screen)
                      .arg(screen, name)
                      .arg(item->width(), 0, 'f', 0)
                      .arg(item->height(), 0, 'f', 0)
-                     .arg(declaredIn(item).section(QLatin1Char('/'), -2));
+                     .arg(declaredIn(item).section(QStringLiteral("/Korvel/"), 1));
     });
     return found;
 }
@@ -485,8 +485,12 @@ private slots:
         for (const QString& s : std::as_const(small))
             (shellOwned(s) ? shell : pages) << s;
         QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
-        if (!pages.isEmpty())
+        if (!pages.isEmpty()) {
+            qInfo().noquote()
+                << QStringLiteral("Tappable items below 48 px on the feature pages (%1):\n").arg(pages.size())
+                    + pages.join(QLatin1Char('\n'));
             QEXPECT_FAIL("phone", "the feature pages' own controls keep the 40 px of the Basic style", Continue);
+        }
         QVERIFY2(pages.isEmpty(), qPrintable(pages.join(QLatin1Char('\n'))));
     }
 };
