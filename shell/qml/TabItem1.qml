@@ -17,10 +17,10 @@ Item {
         signal activated()
         Layout.preferredHeight: Theme.touchSize
         Layout.minimumWidth: Theme.touchSize
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: 4
+        rightPadding: 4
         color: Theme.link
-        font.pixelSize: 17
+        font.pixelSize: 16
         font.underline: true
         verticalAlignment: Text.AlignVCenter
         TapHandler { onTapped: link.activated() }
