@@ -33,6 +33,8 @@ constexpr int kPollMs = 40;
 constexpr qint64 kIdleTimeoutMs = 180000;
 // How long `scan` shows a picture to the scanner before giving up.
 constexpr qint64 kScanTimeoutMs = 5000;
+// How long `tap` waits for a disabled item to become enabled.
+constexpr qint64 kEnableWaitMs = 1000;
 
 // Splits off the first word, or a double-quoted text (kept with its quotes).
 QString takeWord(QString& rest)
@@ -129,6 +131,17 @@ bool parseScript(const QString& source, QList<ScriptStep>& steps, QString& error
         step.text = trimmed;
         QString rest = trimmed;
         step.verb = takeWord(rest);
+        if (step.verb == u"now") {
+            static const QStringList immediate{"wait", "dump", "tap", "shot", "key"};
+            step.now = true;
+            step.verb = takeWord(rest);
+            if (!immediate.contains(step.verb)) {
+                error = QStringLiteral("line %1: \"now\" takes wait, dump, tap, shot or key, not \"%2\"")
+                            .arg(step.line)
+                            .arg(step.verb);
+                return false;
+            }
+        }
         if (!verbs.contains(step.verb)) {
             error = QStringLiteral("line %1: unknown step \"%2\"").arg(step.line).arg(step.verb);
             return false;
@@ -177,7 +190,7 @@ void ScriptDriver::next()
     }
     const ScriptStep& step = m_steps[m_index];
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!idle()) {
+    if (!step.now && !idle()) {
         if (now - m_stepStarted > kIdleTimeoutMs) {
             fail(step, QStringLiteral("a task is still running"));
             return;
@@ -308,8 +321,19 @@ QString ScriptDriver::tap(const QString& name)
     QQuickItem* item = find(name);
     if (!item)
         return QStringLiteral("no visible item ") + name;
-    if (!item->isEnabled())
+    if (!item->isEnabled()) {
+        // As a user would, give it a moment (a message box takes no tap
+        // while it settles).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_disabledSince == 0)
+            m_disabledSince = now;
+        m_retry = now - m_disabledSince < kEnableWaitMs;
+        if (m_retry)
+            return {};
+        m_disabledSince = 0;
         return name + QStringLiteral(" is disabled");
+    }
+    m_disabledSince = 0;
     if (!ensureOnScreen(item))
         return name + QStringLiteral(" is outside the window");
     const QPoint center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -447,6 +471,8 @@ QByteArray ScriptDriver::dump() const
             if (item->property("checkable").toBool())
                 entry.insert(QStringLiteral("checked"), item->property("checked").toBool());
             entry.insert(QStringLiteral("enabled"), item->isEnabled());
+            const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+            entry.insert(QStringLiteral("box"), QJsonArray{box.x(), box.y(), box.width(), box.height()});
             items.append(entry);
         }
         return true;

@@ -6,7 +6,9 @@
 // scanner's camera until it reads a code). NAME is an objectName, or in double quotes a
 // visible text or placeholder text; the first visible match wins. Lines
 // starting with "#" are comments. Before every step the driver waits until no
-// task runs. The first step that fails ends the script: its line number, the
+// task runs, unless the step is prefixed with `now` (`now wait`, `now dump`,
+// `now tap`, `now shot`, `now key`): such a step runs at once, so a script
+// can watch a long wait and leave it. The first step that fails ends the script: its line number, the
 // step and why go to stderr and the exit code is 1.
 
 #include <QFuture>
@@ -29,6 +31,7 @@ struct ScriptStep {
     QString text; // the line as written
     QString verb;
     QStringList args; // NAME first, then the rest
+    bool now = false; // runs without waiting for running tasks
 };
 
 // Reads a script; on a line it cannot read, returns false with the reason.
@@ -69,6 +72,7 @@ private:
     int m_index = 0;
     qint64 m_stepStarted = 0;
     bool m_retry = false;
+    qint64 m_disabledSince = 0; // `tap` on a disabled item: since when it waits
     // `scan`: the picture being read, then shown to the camera frame after frame.
     QFuture<QImage> m_scanPicture;
     bool m_scanning = false;

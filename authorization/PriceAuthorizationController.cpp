@@ -111,6 +111,7 @@ void PriceAuthorizationController::CargarListaAuth()
         QString error;
     };
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Obteniendo lista");
     plan.waitMessage = plan.dialogMessage;
     plan.progressMessage = plan.dialogMessage;

@@ -189,6 +189,7 @@ void CollectionController::ConsultarFacturaBtnClick()
     if (!hasClient())
         return;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = QStringLiteral("Consultando Facturas");
     plan.progressMessage = QStringLiteral("Preparando Listado");
@@ -372,6 +373,7 @@ void CollectionController::verifyLostPayment()
     if (!m_lost)
         return;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = QStringLiteral("Consultando Recibos");
     Ikorvel& service = m_ctx.service;

@@ -14,6 +14,7 @@ void fetchFiscalPdf(const PageContext& ctx, const FiscalPdf& pdf, bool share)
     const QString fileName = safeFileName(pdf.name);
     const QString fullPath = QDir(ctx.documents.root()).filePath(fileName);
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = QStringLiteral("Recuperando ") + fileName;
     Ikorvel& service = ctx.service;

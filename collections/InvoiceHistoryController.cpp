@@ -60,6 +60,7 @@ void InvoiceHistoryController::showHistory(const TCliente& client, ClientHistory
     setListVisible(false);
 
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = payments ? QStringLiteral("Consultando Recibos") : QStringLiteral("Consultando Facturas");
     plan.progressMessage = QStringLiteral("Preparando Listado");
@@ -114,6 +115,7 @@ void InvoiceHistoryController::ImprimirPedidoProcesadoBtnClick(int folioVenta)
 void InvoiceHistoryController::printFiscal(const FiscalKey& key, int documentKind)
 {
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = QStringLiteral("Recuperando Docto");
     Ikorvel& service = m_ctx.service;

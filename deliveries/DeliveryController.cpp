@@ -150,6 +150,7 @@ void DeliveryController::BuscarOperaBtnClick()
     const QString pass = m_ctx.session.pass();
     Ikorvel& service = m_ctx.service;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Buscando");
     plan.waitMessage = QStringLiteral("Buscando Folio");
     plan.progressMessage = plan.waitMessage;

@@ -98,6 +98,7 @@ void SaleReviewController::BuscarCtaBtnClick()
     Ikorvel& service = m_ctx.service;
     Messages& messages = m_ctx.messages;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Buscando");
     plan.waitMessage = QStringLiteral("Buscando Folio");
     plan.progressMessage = plan.waitMessage;

@@ -22,6 +22,7 @@ inline TaskPlan historyPlan(const QString& wait, const QString& progress = {},
                             const QString& dialog = QStringLiteral("Cargando"))
 {
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = dialog;
     plan.waitMessage = wait;
     plan.progressMessage = progress;

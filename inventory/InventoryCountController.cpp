@@ -21,9 +21,10 @@ struct Answer {
     QString error;
 };
 
-TaskPlan overlayPlan(const QString& text)
+TaskPlan overlayPlan(const QString& text, TaskKind kind = TaskKind::Write)
 {
     TaskPlan plan;
+    plan.kind = kind;
     plan.waitMessage = text;
     plan.progressMessage = text;
     plan.showsError = false;
@@ -201,7 +202,7 @@ void InventoryCountController::RetomarListaBtnClick()
         TListaTomaInv list;
     };
     m_ctx.tasks.run(
-        overlayPlan(QStringLiteral("Buscando")),
+        overlayPlan(QStringLiteral("Buscando"), TaskKind::Read),
         [=, &service, &messages](TaskContext& ctx) {
             Answer<Reopened> a;
             try {

@@ -36,6 +36,7 @@ void ClientReports::requestReport(const ClientReportRequest& rq)
                                   m_ctx.session.companyName(), m_ctx.session.tradeName());
 
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     if (aged)
         plan.waitMessage = QStringLiteral("Recuperando PDF");

@@ -435,6 +435,7 @@ void OrderEditorController::LoadPedido()
     if (!m_ctx.settings.CopiaPedido())
         return;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.waitMessage = QStringLiteral("Espere por favor");
     m_ctx.tasks.run(
         plan, [store = m_draft, now = m_ctx.clock()](TaskContext&) { return store->load(now); },

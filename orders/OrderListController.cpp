@@ -185,6 +185,7 @@ void OrderListController::CargarListaPedido(bool force)
     setCurrentIndex(-1);
     setListVisible(false);
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Obteniendo lista");
     const bool started = m_ctx.tasks.run(
         plan,
@@ -279,6 +280,7 @@ void OrderListController::ModificarPedidoBtnClick()
         return;
     }
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.waitMessage = QStringLiteral("Espere por favor");
     m_ctx.tasks.run(
         plan,
@@ -302,6 +304,7 @@ void OrderListController::fetchOrderPdf(bool mail)
     const QString name = orderPdfName(order->NuPedido, order->NuPaso);
     const QString intended = QDir(m_ctx.documents.root()).filePath(safeFileName(name));
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     m_ctx.tasks.run(
         plan,
@@ -389,6 +392,7 @@ void OrderListController::ShareFacturaBtnClick()
     const QString name = invoicePdfName(order->FolioVenta);
     const QString intended = QDir(m_ctx.documents.root()).filePath(safeFileName(name));
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Recuperando");
     plan.waitMessage = QStringLiteral("Recuperando ") + safeFileName(name);
     plan.progressMessage = plan.waitMessage;

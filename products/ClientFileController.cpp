@@ -66,6 +66,7 @@ void ClientFileController::EstatusCreditoBtnClick()
     const int number = c->NuClienteKorvel;
     Ikorvel& service = m_ctx.service;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Crédito");
     plan.waitMessage = QStringLiteral("Consultando Crédito");
     m_ctx.tasks.run(

@@ -123,6 +123,7 @@ void ClientSearchController::BuscarCteBtnClick()
     Ikorvel& service = m_ctx.service;
     Messages& messages = m_ctx.messages;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Error");
     plan.dialogMessage = QStringLiteral("Iniciando Session");
     const bool started = m_ctx.tasks.run(

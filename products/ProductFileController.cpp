@@ -179,6 +179,7 @@ void ProductFileController::ExistenciaBtnClick()
     const QString unit = p->Unidad;
     Ikorvel& service = m_ctx.service;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Error");
     plan.dialogMessage = QStringLiteral("Consultando Existencia");
     m_ctx.tasks.run(
@@ -268,6 +269,7 @@ void ProductFileController::loadPhotoFromWeb(const QString& key)
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
         return;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.exclusive = false;
     plan.showsError = false;
     const QString shownKey = key;

@@ -210,6 +210,7 @@ bool ProductSearchController::startSearch()
     Messages& messages = m_ctx.messages;
 
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Error");
     plan.dialogMessage = QStringLiteral("Buscar");
     plan.waitMessage = QStringLiteral("Buscando, espere");

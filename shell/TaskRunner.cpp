@@ -16,13 +16,18 @@
 
 namespace korvel {
 
+namespace {
+thread_local const TaskRunner::WorkerTask* t_workerTask = nullptr;
+}
+
 // One task: its plan, its cancel token, its worker and the hand-over of its
 // user-interface steps. Shared by the runner and the worker, so either may
 // outlive the other.
 struct TaskContext::Task {
     enum State { Running, Delivered, Abandoned };
 
-    TaskPlan plan;
+    TaskRunner::WorkerTask info;
+    const TaskPlan& plan = info.plan;
     TaskRunner::Done done;
     CancelToken token;
     QThread* thread = nullptr;
@@ -106,7 +111,12 @@ bool TaskRunner::isCancelled(const QString& error)
     return error == cancelledText();
 }
 
-bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
+const TaskRunner::WorkerTask* TaskRunner::workerTask()
+{
+    return t_workerTask;
+}
+
+bool TaskRunner::start(const TaskPlan& plan, Work work, Done done, std::source_location where)
 {
     if (m_closed)
         return false;
@@ -114,7 +124,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
         return false;
 
     auto task = std::make_shared<TaskContext::Task>();
-    task->plan = plan;
+    task->info = {plan, where};
     task->done = std::move(done);
     if (plan.exclusive) {
         m_current = task;
@@ -133,6 +143,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
     Messages* messages = &m_messages;
     task->thread = QThread::create([link = m_link, task, messages, work = std::move(work)]() mutable {
         TaskContext ctx(link, task);
+        t_workerTask = &task->info;
         QString error;
         {
             // Every call this worker makes answers to the task's token.
@@ -156,6 +167,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
             if (!error.isEmpty() && task->details.isEmpty())
                 task->details = lastFailure;
         }
+        t_workerTask = nullptr;
         int running = TaskContext::Task::Running;
         const bool delivered = task->state.compare_exchange_strong(running, TaskContext::Task::Delivered);
         QMutexLocker lock(&link->mutex);
@@ -173,6 +185,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done)
             Qt::QueuedConnection);
     });
     m_tasks.append(task);
+    emit taskStarted(task->info);
     task->thread->start();
     return true;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 
 namespace korvel {
@@ -94,7 +95,8 @@ public:
     // read, `done` runs at once with cancelledText() ("Operación cancelada",
     // shown to nobody): it restores what the handler changed before
     // starting and nothing else; the worker's result never arrives.
-    bool start(const TaskPlan& plan, Work work, Done done = {});
+    bool start(const TaskPlan& plan, Work work, Done done = {},
+               std::source_location where = std::source_location::current());
 
     // The usual shape of a feature's server call: `work` runs on the worker
     // and returns a value; `apply` takes it on the UI thread when the task
@@ -102,7 +104,8 @@ public:
     // `failed` (when given) runs with its text; a cancelled read runs
     // `failed` with cancelledText() and never `apply`.
     template <typename Work, typename Apply>
-    bool run(const TaskPlan& plan, Work work, Apply apply, Done failed = {})
+    bool run(const TaskPlan& plan, Work work, Apply apply, Done failed = {},
+             std::source_location where = std::source_location::current())
     {
         using Result = std::decay_t<std::invoke_result_t<Work&, TaskContext&>>;
         auto result = std::make_shared<std::optional<Result>>();
@@ -113,8 +116,18 @@ public:
                     apply(std::move(**result));
                 else if (failed)
                     failed(error);
-            });
+            },
+            where);
     }
+
+    // The task whose worker is the calling thread: its plan and the line that
+    // started it; null on any other thread. Lets a test see which task makes
+    // each service call.
+    struct WorkerTask {
+        TaskPlan plan;
+        std::source_location where;
+    };
+    static const WorkerTask* workerTask();
 
     // The outcome text `done` receives for a cancelled read.
     static bool isCancelled(const QString& error);
@@ -146,6 +159,9 @@ public:
 signals:
     void busyChanged();
     void waitChanged();
+    // A task began (on this thread, before its worker): lets a test see
+    // every task, those that never call the server too.
+    void taskStarted(const korvel::TaskRunner::WorkerTask& task);
 
 private:
     using TaskPtr = std::shared_ptr<TaskContext::Task>;

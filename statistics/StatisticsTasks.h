@@ -38,6 +38,7 @@ auto statisticsCall(TaskContext& ctx, Call call) -> decltype(call())
 inline TaskPlan loadPlan(const QString& wait, const QString& progress = {})
 {
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Cargando");
     plan.waitMessage = wait;
     plan.progressMessage = progress;

@@ -299,6 +299,7 @@ void YearViewController::allBranches(bool byCategory)
     Ikorvel* service = &m_ctx.service;
     Messages* messages = &m_ctx.messages;
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.waitMessage = QStringLiteral("Determinando ingresos");
     m_ctx.tasks.run(
         plan,

@@ -30,23 +30,39 @@ ApplicationWindow {
     // Every text on its background reads (contrast of 4.5:1 or more):
     // buttons and the closed picker carry white on the deep accent; the
     // highlighted row of an open picker and selected text are black.
+    // Colours that have a disabled look are set for the active and inactive
+    // groups only: a binding that sets all groups at once may be evaluated
+    // after the disabled one and wipe it out.
     palette.window: Theme.background
-    palette.windowText: Theme.text
-    palette.text: Theme.text
     palette.base: Theme.surface
-    palette.button: Theme.accentStrong
-    palette.buttonText: Theme.textOnAccent
-    palette.highlight: Theme.focus
     palette.highlightedText: Theme.text
     palette.light: "#E4EEFA"
     palette.midlight: "#D5DDE5"
     palette.mid: Theme.secondaryText
-    palette.dark: Theme.toolbar
     palette.placeholderText: Theme.secondaryText
+    palette.active.windowText: Theme.text
+    palette.inactive.windowText: Theme.text
+    palette.active.text: Theme.text
+    palette.inactive.text: Theme.text
+    palette.active.button: Theme.accentStrong
+    palette.inactive.button: Theme.accentStrong
+    palette.active.buttonText: Theme.textOnAccent
+    palette.inactive.buttonText: Theme.textOnAccent
+    palette.active.highlight: Theme.focus
+    palette.inactive.highlight: Theme.focus
+    palette.active.dark: Theme.toolbar
+    palette.inactive.dark: Theme.toolbar
+    palette.active.brightText: "white"
+    palette.inactive.brightText: "white"
+    // One disabled look for every control of every page: a grey face with
+    // grey text, never the blue of a control that acts.
     palette.disabled.text: Theme.disabledText
     palette.disabled.windowText: Theme.disabledText
-    palette.disabled.buttonText: "#E8EEF5"
-    palette.disabled.button: Theme.disabledText
+    palette.disabled.buttonText: Theme.disabledButtonText
+    palette.disabled.button: Theme.disabledButton
+    palette.disabled.dark: Theme.disabledButton
+    palette.disabled.brightText: Theme.disabledButtonText
+    palette.disabled.highlight: Theme.disabledButton
 
     onClosing: (close) => close.accepted = Shell.navigator.FormCloseQuery()
 

@@ -76,7 +76,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            visible: page.controller.listVisible
+            // Hidden while it is refilled, it keeps its room: the search bar above stays put.
+            opacity: page.controller.listVisible ? 1 : 0
+            enabled: page.controller.listVisible
             model: page.controller.requests
             currentIndex: page.controller.currentRow
             readonly property bool pulled: contentY < originY - 70

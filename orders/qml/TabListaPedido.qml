@@ -88,14 +88,12 @@ Item {
                 Button {
                     objectName: "ShareFacturaBtn"
                     text: " Factura"
-                    palette.buttonText: "white"
                     enabled: page.controller.facturaEnabled
                     onClicked: page.controller.ShareFacturaBtnClick()
                 }
                 Button {
                     objectName: "GenerarFacturaBtn"
                     text: "Generar Factura"
-                    palette.buttonText: "white"
                     visible: page.controller.generarFacturaVisible
                     enabled: page.controller.generarFacturaEnabled
                     onClicked: page.controller.GenerarFacturaBtnClick()
@@ -104,7 +102,6 @@ Item {
                 Button {
                     objectName: "ImprimirPedidoProcesadoBtn"
                     text: "Imprimir"
-                    palette.buttonText: "white"
                     enabled: page.controller.facturaEnabled
                     onClicked: page.controller.ImprimirPedidoProcesadoBtnClick()
                 }
@@ -116,7 +113,9 @@ Item {
             objectName: "Lista"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: page.controller.listVisible
+            // Hidden while it is refilled, it keeps its room: the search bar above stays put.
+            opacity: page.controller.listVisible ? 1 : 0
+            enabled: page.controller.listVisible
             clip: true
             model: page.controller.orders
             currentIndex: page.controller.currentIndex

@@ -314,7 +314,6 @@ Item {
                 Button {
                     objectName: "MonedaBtn"
                     text: page.controller.NuMoneda === 1 ? "$ MXN" : "US$ USD"
-                    palette.buttonText: "white"
                     onClicked: page.controller.MonedaBtnClick()
                 }
                 Button {

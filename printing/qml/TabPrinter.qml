@@ -57,10 +57,8 @@ Item {
         palette.light: "#D6E9FF"
     }
 
-    // A disabled button looks it (the window's palette gives every state the same colour).
-    component ActionButton: Button {
-        opacity: enabled ? 1 : 0.4
-    }
+    // A disabled button wears the window's one disabled look.
+    component ActionButton: Button {}
 
     component WidthBox: SpinBox {
         from: page.controller.minWidth
@@ -198,7 +196,8 @@ Item {
                     Label {
                         objectName: "lblStatus"
                         text: page.controller.statusText
-                        color: page.controller.statusColor
+                        // The link's red and green, deep enough to read on white.
+                        color: Qt.darker(page.controller.statusColor, 1.3)
                         font.pixelSize: 15
                         font.bold: true
                     }

@@ -164,6 +164,7 @@ void PrinterController::listDevices(const QString& select)
             self->applyListing(listing, select);
     };
     TaskPlan plan;
+    plan.kind = TaskKind::Read;
     plan.title = kListTitle;
     plan.waitMessage = kListWait;
     if (m_ctx.tasks.run(

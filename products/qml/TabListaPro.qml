@@ -73,7 +73,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            visible: page.controller.listVisible
+            // Hidden while it is refilled, it keeps its room: the search bar above stays put.
+            opacity: page.controller.listVisible ? 1 : 0
+            enabled: page.controller.listVisible
             model: page.controller.model
             currentIndex: page.controller.currentIndex
             onCurrentIndexChanged: page.controller.currentIndex = currentIndex
@@ -118,7 +120,7 @@ Item {
                     Button {
                         objectName: "MasBtn" + row.index
                         text: "Mas.."
-                        flat: true
+                        implicitHeight: Theme.touchSize
                         onClicked: page.controller.MasBtnClick(row.index)
                     }
                 }

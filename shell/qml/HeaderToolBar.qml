@@ -4,22 +4,21 @@ import QtQuick.Layouts
 import Korvel.Shell
 
 // Title across the whole bar; on the right the chart, OK, add, search and
-// back buttons. The back slot is 64 wide while back shows, else 0. On a
-// desktop-sized window the side-menu button shows on the left (on a phone
-// the menu opens with a swipe from the edge).
+// back buttons. The back slot is 64 wide while back shows, else 0. The
+// side-menu button shows on the left at every size: on a phone the edge
+// swipe alone would hide "Cerrar Sesión", "Configurar" and the printer.
 ToolBar {
     id: bar
     objectName: "HeaderToolBar"
     height: Theme.toolbarHeight
     padding: 0
     readonly property var nav: Shell.navigator
-    readonly property bool desktop: width > Theme.desktopWidth
     background: Rectangle { color: Theme.toolbar }
 
     Label {
         objectName: "ToolBarLabel"
         anchors.fill: parent
-        anchors.leftMargin: menuButton.visible ? menuButton.width + 4 : 12
+        anchors.leftMargin: menuButton.width + 4
         anchors.rightMargin: buttons.width + 4
         text: bar.nav.title
         color: Theme.toolbarText
@@ -35,7 +34,6 @@ ToolBar {
         objectName: "MenuBtn"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        visible: bar.desktop
         iconSource: "qrc:/Korvel/Shell/icons/menu.svg"
         onClicked: bar.nav.MenuBtnClick()
     }

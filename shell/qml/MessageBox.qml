@@ -6,7 +6,10 @@ import Korvel.Shell
 // included; nothing behind it takes a tap or a key and the window behind it
 // is dimmed. A tap on the picture, Back/Escape, Return (the window's key
 // filter) or a tap on the dimmed backdrop dismisses it. Turns in from 45
-// degrees when shown.
+// degrees when shown. A tap that began before the box opened, or within
+// `settleMs` of it (the second tap of a double tap on the button whose
+// answer it shows), leaves it open: only a press on the backdrop closes it,
+// and only once the box has settled.
 Popup {
     id: popup
     objectName: "msgFormPopup"
@@ -20,9 +23,21 @@ Popup {
     padding: 0
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+    closePolicy: settled ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
     Overlay.modal: Rectangle { color: Theme.scrim }
     background: null
+
+    readonly property int settleMs: 300
+    property bool settled: false
+    Timer {
+        id: settle
+        interval: popup.settleMs
+        onTriggered: popup.settled = true
+    }
+    onAboutToShow: {
+        settled = false
+        settle.restart()
+    }
 
     function sync() {
         if (msg.msgVisible)
@@ -124,9 +139,9 @@ Popup {
                 Item {
                     width: parent.width
                     height: 75
-                    MsgPicture { objectName: "MsgImg2"; source: "qrc:/Korvel/Shell/icons/msg-error.svg"; visible: popup.msg.msgKind === 0; spins: true }
-                    MsgPicture { objectName: "MsgImg1"; source: "qrc:/Korvel/Shell/icons/msg-ok.svg"; visible: popup.msg.msgKind === 1; spins: true }
-                    MsgPicture { objectName: "MsgImg3"; source: "qrc:/Korvel/Shell/icons/msg-warning.svg"; visible: popup.msg.msgKind === 2 }
+                    MsgPicture { objectName: "MsgImg2"; source: "qrc:/Korvel/Shell/icons/msg-error.svg"; visible: popup.msg.msgKind === 0; spins: true; dismisses: popup.settled }
+                    MsgPicture { objectName: "MsgImg1"; source: "qrc:/Korvel/Shell/icons/msg-ok.svg"; visible: popup.msg.msgKind === 1; spins: true; dismisses: popup.settled }
+                    MsgPicture { objectName: "MsgImg3"; source: "qrc:/Korvel/Shell/icons/msg-warning.svg"; visible: popup.msg.msgKind === 2; dismisses: popup.settled }
                 }
             }
         }

@@ -6,6 +6,9 @@ import Korvel.Shell
 Image {
     id: picture
     property bool spins: false
+    // False while the box settles: the picture takes no tap then.
+    property bool dismisses: true
+    enabled: dismisses
     anchors.fill: parent
     fillMode: Image.PreserveAspectFit
     sourceSize.height: 75

@@ -11,6 +11,21 @@ Item {
     readonly property Login login: Shell.login
     readonly property StartScreen start: login.start
 
+    // The two links: a whole finger high, with room around the words.
+    component Link: Label {
+        id: link
+        signal activated()
+        Layout.preferredHeight: Theme.touchSize
+        Layout.minimumWidth: Theme.touchSize
+        leftPadding: 4
+        rightPadding: 4
+        color: Theme.link
+        font.pixelSize: 16
+        font.underline: true
+        verticalAlignment: Text.AlignVCenter
+        TapHandler { onTapped: link.activated() }
+    }
+
     // The user field takes the focus after "Ingresar" and a failed login;
     // while an overlay holds the keys the request waits until it closes.
     property bool focusUserPending: false
@@ -84,6 +99,7 @@ Item {
                         objectName: "IngresarBtn"
                         Layout.fillWidth: true
                         text: "Ingresar"
+                        implicitHeight: Theme.touchSize
                         enabled: page.start.ingresarEnabled
                         highlighted: true
                         onClicked: page.login.IngresarBtnClick()
@@ -110,6 +126,7 @@ Item {
                         id: empresa
                         objectName: "Empresa"
                         Layout.fillWidth: true
+                        implicitHeight: Theme.touchSize
                         visible: page.start.pickerVisible
                         model: page.start.companies
                         currentIndex: page.start.Empresa
@@ -125,6 +142,7 @@ Item {
                         }
                     }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         id: iUser
                         objectName: "iUser"
                         Layout.fillWidth: true
@@ -135,6 +153,7 @@ Item {
                         inputMethodHints: Qt.ImhNoAutoUppercase
                     }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         id: iPass
                         objectName: "iPass"
                         Layout.fillWidth: true
@@ -150,8 +169,6 @@ Item {
                         Layout.preferredHeight: 52
                         text: "INICIAR"
                         font.bold: true
-                        palette.button: Theme.accent
-                        palette.buttonText: "white"
                         highlighted: true
                         onClicked: page.login.LoginBtnClick()
                         Keys.onReturnPressed: clicked()
@@ -162,20 +179,16 @@ Item {
 
             RowLayout {
                 Layout.fillWidth: true
-                Label {
+                Link {
                     objectName: "CreateAccountText"
                     text: "Crear Cuenta"
-                    color: Theme.link
-                    font.underline: true
-                    TapHandler { onTapped: page.login.CreateAccountTextClick() }
+                    onActivated: page.login.CreateAccountTextClick()
                 }
                 Item { Layout.fillWidth: true }
-                Label {
+                Link {
                     objectName: "NeedHelpText"
                     text: "¿Necesita Ayuda?"
-                    color: Theme.link
-                    font.underline: true
-                    TapHandler { onTapped: page.login.NeedHelpTextClick() }
+                    onActivated: page.login.NeedHelpTextClick()
                 }
             }
             Label {

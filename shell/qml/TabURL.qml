@@ -51,6 +51,7 @@ Item {
                     spacing: 6
                     Label { text: "URL de WebService:"; font.bold: true }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         objectName: "URLWSDL"
                         Layout.fillWidth: true
                         text: page.settings.URLWSDL
@@ -67,6 +68,7 @@ Item {
                     }
                     Label { text: "DNS:"; font.bold: true }
                     TextField {
+                        implicitHeight: Theme.touchSize
                         objectName: "DNS"
                         Layout.fillWidth: true
                         text: page.form.DNS
@@ -93,6 +95,7 @@ Item {
                     SettingRow {
                         label: "Recordar Usuario y Contraseña"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "SwitchUser"
                             checked: page.settings.SwitchUser
                             onToggled: page.settings.SwitchUser = checked
@@ -103,6 +106,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Usar Modo Obscuro"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "DarkMode"
                             checked: page.settings.DarkMode
                             enabled: page.settings.DarkModeEnabled
@@ -114,6 +118,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Fuente de Listados"
                         SpinBox {
+                            implicitHeight: Theme.touchSize
                             objectName: "Fuente1"
                             from: 6
                             to: 40
@@ -126,6 +131,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Fuente de Titulos"
                         SpinBox {
+                            implicitHeight: Theme.touchSize
                             objectName: "Fuente2"
                             from: 6
                             to: 40
@@ -138,6 +144,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Sin Impuestos en Estadísticas"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "Con_Impuestos"
                             checked: page.settings.Con_Impuestos
                             onToggled: page.settings.Con_Impuestos = checked
@@ -148,6 +155,7 @@ Item {
                         visible: page.form.rowsVisible
                         label: "Copia de seguridad en Pedidos"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "CopiaPedido"
                             checked: page.settings.CopiaPedido
                             onToggled: page.settings.CopiaPedido = checked
@@ -156,6 +164,7 @@ Item {
                     SettingRow {
                         label: "Lector Barra Codigo"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "ReadBC"
                             checked: page.settings.ReadBC
                             enabled: page.settings.ReadBCEnabled
@@ -165,6 +174,7 @@ Item {
                     SettingRow {
                         label: "Buscar imagen al abrir Expediente"
                         Switch {
+                            implicitHeight: Theme.touchSize
                             objectName: "ImageExp"
                             checked: page.settings.ImageExp
                             onToggled: page.settings.ImageExp = checked

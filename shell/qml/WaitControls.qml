@@ -24,6 +24,8 @@ Column {
         visible: Shell.tasks.canCancel
         text: "Cancelar"
         font.pixelSize: 16
+        implicitHeight: Theme.touchSize
+        implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
         onClicked: Shell.tasks.cancel()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()

@@ -23,7 +23,7 @@ Item {
     property int widthReserve: 120
     readonly property int fontSize: Shell.session.listFontSize
     readonly property var iconGlyphs: ["", "S", "Σ", "C", "P", "$"]
-    readonly property var iconColors: ["transparent", "#3B99FD", "#2B2A38", "#00A884", "#F39C12", "#74838A"]
+    readonly property var iconColors: ["transparent", Theme.accent, "#2B2A38", "#00A884", "#F39C12", "#74838A"]
     signal buttonClicked(int row)
 
     width: ListView.view ? ListView.view.width : implicitWidth

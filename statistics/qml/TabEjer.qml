@@ -94,7 +94,6 @@ Item {
                     objectName: "PriorEjerBtn"
                     text: "◀"
                     font.pixelSize: 20
-                    palette.buttonText: "white"
                     visible: page.controller.periodButtonsVisible
                     onClicked: page.controller.PriorEjerBtnClick()
                 }
@@ -111,7 +110,6 @@ Item {
                     objectName: "NextEjerBtn"
                     text: "▶"
                     font.pixelSize: 20
-                    palette.buttonText: "white"
                     visible: page.controller.periodButtonsVisible
                     onClicked: page.controller.NextEjerBtnClick()
                 }

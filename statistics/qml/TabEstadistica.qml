@@ -54,7 +54,6 @@ Item {
                     objectName: "PriorFechaBtn"
                     text: "◀"
                     font.pixelSize: 20
-                    palette.buttonText: "white"
                     onClicked: page.controller.PriorFechaBtnClick()
                 }
                 TextField {
@@ -73,7 +72,6 @@ Item {
                     objectName: "NextFechaBtn"
                     text: "▶"
                     font.pixelSize: 20
-                    palette.buttonText: "white"
                     onClicked: page.controller.NextFechaBtnClick()
                 }
             }

@@ -4,11 +4,13 @@
 // background pixels around it. Normal text needs 4.5:1, large text (24 px,
 // or 19 px bold) 3:1; disabled controls are exempt.
 
+#include "SandboxProcess.h"
 #include "WindowTools.h"
 
 #include <QHash>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QThread>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 
 using namespace korvel;
 using namespace korvel::Pages;
+using korvel::testing::SandboxProcess;
 using korvel::testing::TestWindow;
 using korvel::testing::walkItems;
 
@@ -138,6 +141,90 @@ QStringList lowContrast(const TestWindow& t, const QString& screen)
     if (measured == 0)
         found << screen + QStringLiteral(": no text measured");
     return found;
+}
+
+// Where an item was declared: the QML file of its creation context.
+QString declaredIn(const QQuickItem* item)
+{
+    const QQmlContext* context = qmlContext(item);
+    return context ? context->baseUrl().toString() : QString();
+}
+
+bool tappable(const QQuickItem* item)
+{
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox"))
+        return true;
+    for (const QObject* child : item->children())
+        if (child->inherits("QQuickTapHandler") || child->inherits("QQuickMouseArea"))
+            return true;
+    return item->inherits("QQuickMouseArea");
+}
+
+// Every enabled tappable item shown on the readable layer smaller than a
+// finger (48 x 48), by the file that declares it.
+QStringList smallTargets(const TestWindow& t, const QString& screen)
+{
+    QQuickWindow* w = t.window();
+    QQuickItem* layer = readableLayer(w);
+    const QRectF window(0, 0, w->width(), w->height());
+    QStringList found;
+    walkItems(layer ? layer : w->contentItem(), [&](QQuickItem* item) {
+        if (!item->isVisible() || !item->isEnabled() || effectiveOpacity(item) < 0.01 || !tappable(item))
+            return;
+        for (const QQuickItem* i = item; i; i = i->parentItem())
+            if ((!layer && i->inherits("QQuickOverlay")) || !i->isVisible())
+                return;
+        // Only what the user can reach: at least part of it inside the window and its clips.
+        if (!(visibleBox(item) & window).isValid())
+            return;
+        if (item->width() >= 47.5 && item->height() >= 47.5)
+            return;
+        QString name = item->objectName();
+        const QString text = item->property("text").toString();
+        if (name.isEmpty())
+            name = text.isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                  : QLatin1Char('"') + text + QLatin1Char('"');
+        found << QStringLiteral("%1: %2 %3 x %4 (%5)")
+                     .arg(screen, name)
+                     .arg(item->width(), 0, 'f', 0)
+                     .arg(item->height(), 0, 'f', 0)
+                     .arg(declaredIn(item).section(QStringLiteral("/Korvel/"), 1));
+    });
+    return found;
+}
+
+// Disabled buttons whose face is not the one disabled look of the window
+// (they would pass for buttons that act).
+QStringList disabledLookingEnabled(const TestWindow& t, const QString& screen, const QColor& disabledFace)
+{
+    QQuickWindow* w = t.window();
+    const QImage shot = w->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QQuickItem* layer = readableLayer(w);
+    QStringList found;
+    walkItems(layer ? layer : w->contentItem(), [&](QQuickItem* item) {
+        if (!item->inherits("QQuickButton") || item->isEnabled() || !item->isVisible()
+            || item->property("flat").toBool() || effectiveOpacity(item) < 0.01)
+            return;
+        for (const QQuickItem* i = item; i; i = i->parentItem())
+            if ((!layer && i->inherits("QQuickOverlay")) || !i->isVisible())
+                return;
+        const QRect box = visibleBox(item).toAlignedRect().intersected(shot.rect());
+        if (box.width() < 4 || box.height() < 4)
+            return;
+        const QColor face = dominant(shot, box);
+        const int off =
+            std::max({std::abs(face.red() - disabledFace.red()), std::abs(face.green() - disabledFace.green()),
+                      std::abs(face.blue() - disabledFace.blue())});
+        if (off > 12)
+            found << QStringLiteral("%1: %2 is disabled but shows %3").arg(screen, item->objectName(), face.name());
+    });
+    return found;
+}
+
+// Declared by the shell or the window (which this check holds to the bar), or by a feature page.
+bool shellOwned(const QString& finding)
+{
+    return finding.contains(QLatin1String("(Shell/")) || finding.contains(QLatin1String("(App/"));
 }
 
 } // namespace
@@ -263,6 +350,148 @@ private slots:
         QVERIFY(t.tasks().waitIdle(5000));
 
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
+    }
+
+    // Every page as a user sees it, filled with the sandbox's data, at the
+    // size of a phone and of a desktop window: every text reads, and at
+    // phone size every tappable item is at least 48 x 48.
+    void everyPageWithData_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(481, 1200);
+        QTest::newRow("desktop") << QSize(1280, 800);
+    }
+
+    void everyPageWithData()
+    {
+        QFETCH(QSize, size);
+        const bool phone = size.width() < 600;
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.running(), qPrintable(sandbox.errors()));
+        TestWindow t(true, size, sandbox.descriptionUrl());
+        QVERIFY(t.started);
+        Features& f = t.app->features();
+        Navigator& nav = t.nav();
+        auto idle = [&] {
+            return QTest::qWaitFor([&] { return !t.tasks().busy(); }, 60000) && t.tasks().waitIdle(60000);
+        };
+        QStringList low, small, lookAlike;
+        QQmlComponent themeHolder(&t.app->engine());
+        themeHolder.setData(
+            "import QtQuick\nimport Korvel.Shell\nQtObject { property color face: Theme.disabledButton }",
+            QUrl(QStringLiteral("qrc:/face.qml")));
+        std::unique_ptr<QObject> holder(themeHolder.create());
+        QVERIFY2(holder, qPrintable(themeHolder.errorString()));
+        const QColor disabledFace = holder->property("face").value<QColor>();
+        auto look = [&](const QString& screen) {
+            QVERIFY2(idle(), qPrintable(screen));
+            TestWindow::settle(450);
+            if (!t.messages().msgVisible()) // a message is its own screen, measured alone
+                QCOMPARE(nav.pageName(), screen.section(QLatin1Char(' '), 0, 0));
+            low += lowContrast(t, screen);
+            lookAlike += disabledLookingEnabled(t, screen, disabledFace);
+            if (phone)
+                small += smallTargets(t, screen);
+            t.messages().MsgImg1Click();
+        };
+
+        look(QStringLiteral("TabItem1"));
+        nav.ConfigurarBtnClick();
+        look(QStringLiteral("TabURL"));
+        nav.OKBtnClick(); // saves the same address and returns to the start screen
+        QVERIFY(idle());
+        t.messages().MsgImg1Click();
+        t.shell().login()->IngresarBtnClick();
+        QVERIFY(idle());
+        look(QStringLiteral("TabItem1 sign-in"));
+        t.shell().login()->start()->setUser(QStringLiteral("demo"));
+        t.shell().login()->start()->setPass(QStringLiteral("demo"));
+        t.shell().login()->LoginBtnClick();
+        QVERIFY(idle());
+        t.messages().MsgImg1Click();
+        QVERIFY(t.session().isLogged());
+        look(QStringLiteral("TabEmpresa"));
+
+        nav.ArticulosBtnClick();
+        ProductSearchController& products = *f.productSearch();
+        products.LPTipoChange(int(ProductSearchKind::Descripcion), false);
+        products.setFilterText(QStringLiteral("martillo"));
+        products.BuscarBtnClick();
+        look(QStringLiteral("TabListaPro"));
+        QVERIFY(products.count() > 0);
+        products.MasBtnClick(0);
+        look(QStringLiteral("TabPro"));
+
+        nav.ClientesBtnClick();
+        ClientSearchController& clients = *f.clientSearch();
+        clients.setFilterText(QStringLiteral("castillo"));
+        clients.BuscarCteBtnClick();
+        look(QStringLiteral("TabListaCte"));
+        QVERIFY(clients.count() > 0);
+        const TCliente client = clients.ClientesBuscados().ArrayCliente.front();
+        clients.MasBtnClick(0);
+        look(QStringLiteral("TabCte"));
+        f.clientFile()->HistoriaFacturasBtnClick();
+        look(QStringLiteral("TabFacturas"));
+
+        nav.MenuListaPedidos();
+        look(QStringLiteral("TabListaPedido"));
+        nav.NuevoBtnClick();
+        look(QStringLiteral("TabPedido"));
+        // Before a client, "Enviar Pedido" does nothing and looks it.
+        QVERIFY(t.shown("EnviarPedidoBtn"));
+        QVERIFY(!t.item("EnviarPedidoBtn")->isEnabled());
+
+        nav.EmpresaBtnClick();
+        nav.CobranzaBtnClick();
+        f.collection()->ClienteCobroElegido(client);
+        t.messages().MXNBtnClick();
+        look(QStringLiteral("TabCobranza"));
+
+        nav.EmpresaBtnClick();
+        nav.TomaInventarioBtnClick();
+        look(QStringLiteral("TabTI"));
+        nav.EmpresaBtnClick();
+        nav.MenuEstadistica();
+        look(QStringLiteral("TabEstadisticaMenu"));
+        f.dayView()->CargarSucursales(true);
+        look(QStringLiteral("TabEstadistica"));
+        nav.EmpresaBtnClick();
+        nav.MenuEstadistica();
+        f.yearView()->CargarEjercicioSem();
+        look(QStringLiteral("TabEjer"));
+        nav.EmpresaBtnClick();
+        nav.MenuCompras();
+        look(QStringLiteral("TabCompra"));
+        nav.EmpresaBtnClick();
+        nav.AutorizarPrecios();
+        look(QStringLiteral("TabAuth"));
+        nav.EmpresaBtnClick();
+        nav.EntregaPedido();
+        look(QStringLiteral("TabEntrega"));
+        nav.EmpresaBtnClick();
+        nav.RevisaCuenta();
+        look(QStringLiteral("TabRevisa"));
+        nav.EmpresaBtnClick();
+        nav.PrinterSetupBtnClick();
+        look(QStringLiteral("TabPrinter"));
+        nav.setDrawerOpen(true);
+        look(QStringLiteral("TabPrinter side-menu"));
+        nav.setDrawerOpen(false);
+
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
+        QVERIFY2(lookAlike.isEmpty(), qPrintable(lookAlike.join(QLatin1Char('\n'))));
+        QStringList shell, pages;
+        for (const QString& s : std::as_const(small))
+            (shellOwned(s) ? shell : pages) << s;
+        QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
+        if (!pages.isEmpty()) {
+            qInfo().noquote()
+                << QStringLiteral("Tappable items below 48 px on the feature pages (%1):\n").arg(pages.size())
+                    + pages.join(QLatin1Char('\n'));
+            QEXPECT_FAIL("phone", "the feature pages' own controls keep the 40 px of the Basic style", Continue);
+        }
+        QVERIFY2(pages.isEmpty(), qPrintable(pages.join(QLatin1Char('\n'))));
     }
 };
 

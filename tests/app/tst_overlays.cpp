@@ -7,6 +7,7 @@
 #include "WindowTools.h"
 #include "app/ScriptDriver.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,6 +144,60 @@ private slots:
         QCOMPARE(t.nav().page(), TabItem1);
     }
 
+    // The second tap of a double tap on the button whose answer the box
+    // shows ("Registrar Abono", then "Abono con Folio N"): begun before the
+    // box opened, or in its first moments, it leaves the box open.
+    void messageOutlastsATapBegunBeforeIt_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("backdrop") << "backdrop";
+        QTest::newRow("picture") << "picture";
+    }
+
+    void messageOutlastsATapBegunBeforeIt()
+    {
+        QFETCH(QString, where);
+        TestWindow t;
+        QVERIFY(t.started);
+        t.nav().ConfigurarBtnClick();
+        TestWindow::settle(200);
+        const QPoint backdrop(5, t.window()->height() - 5);
+        // Where the picture shows (the box is made when first shown).
+        t.messages().ShowMsg(QStringLiteral("Abono"), QStringLiteral("Abono con Folio 16"), Messages::Success);
+        TestWindow::settle(450);
+        const QPoint picture = t.centre(t.item("MsgImg1"));
+        t.messages().MsgImg1Click();
+        TestWindow::settle(200);
+        const QPoint at = where == u"picture" ? picture : backdrop;
+
+        // Pressed before the box opened, released once it has settled.
+        QTest::mousePress(t.window(), Qt::LeftButton, {}, at);
+        t.messages().ShowMsg(QStringLiteral("Abono"), QStringLiteral("Abono con Folio 17"), Messages::Success);
+        TestWindow::settle(450);
+        QTest::mouseRelease(t.window(), Qt::LeftButton, {}, at);
+        TestWindow::settle(100);
+        QVERIFY(t.messages().msgVisible());
+        t.messages().MsgImg1Click();
+        TestWindow::settle(200);
+
+        // A whole tap right after it opened.
+        QElapsedTimer since;
+        since.start();
+        t.messages().ShowMsg(QStringLiteral("Abono"), QStringLiteral("Abono con Folio 18"), Messages::Success);
+        QTest::qWait(20);
+        t.click(at);
+        if (since.elapsed() < 250) // else the machine was too slow to tap in time
+            QVERIFY(t.messages().msgVisible());
+
+        // Once settled, the same tap closes it.
+        t.messages().ShowMsg(QStringLiteral("Abono"), QStringLiteral("Abono con Folio 19"), Messages::Success);
+        TestWindow::settle(450);
+        QVERIFY(t.messages().msgVisible());
+        t.click(at);
+        TestWindow::settle();
+        QVERIFY(!t.messages().msgVisible());
+    }
+
     void busyOverlayBlocksTheWholeWindow()
     {
         TestWindow t;
@@ -262,28 +317,30 @@ private slots:
         QVERIFY(t.tasks().waitIdle(20000));
     }
 
-    void menuButtonShowsOnADesktopWindow_data()
+    // On a phone too: the edge swipe alone would hide "Cerrar Sesión",
+    // "Configurar" and the printer.
+    void menuButtonShowsAtEverySize_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("phone") << QSize(481, 1200) << false;
-        QTest::newRow("small-phone") << QSize(320, 480) << false;
-        QTest::newRow("desktop") << QSize(1280, 800) << true;
+        QTest::newRow("phone") << QSize(481, 1200);
+        QTest::newRow("small-phone") << QSize(320, 480);
+        QTest::newRow("desktop") << QSize(1280, 800);
     }
 
-    void menuButtonShowsOnADesktopWindow()
+    void menuButtonShowsAtEverySize()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, shown);
         TestWindow t(true, size);
         QVERIFY(t.started);
         QCOMPARE(t.window()->size(), size);
-        QCOMPARE(t.shown("MenuBtn"), shown);
-        if (!shown)
-            return;
+        QVERIFY(t.shown("MenuBtn"));
+        const QQuickItem* button = t.item("MenuBtn");
+        QVERIFY(button->width() >= 48 && button->height() >= 48);
         t.click("MenuBtn");
         TestWindow::settle();
         QVERIFY(t.nav().drawerOpen());
+        QVERIFY(t.shown("CerrarSessionBtn"));
+        QVERIFY(t.shown("ConfigurarBtn"));
     }
 
     // Every page the main menu and the side menu open returns with Escape.

@@ -44,6 +44,8 @@ public:
         }
     }
 
+    // For a test that pauses the server (SIGSTOP) to make a call hang.
+    qint64 pid() const { return m_process.processId(); }
     bool running() const { return !m_url.isEmpty() && m_process.state() == QProcess::Running; }
     // The service description address, "http://127.0.0.1:PORT/WSKorvel.dll/wsdl/Ikorvel".
     const QString& descriptionUrl() const { return m_url; }
