@@ -27,4 +27,22 @@ bool SystemLauncher::hasProgram(const QString& program) const
     return !program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+bool SystemLauncher::hasHandler(const QString& scheme) const
+{
+    static const QString tool = QStringLiteral("xdg-mime");
+    if (scheme.isEmpty())
+        return false;
+    if (!hasProgram(tool))
+        return true; // not a desktop that says
+    QProcess query;
+    query.start(tool,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForFinished(2000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(500);
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace korvel

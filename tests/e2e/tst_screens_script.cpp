@@ -1,5 +1,6 @@
 // Screens that answer, through the real window against a sandbox of its own:
 // a client found by its trade name shows it and the search text stays;
+// an account statement by mail without a mail program says so;
 // searches with nothing typed or nothing found say so (products, clients,
 // deliveries); a sale already delivered says "Ya entregado" instead of
 // opening the signature form; a price is approved only after a question
@@ -81,6 +82,13 @@ key Enter
 wait ListaCteRow0
 dump
 shot %1/clientes.png
+tap MasCteBtn0
+wait TabCte
+tap EstadoCuentaBtn
+dump
+tap MsgImg2
+key Back
+wait TabListaCte
 type Filtro2 zzqqxxnadie
 key Enter
 dump
@@ -99,7 +107,7 @@ dump
                                                   .arg(run.documents()),
                                         sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-        QCOMPARE(r.dumps.size(), 5);
+        QCOMPARE(r.dumps.size(), 6);
         QCOMPARE(messageText(r.dumps[0]), QStringLiteral("Escriba qué buscar"));
 
         // "ferre" matches legal names and trade names: a row found by its trade name shows it.
@@ -115,12 +123,16 @@ dump
         QVERIFY(byTradeName > 0);
         QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("Filtro2")), QStringLiteral("ferre"));
 
-        QCOMPARE(messageText(r.dumps[2]), QStringLiteral("No se encontraron clientes"));
-        QCOMPARE(ScriptResult::text(r.dumps[2], QStringLiteral("Filtro2")), QStringLiteral("zzqqxxnadie"));
-        QCOMPARE(ScriptResult::rows(r.dumps[2], QStringLiteral("ListaCte")), rows); // the list found stays
-        QCOMPARE(messageText(r.dumps[3]), QStringLiteral("Escriba qué buscar"));
-        QCOMPARE(messageText(r.dumps[4]), QStringLiteral("No se encontraron productos"));
-        QCOMPARE(ScriptResult::text(r.dumps[4], QStringLiteral("Filtro")), QStringLiteral("zzqqxxnada"));
+        // "Estado de Cuenta" by mail on a machine without a mail program says so.
+        QVERIFY2(messageText(r.dumps[2]).startsWith(u"No hay un programa de correo para enviar "),
+                 qPrintable(messageText(r.dumps[2])));
+
+        QCOMPARE(messageText(r.dumps[3]), QStringLiteral("No se encontraron clientes"));
+        QCOMPARE(ScriptResult::text(r.dumps[3], QStringLiteral("Filtro2")), QStringLiteral("zzqqxxnadie"));
+        QCOMPARE(ScriptResult::rows(r.dumps[3], QStringLiteral("ListaCte")), rows); // the list found stays
+        QCOMPARE(messageText(r.dumps[4]), QStringLiteral("Escriba qué buscar"));
+        QCOMPARE(messageText(r.dumps[5]), QStringLiteral("No se encontraron productos"));
+        QCOMPARE(ScriptResult::text(r.dumps[5], QStringLiteral("Filtro")), QStringLiteral("zzqqxxnada"));
     }
 
     void deliveredSaleSaysSoBeforeTheSignature()
