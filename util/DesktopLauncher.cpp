@@ -8,31 +8,15 @@
 
 namespace korvel {
 
-bool SystemLauncher::openUrl(const QUrl& url)
-{
-    if (!url.isValid() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    return QDesktopServices::openUrl(url);
-}
+namespace {
 
-bool SystemLauncher::startDetached(const QString& program, const QStringList& arguments)
-{
-    if (program.isEmpty())
-        return false;
-    return QProcess::startDetached(program, arguments);
-}
-
-bool SystemLauncher::hasProgram(const QString& program) const
-{
-    return !program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty();
-}
-
-bool SystemLauncher::hasHandler(const QString& scheme) const
+// Whether the desktop names a program for addresses of `scheme` ("mailto");
+// true where it cannot tell. Without one the mail tool starts, fails, and
+// nothing shows: asked before starting it.
+bool desktopHasHandler(const QString& scheme)
 {
     static const QString tool = QStringLiteral("xdg-mime");
-    if (scheme.isEmpty())
-        return false;
-    if (!hasProgram(tool))
+    if (QStandardPaths::findExecutable(tool).isEmpty())
         return true; // not a desktop that says
     QProcess query;
     query.start(tool,
@@ -43,6 +27,34 @@ bool SystemLauncher::hasHandler(const QString& scheme) const
         return true;
     }
     return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+const QString kMailScheme = QStringLiteral("mailto");
+
+} // namespace
+
+bool SystemLauncher::openUrl(const QUrl& url)
+{
+    if (!url.isValid() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    if (url.scheme() == kMailScheme && !desktopHasHandler(kMailScheme))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool SystemLauncher::startDetached(const QString& program, const QStringList& arguments)
+{
+    if (program.isEmpty())
+        return false;
+    // The mail tool with no mail program to hand the mail to cannot open it.
+    if (program == u"xdg-email" && !desktopHasHandler(kMailScheme))
+        return false;
+    return QProcess::startDetached(program, arguments);
+}
+
+bool SystemLauncher::hasProgram(const QString& program) const
+{
+    return !program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 } // namespace korvel

@@ -16,9 +16,6 @@ public:
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
     // Whether the program is found on the search path.
     virtual bool hasProgram(const QString& program) const = 0;
-    // Whether the desktop names a program for addresses of `scheme`
-    // ("mailto"); true when it cannot tell.
-    virtual bool hasHandler(const QString& scheme) const { return !scheme.isEmpty(); }
 };
 
 // The real desktop: QDesktopServices, QProcess and QStandardPaths.
@@ -28,9 +25,6 @@ public:
     bool openUrl(const QUrl& url) override;
     bool startDetached(const QString& program, const QStringList& arguments) override;
     bool hasProgram(const QString& program) const override;
-    // Asks xdg-mime where there is one (a desktop whose mail tool would
-    // otherwise fail after it was started, with nothing shown).
-    bool hasHandler(const QString& scheme) const override;
 };
 
 } // namespace korvel

@@ -129,8 +129,6 @@ bool PlatformActions::openMapCoordinates(double latitude, double longitude)
 bool PlatformActions::sendMail(const MailMessage& mail)
 {
     static const QString mailTool = QStringLiteral("xdg-email");
-    if (!m_launcher.hasHandler(QStringLiteral("mailto")))
-        return false; // no mail program: the tool would fail after starting, silently
     if (!mail.attachmentPath.isEmpty() && m_launcher.hasProgram(mailTool)) {
         // The tool refuses a missing attachment and empty option values, and takes
         // several recipients as separate arguments.

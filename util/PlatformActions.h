@@ -54,8 +54,7 @@ public:
     bool openMapAddress(const QString& address);
     // Shows a position on a map; false (nothing opened) when it cannot.
     bool openMapCoordinates(double latitude, double longitude);
-    // Opens the mail program with the mail filled in (xdg-email for an attachment, else mailto); false when nothing
-    // opened, or when the desktop has no mail program.
+    // Opens the mail program with the mail filled in (xdg-email for an attachment, else mailto); false when nothing opened.
     bool sendMail(const MailMessage& mail);
 
     // Places the text on the clipboard; nothing without a QGuiApplication.

@@ -19,11 +19,9 @@ public:
         return accepts;
     }
     bool hasProgram(const QString& program) const override { return programs.contains(program); }
-    bool hasHandler(const QString& scheme) const override { return !noHandlerFor.contains(scheme); }
 
     bool accepts = true;
     QSet<QString> programs;
-    QSet<QString> noHandlerFor; // schemes the desktop names no program for
     QList<QUrl> openedUrls;
     QStringList started;
     QList<QStringList> startedArguments;

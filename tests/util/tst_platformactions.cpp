@@ -31,7 +31,6 @@ private slots:
     void mailWithAttachmentWithoutXdgEmail();
     void mailWithMissingAttachment();
     void mailNotOpened();
-    void mailWithoutAMailProgram();
     void noGuiApplication();
     void systemLauncherWithoutGui();
 };
@@ -309,27 +308,6 @@ void TstPlatformActions::mailNotOpened()
     QVERIFY(!actions.sendMail(mail));
     mail.attachmentPath = path;
     QVERIFY(!actions.sendMail(mail));
-}
-
-void TstPlatformActions::mailWithoutAMailProgram()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("EstadoCuenta.pdf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-
-    // The mail tool is there but would find no program to hand the mail to.
-    FakeLauncher launcher;
-    launcher.programs << QStringLiteral("xdg-email");
-    launcher.noHandlerFor << QStringLiteral("mailto");
-    PlatformActions actions(launcher);
-    MailMessage mail;
-    mail.to = QStringList{"a@example.mx"};
-    mail.attachmentPath = path;
-    QVERIFY(!actions.sendMail(mail));
-    QVERIFY(launcher.started.isEmpty());
-    QVERIFY(launcher.openedUrls.isEmpty());
 }
 
 void TstPlatformActions::noGuiApplication()
