@@ -66,7 +66,7 @@ Item {
             objectName: "ChartLegend"
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(legendFlow.implicitHeight + 12, page.height / 3)
-            visible: page.controller.legendVisible && legendRepeater.count > 0
+            visible: page.controller.legendVisible && !bars3D.active && legendRepeater.count > 0 // 3-D bars are coloured by height
             color: "#2B2A38"
             Flickable {
                 id: legendFlick
