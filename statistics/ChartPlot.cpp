@@ -5,6 +5,7 @@
 #include "util/Formatting.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -181,12 +182,25 @@ QString middleElided(const QString& text, int maxChars)
 
 } // namespace
 
+QString withoutLegalForm(const QString& name)
+{
+    // ", S.A. de C.V.", " S. de R.L. de C.V.", " SAPI de CV"...: the same on
+    // every branch, it would take the room of the name.
+    static const QRegularExpression legalForm(
+        QStringLiteral("[,\\s]+(S\\.?\\s*A\\.?(\\s*P\\.?\\s*I\\.?)?|S\\.?\\s*(de\\s*)?R\\.?\\s*L\\.?)"
+                       "(\\s*de\\s*C\\.?\\s*V\\.?)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = name.simplified();
+    const QString cut = text.remove(legalForm).trimmed();
+    return cut.isEmpty() ? name.simplified() : cut;
+}
+
 QStringList legendTexts(const QStringList& names, int maxChars)
 {
     QStringList full;
     full.reserve(names.size());
     for (const QString& name : names)
-        full.append(name.simplified());
+        full.append(withoutLegalForm(name));
     QList<int> budget(full.size(), std::max(maxChars, 3));
     QStringList out(full.size());
     for (qsizetype i = 0; i < full.size(); ++i)

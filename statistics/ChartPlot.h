@@ -80,7 +80,9 @@ ValueAxis valueAxis(double min, double max);
 // The rotation the pie slider applies: only pies turn.
 std::optional<int> pieRotation(ChartType type, int slider);
 
-// Legend texts: each name with its spacing tidied and, when longer than
+// A name without the legal form that ends it (", S.A. de C.V.", "S. de R.L.").
+QString withoutLegalForm(const QString& name);
+// Legend texts: each name without its legal form, its spacing tidied and, when longer than
 // `maxChars`, cut in the middle ("Distribuido…Monterrey") so the start and
 // the end of a branch name both show. Names that would then read the same
 // keep more of their middle; names that are the same are numbered.

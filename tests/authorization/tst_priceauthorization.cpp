@@ -220,7 +220,8 @@ private slots:
         QVERIFY(t.waitTasks());
         QCOMPARE(t.fake.lastRequest<ops::Lista_AutorizaPrecioXTipo>().FechaMDY, QStringLiteral("03/01/2024"));
 
-        // Decided requests take no decision.
+        // Decided requests take no decision, and need no list prices.
+        t.fake.clearCalls();
         t.c.setAuthTipo(2);
         QVERIFY(t.waitTasks());
         QCOMPARE(t.fake.lastRequest<ops::Lista_AutorizaPrecioXTipo>().Tipo, 3);
@@ -229,7 +230,7 @@ private slots:
         t.c.ListAuthDeleteItem(0);
         QVERIFY(t.waitTasks());
         QVERIFY(!t.fake.operations().contains(QStringLiteral("AutorizarPrecio")));
-        QVERIFY(!t.fake.operations().contains(QStringLiteral("Lista_CarroXID"))); // decided: no list prices
+        QVERIFY(!t.fake.operations().contains(QStringLiteral("Lista_CarroXID")));
         QCOMPARE(t.c.requests()->count(), 1);
     }
 

@@ -83,6 +83,13 @@ private slots:
         QTest::newRow("identical names are numbered")
             << QStringList{"Bajío", "Bajío", "Bajío"} << 12 << QStringList{"Bajío", "Bajío (2)", "Bajío (3)"};
         QTest::newRow("spacing tidied") << QStringList{"  Sucursal \n Norte  "} << 24 << QStringList{"Sucursal Norte"};
+        QTest::newRow("legal forms left out")
+            << QStringList{"Distribuidora Korvel del Bajío, S.A. de C.V.", "Abarrotes del Sur S. de R.L. de C.V.",
+                           "Ferretera SAPI de CV", "Tlapalería SA"}
+            << 24
+            << QStringList{"Distribuidor…l del Bajío", "Abarrotes del Sur", "Ferretera", "Tlapalería"};
+        QTest::newRow("a name that is only a legal form stays") << QStringList{"S.A. de C.V."} << 24
+                                                                << QStringList{"S.A. de C.V."};
     }
 
     void legendTextsAreCutInTheMiddleAndDistinct()
