@@ -94,6 +94,10 @@ void addAxes(QChart& chart, const CategoryPlot& plot, const QString& bottomTitle
         : 1;
     auto* x = new QBarCategoryAxis;
     x->append(thinnedLabels(uniqueLabels(plot.categories), step));
+    // Thinned, the labels shown have the room of several categories: Qt would
+    // still cut each to one category's width ("…").
+    if (step > 1)
+        x->setTruncateLabels(false);
     x->setLabelsAngle(-90);
     x->setTitleText(bottomTitle);
     styleAxis(*x);

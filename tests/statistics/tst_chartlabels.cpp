@@ -86,10 +86,9 @@ private slots:
         QTest::newRow("legal forms left out")
             << QStringList{"Distribuidora Korvel del Bajío, S.A. de C.V.", "Abarrotes del Sur S. de R.L. de C.V.",
                            "Ferretera SAPI de CV", "Tlapalería SA"}
-            << 24
-            << QStringList{"Distribuidor…l del Bajío", "Abarrotes del Sur", "Ferretera", "Tlapalería"};
-        QTest::newRow("a name that is only a legal form stays") << QStringList{"S.A. de C.V."} << 24
-                                                                << QStringList{"S.A. de C.V."};
+            << 24 << QStringList{"Distribuidor…l del Bajío", "Abarrotes del Sur", "Ferretera", "Tlapalería"};
+        QTest::newRow("a name that is only a legal form stays")
+            << QStringList{"S.A. de C.V."} << 24 << QStringList{"S.A. de C.V."};
     }
 
     void legendTextsAreCutInTheMiddleAndDistinct()
@@ -191,7 +190,8 @@ private slots:
             for (const QString& label : axis->categories())
                 named += label.startsWith(u"Semana");
             QVERIFY2(named >= shownAtLeast && named <= shownAtMost, qPrintable(QString::number(named)));
-            QVERIFY(!chart.legend()->isVisible()); // the page lists the legend itself
+            QCOMPARE(axis->truncateLabels(), named == 53); // thinned labels are shown whole
+            QVERIFY(!chart.legend()->isVisible());         // the page lists the legend itself
         }
     }
 };
