@@ -1,11 +1,15 @@
 #include "authorization/PriceAuthorizationController.h"
 
+#include "authorization/PriceRequests.h"
+
 #include "service/Ikorvel.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
 #include "util/Formatting.h"
+
+#include <QHash>
 
 namespace korvel {
 
@@ -17,6 +21,7 @@ PriceAuthorizationController::PriceAuthorizationController(const PageContext& co
 
 void PriceAuthorizationController::reset()
 {
+    closeConfirm();
     m_requests.setRequests({});
     setCurrentRow(-1);
     m_tipo = 0;
@@ -30,7 +35,25 @@ void PriceAuthorizationController::reset()
 
 void PriceAuthorizationController::prepare(Page)
 {
+    closeConfirm();
     CargarListaAuth();
+}
+
+bool PriceAuthorizationController::back(Page)
+{
+    if (!confirmVisible())
+        return false;
+    closeConfirm();
+    return true;
+}
+
+void PriceAuthorizationController::closeConfirm()
+{
+    if (!m_confirming && m_confirmText.isEmpty())
+        return;
+    m_confirming.reset();
+    m_confirmText.clear();
+    emit confirmChanged();
 }
 
 void PriceAuthorizationController::setAuthTipo(int tipo)
@@ -108,6 +131,7 @@ void PriceAuthorizationController::CargarListaAuth()
 
     struct Loaded {
         QList<TAutorizaPrecio> requests;
+        QList<double> listPrices;
         QString error;
     };
     TaskPlan plan;
@@ -128,6 +152,26 @@ void PriceAuthorizationController::CargarListaAuth()
                 l.requests.reserve(qsizetype(n));
                 for (std::size_t i = 0; i < n; ++i)
                     l.requests.append(list.ArrayAutorizaPrecio[i]);
+                // The list prices of the pending requests, from their order lines. A
+                // price that cannot be read stays unknown; the list shows anyway.
+                QHash<int, TPedido> orders;
+                if (tipo == 0) {
+                    for (const TAutorizaPrecio& r : std::as_const(l.requests)) {
+                        if (orders.contains(r.NuCarro) || orders.size() >= kMaxOrdersPriced || ctx.stopRequested())
+                            continue;
+                        TPedido order;
+                        try {
+                            const TListaPedido one = service.Lista_CarroXID(user, pass, r.NuCarro);
+                            if (!one.ArrayPedido.empty())
+                                order = one.ArrayPedido.front();
+                        } catch (const ServiceError&) {}
+                        orders.insert(r.NuCarro, std::move(order));
+                    }
+                }
+                for (const TAutorizaPrecio& r : std::as_const(l.requests)) {
+                    const auto order = orders.constFind(r.NuCarro);
+                    l.listPrices.append(order == orders.constEnd() ? 0.0 : requestListPrice(*order, r));
+                }
             } catch (const ServiceError& e) {
                 QString last;
                 try {
@@ -140,7 +184,7 @@ void PriceAuthorizationController::CargarListaAuth()
         [this, tipo](Loaded l) {
             if (l.error.isEmpty()) {
                 m_listTipo = tipo;
-                m_requests.setRequests(std::move(l.requests));
+                m_requests.setRequests(std::move(l.requests), std::move(l.listPrices));
                 // A list of exactly one request comes back with it selected.
                 m_currentRow = m_requests.count() == 1 ? 0 : -1;
                 emit currentRowChanged();
@@ -170,10 +214,30 @@ void PriceAuthorizationController::ListAuthPullRefresh()
 
 void PriceAuthorizationController::ListAuthButtonClick(int row)
 {
-    if (!pending() || !m_requests.at(row))
+    const TAutorizaPrecio* request = m_requests.at(row);
+    if (!pending() || !request || m_ctx.tasks.busy())
         return;
     setCurrentRow(row);
-    decide(row, Approve, false);
+    m_confirming = *request;
+    m_confirmText = approvalQuestion(*request, m_requests.listPriceAt(row));
+    emit confirmChanged();
+}
+
+void PriceAuthorizationController::AutorizarSiBtnClick()
+{
+    if (!m_confirming)
+        return;
+    const TAutorizaPrecio asked = *m_confirming;
+    closeConfirm();
+    // The request asked about, wherever its row is now.
+    const int row = m_requests.rowOf(asked.NuCarro, asked.NuCarro_Mov);
+    if (pending() && row >= 0)
+        decide(row, Approve, false);
+}
+
+void PriceAuthorizationController::AutorizarNoBtnClick()
+{
+    closeConfirm();
 }
 
 void PriceAuthorizationController::ListAuthDeleteItem(int row)

@@ -1,8 +1,10 @@
 #pragma once
 // The price authorization queue (`TabAuth`): the requests of a kind
-// ("Requieren", "Denegados", "Autorizados", the last two of a day), approving
-// a pending one with its row's button and denying it by swiping it away
-// (back to capture or not, by the `Regresa` switch), and pull to refresh.
+// ("Requieren", "Denegados", "Autorizados", the last two of a day), each with
+// the list price of its order line beside the price asked; approving a
+// pending one with its row's button after a question that shows both prices,
+// denying it by swiping it away (back to capture or not, by the `Regresa`
+// switch), and pull to refresh.
 
 #include "authorization/PriceRequestModel.h"
 #include "shell/PageContext.h"
@@ -10,6 +12,8 @@
 
 #include <QDate>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace korvel {
 
@@ -30,14 +34,22 @@ class PriceAuthorizationController : public PageController {
     Q_PROPERTY(int listKind READ listKind NOTIFY listChanged)
     Q_PROPERTY(korvel::PriceRequestModel* requests READ requests CONSTANT)
     Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
+    // "Autoriza" asks first: the request with the price asked and the list price.
+    Q_PROPERTY(bool confirmVisible READ confirmVisible NOTIFY confirmChanged)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY confirmChanged)
 
 public:
     enum Decision : char { Approve = 'A', DenyToCapture = 'D', Deny = 'd' };
 
     explicit PriceAuthorizationController(const PageContext& context, QObject* parent = nullptr);
 
+    // Orders asked for the list prices of one load, at most.
+    static constexpr int kMaxOrdersPriced = 40;
+
     QList<Page> pages() const override { return {Pages::TabAuth}; }
     void prepare(Page) override;
+    // Back closes the approval question first.
+    bool back(Page) override;
 
     int authTipo() const { return m_tipo; }
     void setAuthTipo(int tipo);
@@ -53,6 +65,8 @@ public:
     PriceRequestModel* requests() { return &m_requests; }
     int currentRow() const { return m_currentRow; }
     void setCurrentRow(int row);
+    bool confirmVisible() const { return m_confirming.has_value(); }
+    QString confirmText() const { return m_confirmText; }
 
     // The date typed as "dd/mm/yyyy"; false (and nothing changes) when it is no date.
     Q_INVOKABLE bool setAuthFechaText(const QString& text);
@@ -60,7 +74,11 @@ public:
 
     Q_INVOKABLE void AuthTipoChange();
     Q_INVOKABLE void CargarListaAuth();
+    // "Autoriza": asks, with both prices, before approving.
     Q_INVOKABLE void ListAuthButtonClick(int row);
+    // The answers to that question: approve the request asked about, or not.
+    Q_INVOKABLE void AutorizarSiBtnClick();
+    Q_INVOKABLE void AutorizarNoBtnClick();
     Q_INVOKABLE void ListAuthDeleteItem(int row);
     Q_INVOKABLE void ListAuthPullRefresh();
 
@@ -69,10 +87,12 @@ signals:
     void regresaChanged();
     void listChanged();
     void currentRowChanged();
+    void confirmChanged();
 
 private:
     void decide(int row, char code, bool removeFirst);
     void reset();
+    void closeConfirm();
 
     PageContext m_ctx;
     PriceRequestModel m_requests;
@@ -82,6 +102,8 @@ private:
     bool m_regresa = true;
     bool m_listVisible = true;
     int m_currentRow = -1;
+    std::optional<TAutorizaPrecio> m_confirming; // the request the question is about
+    QString m_confirmText;
 };
 
 } // namespace korvel

@@ -26,16 +26,26 @@ QHash<int, QByteArray> PriceRequestModel::roleNames() const
     return {{TextRole, "text"}, {DetailRole, "detail"}};
 }
 
-void PriceRequestModel::setRequests(QList<TAutorizaPrecio> requests)
+int PriceRequestModel::rowOf(int nuCarro, int nuCarroMov) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_requests[i].NuCarro == nuCarro && m_requests[i].NuCarro_Mov == nuCarroMov)
+            return i;
+    return -1;
+}
+
+void PriceRequestModel::setRequests(QList<TAutorizaPrecio> requests, QList<double> listPrices)
 {
     const int before = count();
     beginResetModel();
     m_requests = std::move(requests);
+    m_listPrices = std::move(listPrices);
+    m_listPrices.resize(m_requests.size()); // value-initialized: not known
     m_titles.clear();
     m_details.clear();
-    for (const TAutorizaPrecio& r : m_requests) {
-        m_titles.append(priceRequestTitle(r));
-        m_details.append(priceRequestDetail(r));
+    for (int i = 0; i < m_requests.size(); ++i) {
+        m_titles.append(priceRequestTitle(m_requests[i]));
+        m_details.append(priceRequestDetail(m_requests[i], m_listPrices[i]));
     }
     endResetModel();
     if (before != count())
@@ -48,19 +58,21 @@ void PriceRequestModel::removeAt(int row)
         return;
     beginRemoveRows({}, row, row);
     m_requests.removeAt(row);
+    m_listPrices.removeAt(row);
     m_titles.removeAt(row);
     m_details.removeAt(row);
     endRemoveRows();
     emit countChanged();
 }
 
-void PriceRequestModel::insertAt(int row, const TAutorizaPrecio& request)
+void PriceRequestModel::insertAt(int row, const TAutorizaPrecio& request, double listPrice)
 {
     row = std::clamp(row, 0, count());
     beginInsertRows({}, row, row);
     m_requests.insert(row, request);
+    m_listPrices.insert(row, listPrice);
     m_titles.insert(row, priceRequestTitle(request));
-    m_details.insert(row, priceRequestDetail(request));
+    m_details.insert(row, priceRequestDetail(request, listPrice));
     endInsertRows();
     emit countChanged();
 }

@@ -27,16 +27,22 @@ public:
 
     int count() const { return int(m_requests.size()); }
     const TAutorizaPrecio* at(int row) const { return row >= 0 && row < count() ? &m_requests[row] : nullptr; }
+    // The request's list price, 0 when not known.
+    double listPriceAt(int row) const { return row >= 0 && row < m_listPrices.size() ? m_listPrices[row] : 0.0; }
+    // The row of a request (its order and line), -1 when it is not listed.
+    int rowOf(int nuCarro, int nuCarroMov) const;
 
-    void setRequests(QList<TAutorizaPrecio> requests);
+    // `listPrices`: one per request (missing ones are not known).
+    void setRequests(QList<TAutorizaPrecio> requests, QList<double> listPrices = {});
     void removeAt(int row);
-    void insertAt(int row, const TAutorizaPrecio& request);
+    void insertAt(int row, const TAutorizaPrecio& request, double listPrice = 0);
 
 signals:
     void countChanged();
 
 private:
     QList<TAutorizaPrecio> m_requests;
+    QList<double> m_listPrices;
     QList<QString> m_titles;
     QList<QString> m_details;
 };

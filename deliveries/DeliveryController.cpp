@@ -35,6 +35,15 @@ QString signatureFileName()
 
 } // namespace
 
+QString deliveredSaleText(int saleStatus)
+{
+    switch (saleStatus) {
+    case DeliveryController::Entregado: return QStringLiteral("Ya entregado");
+    case DeliveryController::Devuelto: return QStringLiteral("Ya devuelto");
+    default: return {};
+    }
+}
+
 struct DeliveryController::Registration {
     int code = 0;
     bool called = false;
@@ -132,8 +141,11 @@ void DeliveryController::BuscarOperaBtnClick()
 {
     const QString folio = folioFromScan(m_folioOpera).trimmed();
     setFolioOpera(folio);
-    if (folio.isEmpty())
+    if (folio.isEmpty()) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Registro de Entrega"),
+                               QStringLiteral("Escriba el número de operación del pedido"), Messages::Warning);
         return;
+    }
     m_position.start();
     m_labelFolioEnt = folio;
     emit saleChanged();
@@ -173,6 +185,11 @@ void DeliveryController::BuscarOperaBtnClick()
             case 0: message = QStringLiteral("Folio no encontrado "); break;
             case 1: message = QStringLiteral("Folio de operación incorrecto"); break;
             case 2:
+                // A sale whose outcome is already registered cannot take another:
+                // said now rather than after the customer has signed.
+                message = deliveredSaleText(f.estatus);
+                if (!message.isEmpty())
+                    break;
                 m_cfdiActual = std::move(f.cfdi);
                 m_folioVentaEntrega = f.folioVenta;
                 m_saleStatus = f.estatus;
@@ -185,7 +202,7 @@ void DeliveryController::BuscarOperaBtnClick()
             case 3: message = QStringLiteral("No es un Folio de Venta administrativo"); break;
             case -1: message = QStringLiteral("Usted no tiene acceso"); break;
             case 99: message = kNoConnection + f.error; break;
-            default: break;
+            default: message = QStringLiteral("Respuesta no reconocida del servidor: %1").arg(f.code); break;
             }
             if (!message.isEmpty()) {
                 m_ctx.messages.ShowMsg(kError, message, Messages::Error);

@@ -20,6 +20,10 @@
 
 namespace korvel {
 
+// What a sale found by its folio says when its outcome is already
+// registered ("Ya entregado", "Ya devuelto"); empty when it can take one.
+QString deliveredSaleText(int saleStatus);
+
 class DeliveryController : public PageController {
     Q_OBJECT
     QML_ELEMENT

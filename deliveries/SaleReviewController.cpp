@@ -86,8 +86,11 @@ void SaleReviewController::BuscarCtaBtnClick()
 {
     const QString folio = folioFromScan(m_folioCta).trimmed();
     setFolioCta(folio);
-    if (folio.isEmpty())
+    if (folio.isEmpty()) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Revision de Cuenta"), QStringLiteral("Escriba el folio de la cuenta"),
+                               Messages::Warning);
         return;
+    }
 
     struct Review {
         QString message;

@@ -83,7 +83,11 @@ void ClientReports::requestReport(const ClientReportRequest& rq)
             }
             case ClientReportRequest::Destination::Share: done = m_ctx.documents.share(f.path); break;
             }
-            if (!done)
+            if (!done && rq.destination == ClientReportRequest::Destination::Mail)
+                m_ctx.messages.ShowMsg(QStringLiteral("Correo"),
+                                       QStringLiteral("No hay un programa de correo para enviar ") + f.path,
+                                       Messages::Error);
+            else if (!done)
                 m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No se pudo abrir ") + f.path,
                                        Messages::Error);
         });

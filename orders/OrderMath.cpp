@@ -87,7 +87,7 @@ QString lineKey(const TDetalle& line, int folioTruperLinea)
 QString lineText(const TDetalle& line, int folioTruperLinea, const QLocale& locale)
 {
     return line.Producto + QLatin1Char('\n') + generalNumberText(line.Cantidad, locale) + QLatin1Char(' ') + line.Unidad
-        + QStringLiteral("  X  $ ") + amount9Text(line.Precio, locale) + QStringLiteral(" - ")
+        + QStringLiteral("  X  $ ") + amount9Text(line.Precio, locale) + QStringLiteral(" + IVA - ")
         + lineKey(line, folioTruperLinea);
 }
 

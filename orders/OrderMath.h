@@ -41,7 +41,7 @@ QString generalNumberText(double value, const QLocale& locale = QLocale());
 // `NuProducto`, then "/" and `BarCode` when the company shows the supplier's
 // line key (`FOLIOTRUPERLINEA` > 0) and the line has one.
 QString lineKey(const TDetalle& line, int folioTruperLinea);
-// "Producto" + line break + quantity + " " + unit + "  X  $ " + price + " - " + key.
+// "Producto" + line break + quantity + " " + unit + "  X  $ " + price (without taxes) + " + IVA - " + key.
 QString lineText(const TDetalle& line, int folioTruperLinea, const QLocale& locale = QLocale());
 // The line total, with " - R*", " - A*" or " - D*" for its authorization mark.
 QString lineDetail(const TDetalle& line, const QLocale& locale = QLocale());

@@ -10,6 +10,14 @@ QString clientEntryDetail(const TCliente& c)
         + moneyText(c.Saldo) + QStringLiteral(" - Lim: $") + moneyText(c.Limite);
 }
 
+QString clientTradeName(const TCliente& c)
+{
+    const QString trade = c.Comercial.simplified();
+    if (trade.isEmpty() || trade.compare(c.Nombre.simplified(), Qt::CaseInsensitive) == 0)
+        return {};
+    return trade;
+}
+
 int ClientListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -22,15 +30,17 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const
     const Row& r = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case TextRole: return r.text;
+    case TextRole: return r.trade.isEmpty() ? r.name : r.name + QLatin1Char('\n') + r.trade;
     case DetailRole: return r.detail;
+    case NameRole: return r.name;
+    case TradeRole: return r.trade;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ClientListModel::roleNames() const
 {
-    return {{TextRole, "text"}, {DetailRole, "detail"}};
+    return {{TextRole, "text"}, {DetailRole, "detail"}, {NameRole, "name"}, {TradeRole, "trade"}};
 }
 
 void ClientListModel::fill(const TListaCliente& clients)
@@ -38,7 +48,7 @@ void ClientListModel::fill(const TListaCliente& clients)
     std::vector<Row> rows;
     rows.reserve(clients.ArrayCliente.size());
     for (const TCliente& c : clients.ArrayCliente)
-        rows.push_back({c.Nombre, clientEntryDetail(c)});
+        rows.push_back({c.Nombre, clientTradeName(c), clientEntryDetail(c)});
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

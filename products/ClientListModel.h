@@ -14,13 +14,19 @@ namespace korvel {
 // balance, " - Lim: $" and the credit limit.
 QString clientEntryDetail(const TCliente& client);
 
+// The trade name (`Comercial`) when it says something the legal name does
+// not: a search by name also matches it, so the row must show why it was
+// found. Empty when blank or the same as `Nombre` (ignoring case and spacing).
+QString clientTradeName(const TCliente& client);
+
 class ClientListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the client search")
 
 public:
-    enum Role { TextRole = Qt::UserRole + 1, DetailRole };
+    // TextRole: the name and, on a line of its own, the trade name.
+    enum Role { TextRole = Qt::UserRole + 1, DetailRole, NameRole, TradeRole };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
@@ -34,7 +40,8 @@ public:
 
 private:
     struct Row {
-        QString text;
+        QString name;
+        QString trade;
         QString detail;
     };
     std::vector<Row> m_rows;

@@ -110,8 +110,9 @@ void ClientSearchController::LCTipoChange(int index, bool byUser)
 
 void ClientSearchController::BuscarCteBtnClick()
 {
-    if (m_filter.isEmpty()) {
+    if (m_filter.trimmed().isEmpty()) {
         emit showKeyboardRequested();
+        m_ctx.messages.ShowMsg(QStringLiteral("Clientes"), QStringLiteral("Escriba qué buscar"), Messages::Warning);
         return;
     }
     if (m_ctx.tasks.busy())
@@ -134,11 +135,11 @@ void ClientSearchController::BuscarCteBtnClick()
             return found;
         },
         [this, typed](TListaCliente found) {
-            setFilterText({});
+            // The text stays, so the user sees what the list answers and can refine it.
+            setFilterText(typed);
             setListVisible(true);
             if (found.ArrayCliente.empty()) {
-                // The previous list stays; the text goes back to be corrected.
-                setFilterText(typed);
+                // The previous list stays.
                 m_ctx.messages.ShowMsg(QStringLiteral("Clientes"), QStringLiteral("No se encontraron clientes"),
                                        Messages::Warning);
                 return;

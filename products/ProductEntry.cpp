@@ -29,6 +29,11 @@ int listedUnit(const TProducto& p, const QString& uFiltro)
     return 1;
 }
 
+QString taxNote(bool withTaxes)
+{
+    return withTaxes ? QStringLiteral(" con impuestos") : QStringLiteral(" + IVA");
+}
+
 QString productEntryDetail(const TProducto& p, ProductSearchKind kind, const QString& uFiltro, const PricingContext& c)
 {
     const QString price = QStringLiteral("  $ ");
@@ -37,7 +42,7 @@ QString productEntryDetail(const TProducto& p, ProductSearchKind kind, const QSt
             ? p.ID + QLatin1Char('/') + p.Barcode1
             : p.ID;
         return QLatin1Char('[') + key + QStringLiteral("]  ") + moneyText(p.Existencia) + QLatin1Char(' ') + p.Unidad
-            + price + moneyText(GetPrecioCteImp(p, 1, c)) + QLatin1Char('\n') + p.Categoria;
+            + price + moneyText(GetPrecioCteImp(p, 1, c)) + taxNote(true) + QLatin1Char('\n') + p.Categoria;
     }
     const int unit = listedUnit(p, uFiltro);
     const QString* names[] = {&p.Unidad, &p.Unidad2, &p.Unidad3, &p.Unidad4};
@@ -48,8 +53,8 @@ QString productEntryDetail(const TProducto& p, ProductSearchKind kind, const QSt
         stock = safeRatio(uxc, p.Existencia);
         amount *= uxc;
     }
-    return moneyText(stock) + QLatin1Char(' ') + *names[unit - 1] + price + moneyText(amount) + QStringLiteral(" - ")
-        + p.Categoria;
+    return moneyText(stock) + QLatin1Char(' ') + *names[unit - 1] + price + moneyText(amount)
+        + taxNote(c.tax.ivaIncluido) + QStringLiteral(" - ") + p.Categoria;
 }
 
 QString productStateIcon(int state)

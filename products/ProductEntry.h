@@ -21,10 +21,15 @@ QString productEntryText(const TProducto& product);
 // that unit's barcode exactly, else 1.
 int listedUnit(const TProducto& product, const QString& uFiltro);
 
+// What a shown price holds: " con impuestos", or " + IVA" for a price the
+// taxes are still to be added to.
+QString taxNote(bool withTaxes);
+
 // The detail line: after a description, model or supplier search the key,
 // stock, unit, price of unit 1 in the order currency with taxes and the
 // category; after a key search the stock, unit and raw letter price of the
-// unit the search text designates.
+// unit the search text designates (without taxes unless the company's price
+// columns include them). Each price says which it is.
 QString productEntryDetail(const TProducto& product, ProductSearchKind kind, const QString& uFiltro,
                            const PricingContext& context);
 

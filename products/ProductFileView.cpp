@@ -1,6 +1,7 @@
 #include "products/ProductFileView.h"
 
 #include "catalog/ProductState.h"
+#include "products/ProductEntry.h"
 #include "util/Formatting.h"
 #include "util/LenientReaders.h"
 
@@ -57,7 +58,8 @@ ProductFileView LlenarExpedientePro(const TProducto& p, const QString& letter, c
     }
     v.info = priceInfoLine(c);
     v.precioVenta = QStringLiteral("$ ") + v.units[0].price + QLatin1Char(' ')
-        + (c.order.active && c.order.currency == Currency::Dollars ? QStringLiteral("USD") : QStringLiteral("MXN"));
+        + (c.order.active && c.order.currency == Currency::Dollars ? QStringLiteral("USD") : QStringLiteral("MXN"))
+        + taxNote(true);
     v.pricesVisible = c.order.hasClient && anyShown;
     return v;
 }

@@ -51,7 +51,7 @@ public:
     QString headline; // ID | Barcode1
     QString descripcion, clave, claveRemplazo, categoria, subcategoria;
     QString existencia;  // stock and unit
-    QString precioVenta; // "$ " unit-1 price and currency
+    QString precioVenta; // "$ " unit-1 price, currency and " con impuestos"
     QString fabricante, modelo, detalle, estado;
     QString info = QStringLiteral("Precios en Pesos con Impuestos");
     QString agreedLabel;

@@ -176,6 +176,11 @@ void ProductSearchController::LPTipoChange(int index, bool byUser)
 
 void ProductSearchController::BuscarBtnClick()
 {
+    if (m_filter.trimmed().isEmpty()) {
+        m_ctx.messages.ShowMsg(QStringLiteral("Productos"), QStringLiteral("Escriba qué buscar"), Messages::Warning);
+        emit focusFilterRequested();
+        return;
+    }
     startSearch();
 }
 
@@ -409,6 +414,8 @@ void ProductSearchController::ImprimirBtnClick()
 {
     if (const TProducto* p = selectedProduct())
         emit m_ctx.handoffs.printProductLabel(*p, listedUnit(*p, m_uFiltro));
+    else
+        m_ctx.messages.ShowMsg(QStringLiteral("Imprimir"), QStringLiteral("Seleccione un Producto"), Messages::Warning);
 }
 
 void ProductSearchController::GuardarPedidoBtnClick()

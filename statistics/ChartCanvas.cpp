@@ -85,12 +85,19 @@ void ChartCanvas::applyView()
 void ChartCanvas::placeMarks()
 {
     const QRectF plot = m_chart->plotArea();
+    QList<QRectF> shown; // a mark that would cover one already placed is left out
     for (qsizetype i = 0; i < m_markItems.size(); ++i) {
         QGraphicsSimpleTextItem* item = m_markItems[i];
         const QPointF at = m_chart->mapToPosition(m_marks[i].value, m_marks[i].series);
         const QRectF box = item->boundingRect();
         item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
-        item->setVisible(plot.contains(at));
+        const QRectF placed(item->pos(), box.size());
+        bool visible = plot.contains(at);
+        for (qsizetype k = 0; visible && k < shown.size(); ++k)
+            visible = !shown[k].intersects(placed);
+        item->setVisible(visible);
+        if (visible)
+            shown.append(placed);
     }
 }
 
@@ -100,6 +107,9 @@ void ChartCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
     if (newGeometry.size() != oldGeometry.size()) {
         m_chart->resize(newGeometry.size());
         m_scene.setSceneRect(QRectF(QPointF(0, 0), newGeometry.size()));
+        // How many axis labels fit depends on the width.
+        if (newGeometry.width() != oldGeometry.width())
+            m_needsDrawing = true;
         polish();
     }
 }

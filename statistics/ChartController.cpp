@@ -4,12 +4,16 @@
 #include "shell/ScreenState.h"
 #include "shell/Session.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 
 namespace korvel {
 
 ChartController::ChartController(const PageContext& context, QObject* parent) : PageController(parent), m_ctx(context)
 {
+    connect(this, &ChartController::chartChanged, this, &ChartController::legendChanged);
+    connect(this, &ChartController::displayChanged, this, &ChartController::legendChanged);
     connect(&m_ctx.session, &Session::reset, this, [this] {
         m_content = {};
         m_bars.setChart(m_content);
@@ -48,6 +52,14 @@ void ChartController::show(const ChartContent& content, Origin origin)
     m_ctx.navigator.setTitle(QStringLiteral("Gráfica"));
     m_ctx.navigator.showPage(Pages::TabGrafica);
     m_ctx.navigator.Validar();
+}
+
+QVariantList ChartController::legend() const
+{
+    QVariantList out;
+    for (const LegendEntry& e : legendEntries(m_content, m_display.type))
+        out.append(QVariantMap{{QStringLiteral("text"), e.text}, {QStringLiteral("color"), e.color}});
+    return out;
 }
 
 int ChartController::pointCount() const

@@ -11,6 +11,7 @@
 #include "shell/PageController.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
@@ -38,6 +39,9 @@ class ChartController : public PageController {
     Q_PROPERTY(bool view3D READ view3D WRITE setView3D NOTIFY displayChanged)
     Q_PROPERTY(bool canShow3D READ canShow3D NOTIFY displayChanged)
     Q_PROPERTY(QAbstractItemModel* bars READ bars CONSTANT)
+    // The legend under the chart: a list of {text, color}, names cut in the
+    // middle and distinct.
+    Q_PROPERTY(QVariantList legend READ legend NOTIFY legendChanged)
 
 public:
     // Where the chart came from: the back move returns there.
@@ -82,6 +86,7 @@ public:
     // The 3-D view draws bars only.
     bool canShow3D() const { return m_display.type == ChartType::Bar; }
     QAbstractItemModel* bars() { return &m_bars; }
+    QVariantList legend() const;
 
     Q_INVOKABLE void ChartLeyendasBtnClick();
     Q_INVOKABLE void SpeedButton2Click() { setType(ChartType::Pie); }
@@ -101,6 +106,7 @@ signals:
     void displayChanged();
     // Zoom, perspective, elevation or rotation moved: no new drawing needed.
     void viewChanged();
+    void legendChanged();
 
 private:
     void setType(ChartType type);

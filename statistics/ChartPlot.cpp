@@ -4,6 +4,9 @@
 
 #include "util/Formatting.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -35,9 +38,9 @@ double roundStep(double raw)
 
 } // namespace
 
-QColor pointColor(int x)
+QColor pointColor(int place)
 {
-    return seriesColor(x < 0 ? 0 : x % 50 + 1);
+    return seriesColor(place);
 }
 
 CategoryPlot categoryPlot(const ChartContent& chart)
@@ -51,9 +54,10 @@ CategoryPlot categoryPlot(const ChartContent& chart)
     std::unordered_map<int, std::size_t> column;
     std::vector<QColor> ownColors;
     for (const auto& [x, label] : places) {
+        // Coloured by column, so the bars side by side never share a colour.
+        ownColors.push_back(pointColor(int(plot.categories.size())));
         column.emplace(x, std::size_t(plot.categories.size()));
         plot.categories.append(label);
-        ownColors.push_back(pointColor(x));
     }
 
     bool any = false;
@@ -92,7 +96,7 @@ QList<PieRing> pieRings(const ChartContent& chart)
         ring.pieSize = inner + (k + 1) * width;
         for (const ChartPoint& p : s.points)
             if (finite(p.value) > 0)
-                ring.slices.append({p.label, p.value, pointColor(p.x)});
+                ring.slices.append({p.label, p.value, pointColor(int(ring.slices.size()))});
         rings.append(ring);
     }
     return rings;
@@ -162,6 +166,135 @@ std::optional<int> pieRotation(ChartType type, int slider)
     if (type != ChartType::Pie)
         return std::nullopt;
     return std::clamp(slider, 0, 359);
+}
+
+namespace {
+
+QString middleElided(const QString& text, int maxChars)
+{
+    if (text.size() <= maxChars || maxChars < 3)
+        return text;
+    const int kept = maxChars - 1; // one character for the ellipsis
+    const int head = (kept + 1) / 2;
+    const int tail = kept - head;
+    return text.left(head).trimmed() + QChar(0x2026) + text.right(tail).trimmed();
+}
+
+} // namespace
+
+QString withoutLegalForm(const QString& name)
+{
+    // ", S.A. de C.V.", " S. de R.L. de C.V.", " SAPI de CV"...: the same on
+    // every branch, it would take the room of the name.
+    static const QRegularExpression legalForm(
+        QStringLiteral("[,\\s]+(S\\.?\\s*A\\.?(\\s*P\\.?\\s*I\\.?)?|S\\.?\\s*(de\\s*)?R\\.?\\s*L\\.?)"
+                       "(\\s*de\\s*C\\.?\\s*V\\.?)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = name.simplified();
+    const QString cut = text.remove(legalForm).trimmed();
+    return cut.isEmpty() ? name.simplified() : cut;
+}
+
+QStringList legendTexts(const QStringList& names, int maxChars)
+{
+    QStringList full;
+    full.reserve(names.size());
+    for (const QString& name : names)
+        full.append(withoutLegalForm(name));
+    QList<int> budget(full.size(), std::max(maxChars, 3));
+    QStringList out(full.size());
+    for (qsizetype i = 0; i < full.size(); ++i)
+        out[i] = middleElided(full[i], budget[i]);
+    // Names cut to the same text keep more of their middle until they differ
+    // (or are whole).
+    for (bool changed = true; changed;) {
+        changed = false;
+        QHash<QString, QList<qsizetype>> byText;
+        for (qsizetype i = 0; i < out.size(); ++i)
+            byText[out[i]].append(i);
+        for (const QList<qsizetype>& same : std::as_const(byText)) {
+            if (same.size() < 2)
+                continue;
+            for (qsizetype i : same) {
+                if (out[i] == full[i])
+                    continue;
+                budget[i] += 2;
+                out[i] = middleElided(full[i], budget[i]);
+                changed = true;
+            }
+        }
+    }
+    // Names that are the same: numbered from the second on.
+    QHash<QString, int> seen;
+    for (QString& text : out) {
+        const int n = ++seen[text];
+        if (n > 1)
+            text += QStringLiteral(" (%1)").arg(n);
+    }
+    return out;
+}
+
+QList<LegendEntry> legendEntries(const ChartContent& chart, ChartType type, int maxChars)
+{
+    QStringList names;
+    QList<QColor> colors;
+    if (chart.series.isEmpty())
+        return {};
+    if (type == ChartType::Pie) {
+        const QList<PieRing> rings = pieRings(chart);
+        for (const PieRing::Slice& slice : rings.front().slices) {
+            names.append(slice.label);
+            colors.append(slice.color);
+        }
+    } else {
+        const CategoryPlot plot = categoryPlot(chart);
+        const bool bySeries = type == ChartType::Line || chart.legendListsSeries || plot.sets.size() > 1
+            || chart.series.front().color.has_value();
+        if (bySeries) {
+            for (const CategoryPlot::Set& set : plot.sets) {
+                names.append(set.title);
+                colors.append(set.color);
+            }
+        } else {
+            const CategoryPlot::Set& set = plot.sets.front();
+            for (qsizetype k = 0; k < plot.categories.size(); ++k) {
+                if (!set.values[std::size_t(k)])
+                    continue;
+                names.append(plot.categories[k]);
+                colors.append(set.colors[std::size_t(k)]);
+            }
+        }
+    }
+    const QStringList texts = legendTexts(names, maxChars);
+    QList<LegendEntry> entries;
+    entries.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        entries.append({texts[i], colors[i]});
+    return entries;
+}
+
+int axisLabelStep(int count, double axisLength, double labelExtent)
+{
+    if (count <= 1 || !(axisLength > 0) || !(labelExtent > 0) || !std::isfinite(axisLength + labelExtent))
+        return 1;
+    const double fits = std::max(1.0, std::floor(axisLength / labelExtent));
+    return std::max(1, int(std::ceil(count / fits)));
+}
+
+QStringList thinnedLabels(const QStringList& labels, int step)
+{
+    if (step <= 1)
+        return labels;
+    QStringList out;
+    out.reserve(labels.size());
+    int hidden = 0;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (i % step == 0)
+            out.append(labels[i]);
+        else // zero-width spaces: nothing shows, and each text differs
+            out.append(QString(++hidden, QChar(0x200B)));
+    }
+    return out;
 }
 
 } // namespace korvel

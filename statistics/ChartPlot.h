@@ -16,8 +16,9 @@ namespace korvel {
 // The chart page's series type buttons, in the numbers the page records.
 enum class ChartType : quint8 { Bar = 1, Pie = 2, Line = 3 };
 
-// The colour of the point at place x when the series colours each point.
-QColor pointColor(int x);
+// The colour of the point in column (or pie slice) `place`, from 0, when the
+// series colours each point.
+QColor pointColor(int place);
 
 // Bar and line charts: the categories of the bottom axis and, per series,
 // one value (or none) per category.
@@ -78,5 +79,30 @@ ValueAxis valueAxis(double min, double max);
 
 // The rotation the pie slider applies: only pies turn.
 std::optional<int> pieRotation(ChartType type, int slider);
+
+// A name without the legal form that ends it (", S.A. de C.V.", "S. de R.L.").
+QString withoutLegalForm(const QString& name);
+// Legend texts: each name without its legal form, its spacing tidied and, when longer than
+// `maxChars`, cut in the middle ("Distribuido…Monterrey") so the start and
+// the end of a branch name both show. Names that would then read the same
+// keep more of their middle; names that are the same are numbered.
+QStringList legendTexts(const QStringList& names, int maxChars);
+
+struct LegendEntry {
+    QString text;
+    QColor color;
+    bool operator==(const LegendEntry&) const = default;
+};
+// What the legend lists, in the colours drawn: the series (lines always, and
+// bars of several series or coloured series), else the points of the single
+// series (the bars of each category, the slices of a pie: never their amounts).
+QList<LegendEntry> legendEntries(const ChartContent& chart, ChartType type, int maxChars = 24);
+
+// Labels turned across a category axis take `labelExtent` pixels of it each:
+// show one label every so many categories that none overlaps (1: all).
+int axisLabelStep(int count, double axisLength, double labelExtent);
+// The labels with only categories 0, step, 2 x step... named; the others get
+// distinct invisible texts (an axis drops a repeated label).
+QStringList thinnedLabels(const QStringList& labels, int step);
 
 } // namespace korvel

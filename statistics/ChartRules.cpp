@@ -76,12 +76,40 @@ QHash<QString, int> categoryPlaces(const QList<BranchYear>& branches)
     return places;
 }
 
-ChartSeries branchSeries(const BranchYear& branch)
+// The series of a branch: named after it, coloured by its place among the
+// series drawn, so up to twelve branches never share a colour.
+ChartSeries branchSeries(const BranchYear& branch, int place)
 {
     ChartSeries s;
     s.title = branch.name;
-    s.color = seriesColor(branch.position);
+    s.color = seriesColor(place);
     return s;
+}
+
+// " de 2026", or nothing for a year not known.
+QString ofYear(int year)
+{
+    return year > 0 ? QStringLiteral(" de ") + QString::number(year) : QString();
+}
+
+QString yearTitle(Span span, int year)
+{
+    return QStringLiteral("Ejercicio") + (year > 0 ? QLatin1Char(' ') + QString::number(year) : QString())
+        + (weekly(span) ? QStringLiteral(" por Semana") : QStringLiteral(" por Mes"));
+}
+
+// "la Semana 7 de 2026", "Marzo de 2026".
+QString periodPhrase(Span span, int period, int year)
+{
+    return (weekly(span) ? QStringLiteral("la Semana ") + QString::number(period) : monthName(period)) + ofYear(year);
+}
+
+int firstYear(const QList<BranchYear>& branches)
+{
+    for (const BranchYear& b : branches)
+        if (b.table)
+            return b.table->year;
+    return 0;
 }
 
 } // namespace
@@ -119,26 +147,10 @@ ChartContent dayCategoryChart(const TListaInfo2& categories, const ListRow& dayR
     return chart;
 }
 
-namespace {
-
-// Titles of the weekly and monthly charts of one branch (or of all).
-ChartContent periodTitles(const YearTable& table, int period, const ListRow& branchRow)
+ChartContent periodChart(const YearTable& table, int, const ListRow& branchRow)
 {
-    const bool w = weekly(table.span);
-    QString title;
-    if (period == -1)
-        title = w ? QStringLiteral("Ejercicio todas las Semanas") : QStringLiteral("Ejercicio todas los Meses");
-    else
-        title = (w ? QStringLiteral("Ejercicio por Semana ") : QStringLiteral("Ejercicio por Mes "))
-            + (w ? QString::number(period) : monthName(period));
-    return titled(title, chooserBranchName(branchRow));
-}
-
-} // namespace
-
-ChartContent periodChart(const YearTable& table, int period, const ListRow& branchRow)
-{
-    ChartContent chart = periodTitles(table, period, branchRow);
+    // Every period of the year is drawn, whichever row was chosen: the title says so.
+    ChartContent chart = titled(yearTitle(table.span, table.year), chooserBranchName(branchRow));
     chart.series.append({weekly(table.span) ? QStringLiteral("Semana") : QStringLiteral("Mes"), std::nullopt,
                          periodPoints(table, [&](int p) { return table.periodSum(p); })});
     return chart;
@@ -146,7 +158,11 @@ ChartContent periodChart(const YearTable& table, int period, const ListRow& bran
 
 ChartContent periodCategoryChart(const YearTable& table, int period, const ListRow& branchRow)
 {
-    ChartContent chart = periodTitles(table, period, branchRow);
+    const QString title = period == -1
+        ? QStringLiteral("Categorías del Ejercicio")
+            + (table.year > 0 ? QLatin1Char(' ') + QString::number(table.year) : QString())
+        : QStringLiteral("Categorías de ") + periodPhrase(table.span, period, table.year);
+    ChartContent chart = titled(title, chooserBranchName(branchRow));
     ChartSeries series{QStringLiteral("Categoría"), std::nullopt, {}};
     int x = 0;
     for (const YearCategory& c : table.categories) {
@@ -182,21 +198,22 @@ ChartContent allBranchesChart(const QList<BranchYear>& branches, Span span, int 
     ChartContent chart;
     chart.subtitle = allBranchesText();
     chart.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
+    const int year = firstYear(branches);
     if (pickerItem <= 0) {
-        chart.title = w ? QStringLiteral("Ejercicio todas las Semanas") : QStringLiteral("Ejercicio todos los Meses");
+        chart.title = yearTitle(span, year);
         chart.marksVisible = false;
         chart.legendListsSeries = true;
         for (const BranchYear& b : branches) {
             if (!b.table)
                 continue;
-            ChartSeries s = branchSeries(b);
+            ChartSeries s = branchSeries(b, int(chart.series.size()));
             s.points = periodPoints(*b.table, [&](int p) { return b.table->periodSum(p); });
             chart.series.append(s);
         }
         return chart;
     }
-    chart.title = (w ? QStringLiteral("Ejercicio por Semana ") : QStringLiteral("Ejercicio por Mes "))
-        + (w ? QString::number(pickerItem) : monthName(pickerItem));
+    chart.title = QStringLiteral("Sucursales en ") + periodPhrase(span, pickerItem, year);
+    chart.bottomAxisTitle = QStringLiteral("Sucursal"); // the axis holds the branches
     ChartSeries series{periodName(span, pickerItem), std::nullopt, {}};
     for (const BranchYear& b : branches) {
         if (!b.table)
@@ -213,19 +230,18 @@ std::optional<ChartContent> allBranchesCategoryChart(const QList<BranchYear>& br
 {
     if (pickerItem <= 0)
         return std::nullopt;
-    const bool w = weekly(span);
     ChartContent chart;
-    chart.title = (w ? QStringLiteral("Categorías X Semana ") : QStringLiteral("Categorías X Mes "))
-        + (w ? QString::number(pickerItem) : monthName(pickerItem));
+    chart.title = QStringLiteral("Categorías de ") + periodPhrase(span, pickerItem, firstYear(branches))
+        + QStringLiteral(" por Sucursal");
     chart.subtitle = allBranchesText();
-    chart.bottomAxisTitle = w ? QStringLiteral("Semana") : QStringLiteral("Mes");
+    chart.bottomAxisTitle = QStringLiteral("Categoría"); // the axis holds the categories
     chart.marksVisible = false;
     chart.legendListsSeries = true;
     const QHash<QString, int> places = categoryPlaces(branches);
     for (const BranchYear& b : branches) {
         if (!b.table)
             continue;
-        ChartSeries s = branchSeries(b);
+        ChartSeries s = branchSeries(b, int(chart.series.size()));
         for (const YearCategory& c : b.table->categories) {
             const qint64 cents = b.table->amount(c, pickerItem);
             if (isPlotted(cents))

@@ -51,11 +51,12 @@ ChartContent dayBranchChart(const TListaInfo1& day, const TListaDBS& branches);
 // Day view, categories of the day row chosen: one point per category, every row.
 ChartContent dayCategoryChart(const TListaInfo2& categories, const ListRow& dayRow);
 
-// Weekly or monthly view, periods shown: one point per period of the year;
-// `period` is the chosen period row (-1: the sum row), which sets the title.
-// Each point shows its own period's amount.
+// Weekly or monthly view, periods shown: one point per period of the year,
+// each with its own period's amount, titled as the year ("Ejercicio 2026 por
+// Mes") whichever period row (`period`, -1 the sum row) was chosen.
 ChartContent periodChart(const YearTable& table, int period, const ListRow& branchRow);
-// Weekly or monthly view, categories of `period` (-1: the whole year).
+// Weekly or monthly view, categories of `period` ("Categorías de Marzo de
+// 2026"; -1: the whole year, "Categorías del Ejercicio 2026").
 ChartContent periodCategoryChart(const YearTable& table, int period, const ListRow& branchRow);
 
 // The period bar of the all-branches charts: its label and picker items
@@ -74,7 +75,9 @@ struct BranchYear {
 };
 
 // "Por Mes": picker item 0 gives one series per branch over the periods of the
-// year; item p one series over the branches with their amount of period p.
+// year ("Ejercicio 2026 por Semana"); item p one series over the branches with
+// their amount of period p ("Sucursales en la Semana 5 de 2026"). Series take
+// the colours of their places, distinct for up to twelve branches.
 ChartContent allBranchesChart(const QList<BranchYear>& branches, Span span, int pickerItem);
 // "Categoría" for picker item p: one series per branch over the categories;
 // nothing for item 0.

@@ -11,6 +11,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
+#include <QFontMetricsF>
 #include <QSet>
 
 #include <algorithm>
@@ -50,9 +51,12 @@ void styleAxis(QAbstractAxis& axis)
     axis.setGridLineColor(QColor(255, 255, 255, 40));
 }
 
-void styleLegend(QLegend& legend, bool visible)
+// The page lists the legend under the chart (ChartController::legend): Qt
+// Charts lays a bottom legend out in one row and cuts every name to fit, so
+// ten branches read "Distribuido…" alike. Its own legend stays hidden.
+void styleLegend(QLegend& legend)
 {
-    legend.setVisible(visible);
+    legend.setVisible(false);
     legend.setAlignment(Qt::AlignBottom);
     legend.setLabelColor(Qt::white);
     legend.setFont(font(12));
@@ -78,11 +82,22 @@ QStringList uniqueLabels(const QStringList& labels)
     return out;
 }
 
-// The category axis below and the value axis at the left, labels turned.
+// The category axis below and the value axis at the left, labels turned and
+// thinned so they never overlap at the chart's width.
 void addAxes(QChart& chart, const CategoryPlot& plot, const QString& bottomTitle, QList<QAbstractSeries*> series)
 {
+    // What the value axis and the margins leave of the width.
+    constexpr double kOutsidePlot = 90;
+    const double width = chart.size().width();
+    const int step = width > 0
+        ? axisLabelStep(int(plot.categories.size()), width - kOutsidePlot, QFontMetricsF(font(10)).height() + 2)
+        : 1;
     auto* x = new QBarCategoryAxis;
-    x->append(uniqueLabels(plot.categories));
+    x->append(thinnedLabels(uniqueLabels(plot.categories), step));
+    // Thinned, the labels shown have the room of several categories: Qt would
+    // still cut each to one category's width ("…").
+    if (step > 1)
+        x->setTruncateLabels(false);
     x->setLabelsAngle(-90);
     x->setTitleText(bottomTitle);
     styleAxis(*x);
@@ -243,7 +258,7 @@ QList<ChartMark> drawChart(QChart& chart, const ChartContent& content, const Cha
     chart.setBackgroundBrush(chartBackground());
     chart.setBackgroundRoundness(0);
     chart.setTitle(titleHtml(content));
-    styleLegend(*chart.legend(), display.legendVisible);
+    styleLegend(*chart.legend());
 
     QList<ChartMark> marks;
     if (content.series.isEmpty())

@@ -131,7 +131,7 @@ Item {
                             font.pixelSize: Shell.session.listFontSize + 2
                             color: Theme.accent
                             wrapMode: Text.Wrap
-                            maximumLineCount: 2
+                            maximumLineCount: 4
                             elide: Text.ElideRight
                         }
                     }
@@ -176,6 +176,57 @@ Item {
                     Layout.fillWidth: true
                     text: "Regresar a Captura pedido al Denegar precio"
                     wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    // The question before approving: both prices, then "Autorizar" or "Cancelar".
+    Item {
+        objectName: "AutorizarPregunta"
+        anchors.fill: parent
+        visible: page.controller.confirmVisible
+        z: 50
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
+        Rectangle { anchors.fill: parent; color: "black"; opacity: 0.35 }
+        Rectangle {
+            width: Math.min(parent.width - 32, 420)
+            height: question.implicitHeight + 40
+            anchors.centerIn: parent
+            radius: 10
+            color: "white"
+            border.color: Theme.secondary
+            ColumnLayout {
+                id: question
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 18
+                Label {
+                    objectName: "AutorizarTexto"
+                    Layout.fillWidth: true
+                    text: page.controller.confirmText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 17
+                    color: Theme.text
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 16
+                    Button {
+                        objectName: "AutorizarNoBtn"
+                        text: "Cancelar"
+                        Layout.preferredWidth: 130
+                        Layout.preferredHeight: 48
+                        onClicked: page.controller.AutorizarNoBtnClick()
+                    }
+                    Button {
+                        objectName: "AutorizarSiBtn"
+                        text: "Autorizar"
+                        highlighted: true
+                        Layout.preferredWidth: 130
+                        Layout.preferredHeight: 48
+                        onClicked: page.controller.AutorizarSiBtnClick()
+                    }
                 }
             }
         }

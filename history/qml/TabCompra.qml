@@ -91,9 +91,13 @@ Item {
                 }
             }
             ToolBar {
+                // As high as its controls: a bar sized by its padding alone lets
+                // them spill over the header of the list below.
                 Layout.fillWidth: true
+                implicitHeight: Math.max(48, actionsRow.implicitHeight + 12)
                 background: Rectangle { color: Theme.panel }
                 RowLayout {
+                    id: actionsRow
                     anchors.fill: parent
                     anchors.margins: 6
                     Button {

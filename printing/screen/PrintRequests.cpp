@@ -38,8 +38,20 @@ void PrintRequests::tell(const QString& message)
         m_messages.ShowMsg(QStringLiteral("Error"), message, Messages::Error);
 }
 
+bool PrintRequests::printerThere()
+{
+    if (m_printer.isConnected())
+        return true;
+    m_messages.ShowMsg(QStringLiteral("Impresora"), QStringLiteral("No hay impresora conectada"), Messages::Warning);
+    return false;
+}
+
 quint64 PrintRequests::printOrderTicket(const TPedido& order, const QString& title)
 {
+    // Without a title it is the consultation form the user asked for with
+    // "Imprimir"; the ticket after a send prints only when a printer is there.
+    if (title.isEmpty() && !printerThere())
+        return 0;
     QString message;
     const quint64 id = m_tickets.ImprimirPedido(order, title, m_context(), &message);
     tell(message);
@@ -53,6 +65,8 @@ quint64 PrintRequests::printPaymentReceipt(const PaymentReceipt& receipt)
 
 quint64 PrintRequests::printFiscalTicket(const TCFDI& cfdi, int documentKind)
 {
+    if (!printerThere()) // always asked for by the user
+        return 0;
     const FiscalDocumentKind kind = documentKind == 1 ? FiscalDocumentKind::Sale : FiscalDocumentKind::PaymentReceipt;
     return track(m_tickets.ImprimirCFDI(cfdi, kind, m_context()), true);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The print hand-offs of the other screens and the two test prints: each
-// builds its layout for the printer of the application and hands it over;
-// nothing happens without a connection (the label says so). The job is
+// builds its layout for the printer of the application and hands it over.
+// Without a connection a print the user asked for says so; the automatic
+// ones (the ticket after a send, the payment receipt) print nothing. The job is
 // written off the UI thread; when it fails the user is told why ("Error: "
 // and the link's reason), except for the contained sections of the fiscal
 // ticket, whose failures the ticket swallows as long as the job reached its
@@ -49,6 +50,8 @@ private:
     quint64 track(quint64 id, bool containedSections = false);
     void finished(quint64 id, const JobOutcome& outcome);
     void tell(const QString& message);
+    // False, with "No hay impresora conectada", when no printer is connected.
+    bool printerThere();
 
     PrinterManager& m_printer;
     TicketPrinter m_tickets;

@@ -102,10 +102,21 @@ Item {
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
-                            text: row.model.text
+                            text: row.model.name
                             wrapMode: Text.Wrap
                             font.bold: true
                             font.pixelSize: Shell.session.listFontSize + 2
+                            color: Theme.text
+                        }
+                        Label {
+                            // The trade name the search may have matched.
+                            objectName: "ListaCteComercial" + row.index
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: row.model.trade
+                            wrapMode: Text.Wrap
+                            font.italic: true
+                            font.pixelSize: Shell.session.listFontSize + 1
                             color: Theme.text
                         }
                         Label {

@@ -61,6 +61,48 @@ Item {
                 onLoaded: item.controller = page.controller
             }
         }
+        // The legend, as many rows as its names need (scrolled past a third of the page).
+        Rectangle {
+            objectName: "ChartLegend"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(legendFlow.implicitHeight + 12, page.height / 3)
+            visible: page.controller.legendVisible && !bars3D.active && legendRepeater.count > 0 // 3-D bars are coloured by height
+            color: "#2B2A38"
+            Flickable {
+                id: legendFlick
+                anchors.fill: parent
+                anchors.margins: 6
+                clip: true
+                contentHeight: legendFlow.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                Flow {
+                    id: legendFlow
+                    width: legendFlick.width
+                    spacing: 14
+                    Repeater {
+                        id: legendRepeater
+                        model: page.controller.legend
+                        delegate: Row {
+                            required property var modelData
+                            required property int index
+                            spacing: 6
+                            Rectangle {
+                                width: 12
+                                height: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: modelData.color
+                            }
+                            Label {
+                                objectName: "ChartLegend_" + index
+                                text: modelData.text
+                                color: "white"
+                                font.pixelSize: 13
+                            }
+                        }
+                    }
+                }
+            }
+        }
         Pane {
             Layout.fillWidth: true
             padding: 6

@@ -1,7 +1,8 @@
-// The price authorization queue without a window: how a request reads, the
-// kind and the date sent ("mm/dd/yyyy"), approving ("A"), denying ("D" or "d"
-// by the switch), decisions refused or failing (an error, never a crash), a
-// failed load, and pull to refresh.
+// The price authorization queue without a window: how a request reads with
+// its list price (from its order line), the kind and the date sent
+// ("mm/dd/yyyy"), approving ("A") only after a question that shows both
+// prices, denying ("D" or "d" by the switch), decisions refused or failing
+// (an error, never a crash), a failed load, and pull to refresh.
 
 #include "ShellFixture.h"
 
@@ -28,9 +29,22 @@ TAutorizaPrecio request(int carro, int mov, double pacto = 0)
     r.Precio = 1234567.891;
     r.Pacto = pacto;
     r.Moneda = QStringLiteral("MXN");
+    r.N123 = QStringLiteral("MAR-16");
+    r.VUnidades = 12;
     r.NuCarro = carro;
     r.NuCarro_Mov = mov;
     return r;
+}
+
+TDetalle line(const QString& product, double quantity, const QString& unit, const QString& mark, double preOri)
+{
+    TDetalle d;
+    d.NuProducto = product;
+    d.Cantidad = quantity;
+    d.Unidad = unit;
+    d.REQ_AUTH = mark;
+    d.PreOri = preOri;
+    return d;
 }
 
 struct Queue : ShellFixture {
@@ -55,6 +69,29 @@ struct Queue : ShellFixture {
                 pending.removeIf([&](const TAutorizaPrecio& r) { return r.NuCarro == rq.NuCarro; });
         });
         fake.on<ops::UltimoError>([](const auto&, auto& rs) { rs.result = QStringLiteral("tabla bloqueada"); });
+        // Order 501 keeps the list price of its pending line; 502 cannot be read.
+        fake.on<ops::Lista_CarroXID>([](const auto& rq, auto& rs) {
+            if (rq.NuCarro != 501)
+                throw ServiceError(ServiceError::Kind::Fault, QStringLiteral("bloqueado"));
+            TPedido order;
+            order.NuPedido = 501;
+            order.ArrayDetalle = {
+                line(QStringLiteral("mar-16"), 1200, QStringLiteral("Caja"), QStringLiteral("R"), 1500000)};
+            rs.result.ArrayPedido = {order};
+            rs.result.Count = 1;
+        });
+    }
+    // "Autoriza" on a row, then the answer to the question.
+    void approve(int row, bool yes = true)
+    {
+        c.ListAuthButtonClick(row);
+        QVERIFY(c.confirmVisible());
+        if (yes)
+            c.AutorizarSiBtnClick();
+        else
+            c.AutorizarNoBtnClick();
+        QVERIFY(!c.confirmVisible());
+        QVERIFY(waitTasks());
     }
     void open()
     {
@@ -87,6 +124,65 @@ private slots:
             priceRequestTitle(r),
             QStringLiteral("[05/Mar/2024 09:07] Vendedor: vendedor1\nFERRETERÍA LA ÚNICA\nMARTILLO UÑA CURVA 16 OZ"));
         QTEST(priceRequestDetail(r), "detail");
+    }
+
+    void listPriceBesideThePriceAsked_data()
+    {
+        QTest::addColumn<double>("pacto");
+        QTest::addColumn<double>("listPrice");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("prices");
+        QTest::newRow("below the list")
+            << 0.0 << 1500000.0
+            << "Cant: 1,200.00 Caja   Precio: 1,234,567.89 MXN\n"
+               "Lista: 1,500,000.00 MXN  (17.70 % abajo)"
+            << "Precio pedido: 1,234,567.89 MXN\nPrecio de lista: 1,500,000.00 MXN  (17.70 % abajo)";
+        QTest::newRow("agreed price per main unit") << 80.5 << 1200.0
+                                                    << "Cant: 1,200.00 Caja   Pactado: 80.50 X Pieza MXN\n"
+                                                       "Lista: 100.00 X Pieza MXN  (19.50 % abajo)"
+                                                    << "Precio pactado: 80.50 X Pieza MXN\n"
+                                                       "Precio de lista: 100.00 X Pieza MXN  (19.50 % abajo)";
+        QTest::newRow("above the list")
+            << 0.0 << 1000000.0
+            << "Cant: 1,200.00 Caja   Precio: 1,234,567.89 MXN\n"
+               "Lista: 1,000,000.00 MXN  (23.46 % arriba)"
+            << "Precio pedido: 1,234,567.89 MXN\nPrecio de lista: 1,000,000.00 MXN  (23.46 % arriba)";
+        QTest::newRow("list price not known") << 0.0 << 0.0 << "Cant: 1,200.00 Caja   Precio: 1,234,567.89 MXN"
+                                              << "Precio pedido: 1,234,567.89 MXN\nPrecio de lista: no disponible";
+    }
+    void listPriceBesideThePriceAsked()
+    {
+        QFETCH(double, pacto);
+        QFETCH(double, listPrice);
+        const TAutorizaPrecio r = request(1, 1, pacto);
+        QTEST(priceRequestDetail(r, listPrice), "detail");
+        const QString question = approvalQuestion(r, listPrice);
+        QVERIFY(question.startsWith(u"¿Autorizar este precio?\n\nMARTILLO UÑA CURVA 16 OZ\nFERRETERÍA LA ÚNICA\n"));
+        QFETCH(QString, prices);
+        QVERIFY2(question.endsWith(prices), qPrintable(question));
+    }
+
+    void listPriceFromTheOrderLine_data()
+    {
+        QTest::addColumn<QList<TDetalle>>("lines");
+        QTest::addColumn<double>("listPrice");
+        const QString caja = QStringLiteral("Caja");
+        const QString key = QStringLiteral("MAR-16");
+        QTest::newRow("the pending line")
+            << QList<TDetalle>{line("PIN-1", 1200, caja, "R", 9), line(key, 1200, caja, "R", 75)} << 75.0;
+        QTest::newRow("same product twice: quantity and unit decide")
+            << QList<TDetalle>{line(key, 5, caja, "R", 60), line(key, 1200, caja, "R", 75)} << 75.0;
+        QTest::newRow("only another quantity pending") << QList<TDetalle>{line(key, 5, caja, "R", 60)} << 60.0;
+        QTest::newRow("no pending line") << QList<TDetalle>{line(key, 1200, caja, "A", 75)} << 0.0;
+        QTest::newRow("server kept no price") << QList<TDetalle>{line(key, 1200, caja, "R", 0)} << 0.0;
+        QTest::newRow("empty order") << QList<TDetalle>{} << 0.0;
+    }
+    void listPriceFromTheOrderLine()
+    {
+        QFETCH(QList<TDetalle>, lines);
+        TPedido order;
+        order.ArrayDetalle.assign(lines.begin(), lines.end());
+        QTEST(requestListPrice(order, request(1, 1)), "listPrice");
     }
 
     void priceTextKeepsNineDigits()
@@ -124,14 +220,17 @@ private slots:
         QVERIFY(t.waitTasks());
         QCOMPARE(t.fake.lastRequest<ops::Lista_AutorizaPrecioXTipo>().FechaMDY, QStringLiteral("03/01/2024"));
 
-        // Decided requests take no decision.
+        // Decided requests take no decision, and need no list prices.
+        t.fake.clearCalls();
         t.c.setAuthTipo(2);
         QVERIFY(t.waitTasks());
         QCOMPARE(t.fake.lastRequest<ops::Lista_AutorizaPrecioXTipo>().Tipo, 3);
         t.c.ListAuthButtonClick(0);
+        QVERIFY(!t.c.confirmVisible());
         t.c.ListAuthDeleteItem(0);
         QVERIFY(t.waitTasks());
         QVERIFY(!t.fake.operations().contains(QStringLiteral("AutorizarPrecio")));
+        QVERIFY(!t.fake.operations().contains(QStringLiteral("Lista_CarroXID")));
         QCOMPARE(t.c.requests()->count(), 1);
     }
 
@@ -139,9 +238,27 @@ private slots:
     {
         Queue t;
         t.open();
+        // The list prices came from the orders; an order that cannot be read leaves its price unknown.
+        QVERIFY(t.c.requests()
+                    ->index(0)
+                    .data(PriceRequestModel::DetailRole)
+                    .toString()
+                    .contains(u"\nLista: 1,500,000.00 MXN"));
+        QVERIFY(!t.c.requests()->index(1).data(PriceRequestModel::DetailRole).toString().contains(u"Lista"));
         const int before = t.loads();
-        t.c.ListAuthButtonClick(1);
+
+        // The question shows both prices; "Cancelar" sends nothing, nor does Back.
+        t.c.ListAuthButtonClick(0);
+        QVERIFY(t.c.confirmText().contains(u"Precio pedido: 1,234,567.89 MXN\nPrecio de lista: 1,500,000.00 MXN"));
+        t.c.AutorizarNoBtnClick();
+        t.c.ListAuthButtonClick(0);
+        QVERIFY(t.c.back(Pages::TabAuth));
+        QVERIFY(!t.c.confirmVisible());
+        QVERIFY(!t.c.back(Pages::TabAuth)); // no question: the common move
         QVERIFY(t.waitTasks());
+        QVERIFY(!t.fake.operations().contains(QStringLiteral("AutorizarPrecio")));
+
+        t.approve(1);
         const auto sent = t.fake.lastRequest<ops::AutorizarPrecio>();
         QCOMPARE(sent.NuCarro, 502);
         QCOMPARE(sent.NuCarro_Mov, 7);
@@ -179,8 +296,7 @@ private slots:
         t.open();
         t.decisionOk = false;
         const int before = t.loads();
-        t.c.ListAuthButtonClick(0);
-        QVERIFY(t.waitTasks());
+        t.approve(0);
         t.c.ListAuthDeleteItem(0);
         QVERIFY(t.waitTasks());
         QVERIFY(t.message().isEmpty());
@@ -198,8 +314,7 @@ private slots:
         t.fake.on<ops::AutorizarPrecio>([](const auto&, auto&) -> void {
             throw ServiceError(ServiceError::Kind::Fault, QStringLiteral("El pedido 501 está bloqueado"));
         });
-        t.c.ListAuthButtonClick(0);
-        QVERIFY(t.waitTasks());
+        t.approve(0);
         QCOMPARE(t.messages().msgTitulo(), QStringLiteral("Error"));
         QCOMPARE(t.message(), QStringLiteral("Error: El pedido 501 está bloqueado"));
         t.messages().MsgImg1Click();

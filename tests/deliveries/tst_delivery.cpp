@@ -36,7 +36,7 @@ struct Delivery : ShellFixture {
         QObject::connect(shell.handoffs(), &Handoffs::codeScanned, &c, &DeliveryController::codeScanned);
         signIn(QStringLiteral("1@chofer"), QStringLiteral("ruta123"), build, endpoint.url());
         fake.on<ops::BuscarFolioVentaCFDI>([this](const auto& rq, auto& rs) {
-            static const QHash<QString, int> codes{{"404", 0}, {"12a", 1}, {"300", 3}, {"666", -1}};
+            static const QHash<QString, int> codes{{"404", 0}, {"12a", 1}, {"300", 3}, {"666", -1}, {"777", 7}};
             if (rq.FolioOpera == u"999")
                 throw ServiceError(ServiceError::Kind::Transport, QStringLiteral("sin red"));
             rs.result = codes.value(rq.FolioOpera, rq.FolioOpera == u"5501" ? 2 : 0);
@@ -106,38 +106,41 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
+        QTest::addColumn<int>("saleState");
         QTest::addColumn<QString>("message");
         QTest::newRow("typed link") << "https://korvel.mx/entrega?ID=5501"
-                                    << "5501"
-                                    << "";
+                                    << "5501" << 1 << "";
         QTest::newRow("spaces around") << "  5501 "
-                                       << "5501"
-                                       << "";
+                                       << "5501" << 1 << "";
         QTest::newRow("a link keeps 20 characters after ?ID=") << "http://x/?ID=1234567890123456789012345"
-                                                               << "12345678901234567890"
-                                                               << "Folio no encontrado ";
+                                                               << "12345678901234567890" << 1 << "Folio no encontrado ";
         QTest::newRow("not found") << "404"
-                                   << "404"
-                                   << "Folio no encontrado ";
+                                   << "404" << 1 << "Folio no encontrado ";
         QTest::newRow("wrong folio") << "12a"
-                                     << "12a"
-                                     << "Folio de operación incorrecto";
+                                     << "12a" << 1 << "Folio de operación incorrecto";
         QTest::newRow("counter sale") << "300"
-                                      << "300"
-                                      << "No es un Folio de Venta administrativo";
+                                      << "300" << 1 << "No es un Folio de Venta administrativo";
         QTest::newRow("no access") << "666"
-                                   << "666"
-                                   << "Usted no tiene acceso";
+                                   << "666" << 1 << "Usted no tiene acceso";
         QTest::newRow("no connection") << "999"
-                                       << "999"
-                                       << "No se pudo conectar sin red";
+                                       << "999" << 1 << "No se pudo conectar sin red";
+        QTest::newRow("already delivered") << "5501"
+                                           << "5501" << 3 << "Ya entregado";
+        QTest::newRow("already returned") << "5501"
+                                          << "5501" << 4 << "Ya devuelto";
+        QTest::newRow("rescheduled: another try") << "5501"
+                                                  << "5501" << 5 << "";
+        QTest::newRow("an answer this screen does not know") << "777"
+                                                             << "777" << 1 << "Respuesta no reconocida del servidor: 7";
     }
     void search()
     {
         QFETCH(QString, typed);
         QFETCH(QString, sent);
+        QFETCH(int, saleState);
         QFETCH(QString, message);
         Delivery t;
+        t.saleState = saleState;
         t.shell.navigator()->EntregaPedido();
         t.search(typed);
         QCOMPARE(t.fake.lastRequest<ops::BuscarFolioVentaCFDI>().FolioOpera, sent);
@@ -153,7 +156,19 @@ private slots:
             QCOMPARE(t.c.printTag(), kFolioVenta);
         } else {
             QCOMPARE(t.messages().msgTitulo(), QStringLiteral("Error"));
+            QCOMPARE(t.c.labelEnt1(), QString()); // the signature form stays closed
         }
+    }
+
+    void emptyFolioSaysSo()
+    {
+        Delivery t;
+        t.shell.navigator()->EntregaPedido();
+        t.search(QStringLiteral("   "));
+        QVERIFY(!t.fake.operations().contains(QStringLiteral("BuscarFolioVentaCFDI")));
+        QVERIFY(t.messages().msgVisible());
+        QCOMPARE(t.message(), QStringLiteral("Escriba el número de operación del pedido"));
+        QVERIFY(!t.c.saleFound());
     }
 
     void scannedFolio()

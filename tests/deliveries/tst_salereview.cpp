@@ -200,8 +200,10 @@ private slots:
         QVERIFY(!t.c.reviewing());
 
         t.fake.clearCalls();
+        t.messages().MsgImg1Click();
         t.search(QStringLiteral("   "));
-        QVERIFY(t.fake.calls().isEmpty()); // an empty folio ends the search silently
+        QVERIFY(t.fake.calls().isEmpty()); // an empty folio asks for one, without a call
+        QCOMPARE(t.message(), QStringLiteral("Escriba el folio de la cuenta"));
     }
 };
 

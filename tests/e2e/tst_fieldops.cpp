@@ -281,7 +281,7 @@ private slots:
         ScriptRun run;
         const ScriptResult r = run.play(
             loginSteps(QStringLiteral("gerente"), QStringLiteral("gerente123"))
-                + QStringLiteral("tap AutorizaLayout\nwait TabAuth\ndump\ntap AutorizaBtn_0\ndump\n"
+                + QStringLiteral("tap AutorizaLayout\nwait TabAuth\ndump\ntap AutorizaBtn_0\ntap AutorizarSiBtn\ndump\n"
                                  "draw ListAuth_0 300,45 260,45 200,45 120,45 40,45\nsleep 400\ntap \"Denegar\"\ndump\n"
                                  "shot %1/TabAuth.png\n")
                       .arg(run.documents()),

@@ -76,7 +76,7 @@ dump
         const QString second = ScriptResult::text(file, QStringLiteral("ProDescripcion"));
         QVERIFY(rows[1].startsWith(second));
         QCOMPARE(ScriptResult::text(file, QStringLiteral("ProEstado")), QStringLiteral("Vigente"));
-        QVERIFY(ScriptResult::text(file, QStringLiteral("ProPrecioVenta")).endsWith(u" MXN"));
+        QVERIFY(ScriptResult::text(file, QStringLiteral("ProPrecioVenta")).endsWith(u" MXN con impuestos"));
 
         const QString third = ScriptResult::text(r.dumps[2], QStringLiteral("ProDescripcion"));
         QVERIFY(rows[2].startsWith(third));

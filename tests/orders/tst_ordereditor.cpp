@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(a.editor.lines()->count(), 3);
         // 2 x 100 at IVA 16, IEPS 8, IVA on price + IEPS: 250.56 a line.
         QCOMPARE(a.editor.totalText(), QStringLiteral("751.68"));
-        QCOMPARE(a.editor.lines()->rowAt(0)->text, QStringLiteral("PRODUCTO P-1\n2 Pieza  X  $ 100.00 - P-1"));
+        QCOMPARE(a.editor.lines()->rowAt(0)->text, QStringLiteral("PRODUCTO P-1\n2 Pieza  X  $ 100.00 + IVA - P-1"));
         QCOMPARE(a.editor.lines()->rowAt(0)->detail, QStringLiteral("250.56"));
 
         a.editor.ListPedDeletingItem(1); // the middle line

@@ -134,26 +134,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("detail");
         QTest::newRow("plain") << 2.0 << 1234.5 << QString() << 0 << QString()
-                               << "MARTILLO\n2 Pieza  X  $ 1,234.50 - MAR-16"
+                               << "MARTILLO\n2 Pieza  X  $ 1,234.50 + IVA - MAR-16"
                                << "2,469.00";
         QTest::newRow("fraction-and-r") << 1.5 << 10.0 << QString() << 0 << "R"
-                                        << "MARTILLO\n1.5 Pieza  X  $ 10.00 - MAR-16"
+                                        << "MARTILLO\n1.5 Pieza  X  $ 10.00 + IVA - MAR-16"
                                         << "15.00 - R*";
         QTest::newRow("approved") << 3.0 << 1.0 << QString() << 0 << "A"
-                                  << "MARTILLO\n3 Pieza  X  $ 1.00 - MAR-16"
+                                  << "MARTILLO\n3 Pieza  X  $ 1.00 + IVA - MAR-16"
                                   << "3.00 - A*";
         QTest::newRow("denied") << 3.0 << 1.0 << QString() << 0 << "D"
-                                << "MARTILLO\n3 Pieza  X  $ 1.00 - MAR-16"
+                                << "MARTILLO\n3 Pieza  X  $ 1.00 + IVA - MAR-16"
                                 << "3.00 - D*";
         QTest::newRow("supplier-key") << 1.0 << 5.0 << "T-100" << 1 << QString()
-                                      << "MARTILLO\n1 Pieza  X  $ 5.00 - MAR-16/T-100"
+                                      << "MARTILLO\n1 Pieza  X  $ 5.00 + IVA - MAR-16/T-100"
                                       << "5.00";
         QTest::newRow("supplier-key-off")
-            << 1.0 << 5.0 << "T-100" << 0 << QString() << "MARTILLO\n1 Pieza  X  $ 5.00 - MAR-16"
+            << 1.0 << 5.0 << "T-100" << 0 << QString() << "MARTILLO\n1 Pieza  X  $ 5.00 + IVA - MAR-16"
             << "5.00";
         // Nine significant digits: a price of 12345678.91 shows as 12,345,678.90.
         QTest::newRow("nine-digits") << 1.0 << 12345678.91 << QString() << 0 << QString()
-                                     << "MARTILLO\n1 Pieza  X  $ 12,345,678.90 - MAR-16"
+                                     << "MARTILLO\n1 Pieza  X  $ 12,345,678.90 + IVA - MAR-16"
                                      << "12,345,678.90";
     }
 

@@ -379,10 +379,16 @@ void TstPrinterScreen::printRequests()
     product.UXC3 = 12;
     product.PrecioConImp3 = 10;
 
-    // Without a connection: nothing, silently; the label says so.
+    // Without a connection: the ticket after a send prints nothing, silently;
+    // what the user asked for ("Imprimir" of an order, a fiscal ticket, a label) says so.
     QCOMPARE(print.printOrderTicket(orderWithLines(), QStringLiteral("PEDIDO")), 0u);
-    QCOMPARE(print.printFiscalTicket(stampedInvoice(), 1), 0u);
     QVERIFY(!s.messages.msgVisible());
+    QCOMPARE(print.printOrderTicket(orderWithLines(), QString()), 0u);
+    QCOMPARE(s.messages.msgCaption(), QStringLiteral("No hay impresora conectada"));
+    s.messages.MsgImg1Click();
+    QCOMPARE(print.printFiscalTicket(stampedInvoice(), 1), 0u);
+    QCOMPARE(s.messages.msgCaption(), QStringLiteral("No hay impresora conectada"));
+    s.messages.MsgImg1Click();
     QCOMPARE(print.printProductLabel(product, 3), 0u);
     QCOMPARE(s.messages.msgCaption(), QStringLiteral("No esta conectada la Impresora"));
     s.messages.MsgImg1Click();

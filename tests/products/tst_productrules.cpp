@@ -71,16 +71,23 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("folioTruper");
+        QTest::addColumn<bool>("ivaIncluido");
         QTest::addColumn<QString>("detail");
         QTest::newRow("description: unit 1 with taxes")
-            << int(ProductSearchKind::Descripcion) << "" << 0 << "[10268]  1,440.00 Pieza  $ 48.72\nHERRAMIENTA MANUAL";
+            << int(ProductSearchKind::Descripcion) << "" << 0 << false
+            << "[10268]  1,440.00 Pieza  $ 48.72 con impuestos\nHERRAMIENTA MANUAL";
         QTest::newRow("description with the supplier's line")
-            << int(ProductSearchKind::Modelo) << "" << 1
-            << "[10268/7501200000114]  1,440.00 Pieza  $ 48.72\nHERRAMIENTA MANUAL";
+            << int(ProductSearchKind::Modelo) << "" << 1 << false
+            << "[10268/7501200000114]  1,440.00 Pieza  $ 48.72 con impuestos\nHERRAMIENTA MANUAL";
         QTest::newRow("key by the box barcode: unit 3, raw price")
-            << int(ProductSearchKind::ClaveNum) << "7631200000114" << 0 << "120.00 Caja  $ 456.00 - HERRAMIENTA MANUAL";
+            << int(ProductSearchKind::ClaveNum) << "7631200000114" << 0 << false
+            << "120.00 Caja  $ 456.00 + IVA - HERRAMIENTA MANUAL";
         QTest::newRow("key by the key: unit 1, raw price")
-            << int(ProductSearchKind::ClaveAlpha) << "10268" << 0 << "1,440.00 Pieza  $ 42.00 - HERRAMIENTA MANUAL";
+            << int(ProductSearchKind::ClaveAlpha) << "10268" << 0 << false
+            << "1,440.00 Pieza  $ 42.00 + IVA - HERRAMIENTA MANUAL";
+        QTest::newRow("key, price columns that hold the taxes")
+            << int(ProductSearchKind::ClaveAlpha) << "10268" << 0 << true
+            << "1,440.00 Pieza  $ 42.00 con impuestos - HERRAMIENTA MANUAL";
     }
 
     void entryDetail()
@@ -88,9 +95,11 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, search);
         QFETCH(int, folioTruper);
+        QFETCH(bool, ivaIncluido);
         QFETCH(QString, detail);
         PricingContext c = lettersAbcd();
         c.tax.folioTruperLinea = folioTruper;
+        c.tax.ivaIncluido = ivaIncluido;
         QCOMPARE(productEntryDetail(screwdriver(), ProductSearchKind(kind), search, c), detail);
     }
 
@@ -125,7 +134,7 @@ private slots:
         QVERIFY(!v.units[3].enabled && !v.units[3].shown);
         QCOMPARE(v.units[4].price, QStringLiteral("0.00")); // unit 5 has no letter: typed or chosen
         QVERIFY(v.pricesVisible);
-        QCOMPARE(v.precioVenta, QStringLiteral("$ 48.72 MXN"));
+        QCOMPARE(v.precioVenta, QStringLiteral("$ 48.72 MXN con impuestos"));
 
         // A letter chosen by hand prices every unit, unit 5 included.
         v = LlenarExpedientePro(p, QStringLiteral("E"), c, true, QStringLiteral("1"));
@@ -143,7 +152,7 @@ private slots:
         c.order.hasClient = false;
         v = LlenarExpedientePro(screwdriver(), QStringLiteral("Default"), c, false, QStringLiteral("1"));
         QVERIFY(!v.pricesVisible);
-        QCOMPARE(v.precioVenta, QStringLiteral("$ 48.72 MXN"));
+        QCOMPARE(v.precioVenta, QStringLiteral("$ 48.72 MXN con impuestos"));
         QVERIFY(!v.agreedVisible);
     }
 
@@ -183,6 +192,46 @@ private slots:
         p.ID = id;
         p.Barcode1 = barcode;
         QCOMPARE(korvel::supplierSheetCode(p), code);
+    }
+
+    void clientTradeNameShownWhenItSaysMore_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("comercial");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("differs") << "ADRIANA AGUILAR PÉREZ"
+                                 << "FERRETERÍA LA ÚNICA"
+                                 << "FERRETERÍA LA ÚNICA";
+        QTest::newRow("blank") << "ADRIANA AGUILAR PÉREZ"
+                               << "   "
+                               << "";
+        QTest::newRow("same name, other case and spacing") << "Abarrotes  La Esperanza"
+                                                           << " ABARROTES LA ESPERANZA "
+                                                           << "";
+        QTest::newRow("spacing of its own tidied") << "JUAN LÓPEZ"
+                                                   << "  TLAPALERÍA\n EL  SOL "
+                                                   << "TLAPALERÍA EL SOL";
+    }
+
+    void clientTradeNameShownWhenItSaysMore()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, comercial);
+        QFETCH(QString, shown);
+        TCliente c;
+        c.Nombre = nombre;
+        c.Comercial = comercial;
+        QCOMPARE(clientTradeName(c), shown);
+
+        ClientListModel clients;
+        TListaCliente found;
+        found.ArrayCliente = {c};
+        clients.fill(found);
+        const QModelIndex row = clients.index(0);
+        QCOMPARE(row.data(ClientListModel::NameRole).toString(), nombre);
+        QCOMPARE(row.data(ClientListModel::TradeRole).toString(), shown);
+        QCOMPARE(row.data(ClientListModel::TextRole).toString(),
+                 shown.isEmpty() ? nombre : nombre + QLatin1Char('\n') + shown);
     }
 
     void clientTexts()

@@ -7,6 +7,7 @@
 #include "AppParts.h"
 #include "SandboxProcess.h"
 
+#include "products/ClientListModel.h"
 #include "products/Pricing.h"
 
 #include <QSignalSpy>
@@ -64,7 +65,7 @@ private slots:
         const PricingContext c = pricingContext(a.session);
         const QString expected = QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ")
             + five.Unidad3 + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
-            + QStringLiteral(" - ") + five.Categoria;
+            + QStringLiteral(" + IVA - ") + five.Categoria;
         QCOMPARE(a.detail(0), expected);
         QCOMPARE(a.products.filterText(), QString()); // found: the text is cleared
     }
@@ -111,6 +112,57 @@ private slots:
         QCOMPARE(a.products.filterText(), QStringLiteral("pinza"));
         QCOMPARE(a.products.count(), listed);
         QVERIFY(a.products.listVisible());
+    }
+
+    void clientFoundByItsTradeNameSaysSo()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        a.clients.LCTipoChange(0, false);
+        a.clients.setFilterText(QStringLiteral("ferre"));
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(a.idle());
+        QVERIFY(a.clients.count() > 0);
+        QCOMPARE(a.clients.filterText(), QStringLiteral("ferre")); // kept after the search
+        int byTradeName = 0;
+        for (int i = 0; i < a.clients.count(); ++i) {
+            const TCliente& c = a.clients.ClientesBuscados().ArrayCliente[std::size_t(i)];
+            if (c.Nombre.contains(u"FERRE", Qt::CaseInsensitive))
+                continue;
+            // Matched by its trade name only: the row shows it.
+            ++byTradeName;
+            const QString text = a.clients.model()->index(i).data(ClientListModel::TextRole).toString();
+            QVERIFY2(text.contains(u"FERRE", Qt::CaseInsensitive), qPrintable(text));
+        }
+        QVERIFY(byTradeName > 0);
+    }
+
+    void emptySearchesSayWhatHappened()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("  ")));
+        QVERIFY(a.messages.msgVisible());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("Escriba qué buscar"));
+        a.messages.MsgImg1Click();
+
+        a.clients.setFilterText(QString());
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(a.messages.msgVisible());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("Escriba qué buscar"));
+        a.messages.MsgImg1Click();
+
+        a.clients.setFilterText(QStringLiteral("zzqqxxnadie"));
+        a.clients.BuscarCteBtnClick();
+        QVERIFY(a.idle());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se encontraron clientes"));
+        QCOMPARE(a.clients.filterText(), QStringLiteral("zzqqxxnadie"));
+        a.messages.MsgImg1Click();
+
+        // "Imprimir" with no product chosen.
+        a.products.ImprimirBtnClick();
+        QVERIFY(a.messages.msgVisible());
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("Seleccione un Producto"));
     }
 
     void stockQueryRefusedWithoutAccess()

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(detail,
                  QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ") + five.Unidad3
                      + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
-                     + QStringLiteral(" - ") + five.Categoria);
+                     + QStringLiteral(" + IVA - ") + five.Categoria);
         QCOMPARE(a.nav.page(), Pages::TabPro);
         QCOMPARE(a.nav.title(), QStringLiteral("Producto > Expediente"));
 

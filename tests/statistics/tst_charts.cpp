@@ -1,6 +1,6 @@
 // The chart rules: which points each view yields, the threshold of 10, the
-// palette and its folding, the all-branches charts, and how series become
-// bars, lines and pies.
+// palette, the titles, the all-branches charts, and how series become bars,
+// lines and pies.
 
 #include "YearFixture.h"
 
@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -96,18 +97,12 @@ void TestCharts::palette_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("argb");
-    QTest::newRow("0 keeps its own colour") << 0 << "#ff48ccfd";
-    QTest::newRow("1") << 1 << "#ffaa66cc";
-    QTest::newRow("26") << 26 << "#ffb5d197";
-    QTest::newRow("27, stored without alpha, drawn opaque") << 27 << "#ff00c4fd";
-    QTest::newRow("47, the last of those") << 47 << "#ff828200";
-    QTest::newRow("48 red") << 48 << "#ffff0000";
-    QTest::newRow("49 green") << 49 << "#ff00ff00";
-    QTest::newRow("50 yellow") << 50 << "#ffffff00";
-    QTest::newRow("51 folds onto 1") << 51 << "#ffaa66cc";
-    QTest::newRow("600 folds onto 50") << 600 << "#ffffff00";
-    QTest::newRow("601 is red") << 601 << "#ffff0000";
-    QTest::newRow("negative is red") << -1 << "#ffff0000";
+    QTest::newRow("0") << 0 << "#ff4e9fe5";
+    QTest::newRow("11, the last of the twelve") << 11 << "#ff8c6be8";
+    QTest::newRow("12 comes back lighter") << 12 << QColor::fromRgba(0xFF4E9FE5).lighter(135).name(QColor::HexArgb);
+    QTest::newRow("24 comes back darker") << 24 << QColor::fromRgba(0xFF4E9FE5).darker(135).name(QColor::HexArgb);
+    QTest::newRow("36 as 0") << 36 << "#ff4e9fe5";
+    QTest::newRow("negative as 0") << -1 << "#ff4e9fe5";
 }
 
 void TestCharts::palette()
@@ -121,11 +116,13 @@ void TestCharts::paletteFoldsForSixtyBranches()
 {
     const ChartContent chart = allBranchesChart(branchesYear(61), Span::Weekly, 0);
     QCOMPARE(chart.series.size(), 61);
-    QCOMPARE(chart.series[0].color, QColor::fromRgba(0xFF48CCFD));
-    for (int j = 51; j <= 60; ++j)
-        QCOMPARE(chart.series[j].color, chart.series[j - 50].color);
-    QCOMPARE(chart.series[50].color, QColor::fromRgba(0xFFFFFF00));
-    QVERIFY(chart.series[10].color != chart.series[11].color);
+    QSet<QRgb> firstTwelve;
+    for (int j = 0; j < 61; ++j) {
+        QCOMPARE(chart.series[j].color, seriesColor(j)); // by place among the series drawn
+        if (j < 12)
+            firstTwelve.insert(chart.series[j].color->rgba());
+    }
+    QCOMPARE(firstTwelve.size(), 12);
 }
 
 void TestCharts::threshold_data()
@@ -201,24 +198,27 @@ void TestCharts::periodCharts()
                                                                 yearRow<TInfo4>(0, QStringLiteral("B"), {0, 6, 1})}),
                                        2021);
     const ChartContent march = periodChart(months, 3, chooserRow(0, QStringLiteral("Bajío")));
-    QCOMPARE(march.title, "Ejercicio por Mes Marzo");
+    QCOMPARE(march.title, "Ejercicio 2021 por Mes"); // the whole year is drawn, whichever month was chosen
     QCOMPARE(march.subtitle, "Bajío");
     QCOMPARE(march.series[0].title, "Mes");
     // February adds up to 11: plotted although neither category reaches 10.
     QCOMPARE(points(march.series[0]), (QStringList{"Enero=20.00@1", "Febrero=11.00@2", "Marzo=31.00@3"}));
 
     const ChartContent year = periodChart(months, -1, sumRow());
-    QCOMPARE(year.title, "Ejercicio todas los Meses");
+    QCOMPARE(year.title, "Ejercicio 2021 por Mes");
     QCOMPARE(year.subtitle, "Todas las Sucursales");
     QCOMPARE(year.series[0].points, march.series[0].points); // each point keeps its own month
 
     const ChartContent categories = periodCategoryChart(months, -1, sumRow());
+    QCOMPARE(categories.title, "Categorías del Ejercicio 2021");
+    QCOMPARE(periodCategoryChart(months, 3, sumRow()).title, "Categorías de Marzo de 2021");
     QCOMPARE(categories.series[0].title, "Categoría");
     QCOMPARE(points(categories.series[0]), QStringList{"A=55.00@0"}); // B sells 7 in the year
 
     const YearTable weeks = yearTable(korvel::testing::weeks({yearRow<TInfo3>(0, QStringLiteral("A"), {20})}), 2021);
-    QCOMPARE(periodChart(weeks, 7, chooserRow(0, QStringLiteral("Bajío"))).title, "Ejercicio por Semana 7");
-    QCOMPARE(periodChart(weeks, -1, chooserRow(0, QStringLiteral("Bajío"))).title, "Ejercicio todas las Semanas");
+    QCOMPARE(periodChart(weeks, 7, chooserRow(0, QStringLiteral("Bajío"))).title, "Ejercicio 2021 por Semana");
+    QCOMPARE(periodChart(weeks, -1, chooserRow(0, QStringLiteral("Bajío"))).title, "Ejercicio 2021 por Semana");
+    QCOMPARE(periodCategoryChart(weeks, 7, sumRow()).title, "Categorías de la Semana 7 de 2021");
     QCOMPARE(points(periodChart(weeks, 7, sumRow()).series[0]), QStringList{"Semana 1=20.00@1"});
 }
 
@@ -241,23 +241,24 @@ void TestCharts::allBranchesByPeriod()
     QList<BranchYear> years = branchesYear(3);
     years[1].table.reset(); // its call failed: left out, the others go on
     const ChartContent chart = allBranchesChart(years, Span::Weekly, 0);
-    QCOMPARE(chart.title, "Ejercicio todas las Semanas");
+    QCOMPARE(chart.title, "Ejercicio 2020 por Semana");
     QCOMPARE(chart.subtitle, "Todas las Sucursales");
     QCOMPARE(chart.bottomAxisTitle, "Semana");
     QVERIFY(!chart.marksVisible);
     QVERIFY(chart.legendListsSeries);
     QCOMPARE(chart.series.size(), 2);
     QCOMPARE(chart.series[1].title, "Sucursal 2");
-    QCOMPARE(chart.series[1].color, seriesColor(2));
-    QCOMPARE(chart.series[0].points.size(), 52); // 2020 has 53 weeks; week 2 holds exactly 10
-    QCOMPARE(chart.series[1].points.size(), 53); // week 2 holds 12
+    QCOMPARE(chart.series[1].color, seriesColor(1)); // the second series drawn
+    QCOMPARE(chart.series[0].points.size(), 52);     // 2020 has 53 weeks; week 2 holds exactly 10
+    QCOMPARE(chart.series[1].points.size(), 53);     // week 2 holds 12
     QCOMPARE(chart.series[1].points[1].label, "Semana 2");
 }
 
 void TestCharts::allBranchesOnePeriod()
 {
     const ChartContent chart = allBranchesChart(branchesYear(3), Span::Weekly, 2);
-    QCOMPARE(chart.title, "Ejercicio por Semana 2");
+    QCOMPARE(chart.title, "Sucursales en la Semana 2 de 2020");
+    QCOMPARE(chart.bottomAxisTitle, "Sucursal");
     QCOMPARE(chart.series.size(), 1);
     QCOMPARE(chart.series[0].title, "Semana 2");
     QCOMPARE(points(chart.series[0]), (QStringList{"Sucursal 1=11.00@1", "Sucursal 2=12.00@2"}));
@@ -268,11 +269,12 @@ void TestCharts::allBranchesOnePeriod()
     monthly.append(
         {1, QStringLiteral("Sauz"), yearTable(months({yearRow<TInfo4>(1, QStringLiteral("A"), {0, 0, 10.01})}), 2021)});
     const ChartContent march = allBranchesChart(monthly, Span::Monthly, 3);
-    QCOMPARE(march.title, "Ejercicio por Mes Marzo");
-    QCOMPARE(march.bottomAxisTitle, "Mes");
+    QCOMPARE(march.title, "Sucursales en Marzo de 2021");
+    QCOMPARE(march.bottomAxisTitle, "Sucursal");
     QCOMPARE(march.series[0].title, "Marzo");
     QCOMPARE(points(march.series[0]), QStringList{"Sauz=10.01@1"});
-    QCOMPARE(allBranchesChart(monthly, Span::Monthly, 0).title, "Ejercicio todos los Meses");
+    QCOMPARE(allBranchesChart(monthly, Span::Monthly, 0).title, "Ejercicio 2021 por Mes");
+    QCOMPARE(allBranchesChart(monthly, Span::Monthly, 0).bottomAxisTitle, "Mes");
 }
 
 void TestCharts::allBranchesByCategory()
@@ -280,14 +282,16 @@ void TestCharts::allBranchesByCategory()
     QVERIFY(!allBranchesCategoryChart(branchesYear(3), Span::Weekly, 0)); // the whole year draws nothing
     const std::optional<ChartContent> chart = allBranchesCategoryChart(branchesYear(4), Span::Weekly, 1);
     QVERIFY(chart);
-    QCOMPARE(chart->title, "Categorías X Semana 1");
+    QCOMPARE(chart->title, "Categorías de la Semana 1 de 2020 por Sucursal");
+    QCOMPARE(chart->bottomAxisTitle, "Categoría");
     QCOMPARE(chart->series.size(), 4);
     QVERIFY(!chart->marksVisible);
     // Branches 0 and 3 both sell "Cat 0": the same place on the axis.
     QCOMPARE(points(chart->series[0]), QStringList{"Cat 0=100.00@0"});
     QCOMPARE(points(chart->series[3]), QStringList{"Cat 0=103.00@0"});
     QCOMPARE(points(chart->series[2]), QStringList{"Cat 2=102.00@2"});
-    QCOMPARE(allBranchesCategoryChart(branchesYear(1), Span::Monthly, 12)->title, "Categorías X Mes Diciembre");
+    QCOMPARE(allBranchesCategoryChart(branchesYear(1), Span::Monthly, 12)->title,
+             "Categorías de Diciembre de 2020 por Sucursal");
 }
 
 void TestCharts::barsAlignByCategory()
@@ -355,7 +359,7 @@ void TestCharts::pies()
     QCOMPARE(rings[0].holeSize, 0.0);
     QCOMPARE(rings[0].slices.size(), 2); // a pie shows no zero or negative share
     QCOMPARE(rings[0].slices[1].label, "w");
-    QCOMPARE(rings[0].slices[1].color, pointColor(3));
+    QCOMPARE(rings[0].slices[1].color, pointColor(1)); // coloured by slice, so neighbours differ
 
     chart.series.append({QStringLiteral("B"), QColor(Qt::blue), {{"x", 1, 0}}});
     chart.series.append({QStringLiteral("C"), QColor(Qt::green), {{"x", 1, 0}}});

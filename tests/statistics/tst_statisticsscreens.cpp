@@ -286,7 +286,9 @@ private slots:
         QVERIFY(a.settle());
         a.nav.GenerarGraficaBtnClick();
         QCOMPARE(chart.seriesType(), int(ChartType::Bar));
-        QCOMPARE(chart.chartTitle(), QStringLiteral("Ejercicio por Semana 1"));
+        // The year's weeks are drawn, whichever week row was chosen: the title says so.
+        QVERIFY2(chart.chartTitle().startsWith(u"Ejercicio 20") && chart.chartTitle().endsWith(u" por Semana"),
+                 qPrintable(chart.chartTitle()));
         QCOMPARE(chart.chartSubtitle(), year.chooserRows().rowAt(1)->values[1]);
         int plotted = 0;
         for (const ListRow& r : items(year.periodRows()))
@@ -326,7 +328,9 @@ private slots:
         year.MesGChange(1);
         year.GraficarXSucXCatClick();
         QVERIFY(a.settle());
-        QCOMPARE(chart.chartTitle(), QStringLiteral("Categorías X Semana 1"));
+        QVERIFY2(chart.chartTitle().startsWith(u"Categorías de la Semana 1 de 20")
+                     && chart.chartTitle().endsWith(u" por Sucursal"),
+                 qPrintable(chart.chartTitle()));
     }
 
     void theProductFilterNarrowsTheLists()
