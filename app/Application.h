@@ -59,7 +59,7 @@ private:
     QString m_documentsRoot;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Ikorvel> m_service;
-    PlatformActions m_actions;
+    std::unique_ptr<PlatformActions> m_actions = platformActions();
     std::unique_ptr<Documents> m_documents;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<Features> m_features;

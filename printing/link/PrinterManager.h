@@ -7,7 +7,8 @@
 
 #include "printing/commands/PrintJob.h"
 #include "printing/commands/PrinterModule.h"
-#include "printing/link/PairedDevices.h"
+#include "platform/PairedDevices.h"
+#include "printing/link/DeviceList.h"
 #include "printing/link/PrinterConnection.h"
 
 #include <QColor>

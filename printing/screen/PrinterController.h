@@ -12,7 +12,7 @@
 // them too; this controller holds what only the screen knows.
 
 #include "printing/link/AutoConnect.h"
-#include "printing/link/PairedDevices.h"
+#include "platform/PairedDevices.h"
 #include "printing/link/PrinterManager.h"
 #include "printing/screen/DeviceListModel.h"
 #include "printing/screen/PrintRequests.h"

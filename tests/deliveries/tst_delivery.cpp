@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 
 #include "deliveries/DeliveryController.h"
+#include "platform/fake/FakePositionSensor.h"
 #include "shell/Handoffs.h"
 
 #include <QDir>
@@ -29,8 +30,8 @@ struct Delivery : ShellFixture {
     int registerCode = 2;    // what a registration answers
     bool loseAnswer = false; // the registration is booked but its answer never arrives
 
-    explicit Delivery(PositionSensor::SourceFactory source = PositionSensor::nmeaFile(kNmea), int build = 20192)
-        : c(shell.context(), std::move(source), [] { return QStringLiteral("chofer"); })
+    explicit Delivery(std::unique_ptr<PositionSensor> sensor = nmeaPositionSensor(kNmea), int build = 20192)
+        : c(shell.context(), std::move(sensor), [] { return QStringLiteral("chofer"); })
     {
         shell.navigator()->registerController(&c);
         QObject::connect(shell.handoffs(), &Handoffs::codeScanned, &c, &DeliveryController::codeScanned);
@@ -240,7 +241,7 @@ private slots:
         QFETCH(int, estatus);
         QFETCH(QString, operation);
         QFETCH(bool, posted);
-        Delivery t(PositionSensor::nmeaFile(kNmea), build);
+        Delivery t(nmeaPositionSensor(kNmea), build);
         QSignalSpy posts(&t.c, &DeliveryController::recordPosted);
         t.search(QStringLiteral("5501"));
         t.sign();
@@ -260,7 +261,7 @@ private slots:
 
     void beforeAnyPositionTheDeliveryGoesAtZero()
     {
-        Delivery t([](QObject*) -> QGeoPositionInfoSource* { return nullptr; }); // no sensor
+        Delivery t(std::make_unique<FakePositionSensor>(false)); // no sensor
         t.search(QStringLiteral("5501"));
         QVERIFY(!t.c.position().available());
         t.sign();

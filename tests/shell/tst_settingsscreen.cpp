@@ -2,6 +2,7 @@
 // always ends the session), and the remembered login read at start-up.
 
 #include "service/Ikorvel.h"
+#include "platform/desktop/DesktopActions.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
@@ -22,7 +23,7 @@ class SettingsScreenTest : public QObject {
         QString path = dir.filePath(QStringLiteral("ZFKorvel.ini"));
         Settings settings{path};
         Ikorvel service;
-        PlatformActions actions;
+        DesktopActions actions;
         Documents documents{dir.path(), actions};
         Shell shell{settings, service, documents};
     };

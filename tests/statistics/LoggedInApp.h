@@ -5,6 +5,7 @@
 
 #include "app/Features.h"
 #include "service/Ikorvel.h"
+#include "platform/desktop/DesktopActions.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
@@ -22,7 +23,7 @@ struct LoggedInApp {
     QDateTime now;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
-    PlatformActions actions;
+    DesktopActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents, [this] { return now; }};
     Features features{shell};
