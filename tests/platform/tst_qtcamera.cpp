@@ -71,4 +71,4 @@ void TstQtCamera::chooseScanMode()
 }
 
 QTEST_MAIN(TstQtCamera)
-#include "tst_camerasource.moc"
+#include "tst_qtcamera.moc"
