@@ -19,8 +19,7 @@ void hideOnScreenKeyboard()
 
 } // namespace
 
-ScannerController::ScannerController(const PageContext& context, std::unique_ptr<CameraFrames> camera,
-                                     QObject* parent)
+ScannerController::ScannerController(const PageContext& context, std::unique_ptr<CameraFrames> camera, QObject* parent)
     : QObject(parent), m_ctx(context), m_camera(camera ? std::move(camera) : platformCamera()),
       m_hideKeyboard(hideOnScreenKeyboard)
 {

@@ -10,7 +10,10 @@ namespace korvel {
 
 class FakeActions final : public PlatformActions {
 public:
-    bool openWithSystem(const QString& pathOrAddress) override { return record(QStringLiteral("open ") + pathOrAddress); }
+    bool openWithSystem(const QString& pathOrAddress) override
+    {
+        return record(QStringLiteral("open ") + pathOrAddress);
+    }
     bool shareFile(const QString& path) override { return record(QStringLiteral("share ") + path); }
     bool openInBrowser(const QString& address, QString* errorText = nullptr) override
     {
@@ -25,7 +28,8 @@ public:
     }
     bool sendMail(const MailMessage& mail) override
     {
-        return record(QStringLiteral("mail ") + mail.to.join(QLatin1Char(';')) + QLatin1Char('|') + mail.subject + QLatin1Char('|') + mail.attachmentPath);
+        return record(QStringLiteral("mail ") + mail.to.join(QLatin1Char(';')) + QLatin1Char('|') + mail.subject
+                      + QLatin1Char('|') + mail.attachmentPath);
     }
     bool dial(const QString& number) override { return record(QStringLiteral("dial ") + number); }
 

@@ -14,9 +14,9 @@
 // ("Reconectar impresora en recibos"); the outcome of that reopening is not
 // waited on beyond `connectMs` and does not stop the job.
 
-#include "printing/commands/PrintJob.h"
 #include "platform/PrinterDevice.h"
 #include "platform/PrinterLink.h"
+#include "printing/commands/PrintJob.h"
 
 #include <QHash>
 #include <QObject>

@@ -102,8 +102,7 @@ void TstBoundary::deviceModulesOnlyInPlatform()
     static const QRegularExpression deviceHeader(
         QStringLiteral("^#\\s*include\\s*<(Qt(Bluetooth|Positioning|DBus)/|QBluetooth|QLowEnergy|QCamera|"
                        "QMediaDevices|QMediaCaptureSession|QGeo|QNmea|QDBus|QDesktopServices)"));
-    const QList<Finding> found =
-        grep(sources({QStringLiteral("platform"), QStringLiteral("tests")}), deviceHeader);
+    const QList<Finding> found = grep(sources({QStringLiteral("platform"), QStringLiteral("tests")}), deviceHeader);
     QVERIFY2(found.isEmpty(), report(found).constData());
     static const QRegularExpression deviceModule(QStringLiteral("Qt6::(Bluetooth|Positioning|DBus)\\b"));
     QList<Finding> linked = grep(sources({QStringLiteral("platform")}), deviceModule);
@@ -114,10 +113,8 @@ void TstBoundary::deviceModulesOnlyInPlatform()
 
 void TstBoundary::implementationsOnlyInPlatformAndTests()
 {
-    static const QRegularExpression implementation(
-        QStringLiteral("^#\\s*include\\s*\"platform/(desktop|fake)/"));
-    const QList<Finding> found =
-        grep(sources({QStringLiteral("platform"), QStringLiteral("tests")}), implementation);
+    static const QRegularExpression implementation(QStringLiteral("^#\\s*include\\s*\"platform/(desktop|fake)/"));
+    const QList<Finding> found = grep(sources({QStringLiteral("platform"), QStringLiteral("tests")}), implementation);
     QVERIFY2(found.isEmpty(), report(found).constData());
 }
 

@@ -1,5 +1,5 @@
-#include "platform/fake/FakeLauncher.h"
 #include "platform/desktop/DesktopActions.h"
+#include "platform/fake/FakeLauncher.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -90,12 +90,18 @@ void TstPlatformActions::dial_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("url"); // empty: nothing opened
 
-    QTest::newRow("digits") << "4777124580" << "tel:4777124580";
-    QTest::newRow("international") << "+524777124580" << "tel:+524777124580";
-    QTest::newRow("extension code kept whole") << "*31#4777124580" << "tel:*31%234777124580";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "477ABC" << "";
-    QTest::newRow("another address smuggled in") << "1;https://x.mx" << "";
+    QTest::newRow("digits") << "4777124580"
+                            << "tel:4777124580";
+    QTest::newRow("international") << "+524777124580"
+                                   << "tel:+524777124580";
+    QTest::newRow("extension code kept whole") << "*31#4777124580"
+                                               << "tel:*31%234777124580";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "477ABC"
+                             << "";
+    QTest::newRow("another address smuggled in") << "1;https://x.mx"
+                                                 << "";
     QTest::newRow("longer than a number") << QString(65, QLatin1Char('9')) << "";
 }
 

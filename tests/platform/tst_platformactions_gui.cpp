@@ -1,5 +1,5 @@
-#include "platform/fake/FakeLauncher.h"
 #include "platform/desktop/DesktopActions.h"
+#include "platform/fake/FakeLauncher.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

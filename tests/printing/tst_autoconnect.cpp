@@ -3,8 +3,8 @@
 // printers, the BlueZ listing without a Bluetooth service (said in plain words); the printer keys
 // printing adds to the settings file.
 
-#include "printing/link/AutoConnect.h"
 #include "platform/PairedDevices.h"
+#include "printing/link/AutoConnect.h"
 #include "printing/link/DeviceList.h"
 #include "printing/link/PrinterKeys.h"
 

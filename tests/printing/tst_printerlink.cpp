@@ -6,11 +6,11 @@
 
 #include "EmulatedPrinter.h"
 
-#include "printing/TicketPrinter.h"
-#include "printing/layouts/OrderTicket.h"
 #include "platform/desktop/FileLink.h"
 #include "platform/fake/FixedPairedDevices.h"
 #include "platform/fake/RecordingPrinterLink.h"
+#include "printing/TicketPrinter.h"
+#include "printing/layouts/OrderTicket.h"
 #include "printing/link/PrinterConnection.h"
 #include "printing/link/PrinterManager.h"
 

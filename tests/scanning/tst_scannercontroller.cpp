@@ -9,8 +9,8 @@
 #include "Fixtures.h"
 #include "VideoFrames.h"
 
-#include "service/Ikorvel.h"
 #include "platform/desktop/DesktopActions.h"
+#include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
@@ -188,8 +188,8 @@ void TstScannerController::cameraStreamsWhileOpen()
     auto owned = std::make_unique<FakeCamera>();
     FakeCamera* camera = owned.get();
     Rig r(std::move(owned));
-    const QVideoFrame frame =
-        fixtures::frameFromGrey(frameOf("qr").convertToFormat(QImage::Format_Grayscale8), QVideoFrameFormat::Format_NV12);
+    const QVideoFrame frame = fixtures::frameFromGrey(frameOf("qr").convertToFormat(QImage::Format_Grayscale8),
+                                                      QVideoFrameFormat::Format_NV12);
     QVERIFY(!camera->deliver(frame)); // closed: the camera is off
 
     emit r.handoffs.scanRequested(ScanTarget::DeliveryFolio);

@@ -1,8 +1,8 @@
 // The settings screen: the address composed from a typed host, saving (which
 // always ends the session), and the remembered login read at start-up.
 
-#include "service/Ikorvel.h"
 #include "platform/desktop/DesktopActions.h"
+#include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"

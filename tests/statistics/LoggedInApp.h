@@ -4,8 +4,8 @@
 // pointed at the sandbox. Tasks run for real; `settle` waits for them.
 
 #include "app/Features.h"
-#include "service/Ikorvel.h"
 #include "platform/desktop/DesktopActions.h"
+#include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"

@@ -4,11 +4,10 @@
 // documents in a temporary folder, and a desktop that records what it is
 // asked to open instead of opening it.
 
-
 #include "app/Features.h"
-#include "service/Ikorvel.h"
 #include "platform/desktop/DesktopActions.h"
 #include "platform/fake/FakeLauncher.h"
+#include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
