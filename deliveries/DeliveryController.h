@@ -110,6 +110,7 @@ private:
 
     PageContext m_ctx;
     std::function<QString()> m_typedUser;
+    // Keeps `CurrentLocation`, the last position it reported (`LocationSensor1LocationChanged`).
     std::unique_ptr<PositionSensor> m_position;
     Signature m_signature;
     QTimer m_timerPost;

@@ -29,6 +29,7 @@ struct Delivery : ShellFixture {
     int saleState = 1;       // the sale's delivery state on the server
     int registerCode = 2;    // what a registration answers
     bool loseAnswer = false; // the registration is booked but its answer never arrives
+    QPointF saleAt;          // the sale's coordinates on the server (latitude, longitude)
 
     explicit Delivery(std::unique_ptr<PositionSensor> sensor = nmeaPositionSensor(kNmea), int build = 20192)
         : c(shell.context(), std::move(sensor), [] { return QStringLiteral("chofer"); })
@@ -49,6 +50,8 @@ struct Delivery : ShellFixture {
             rs.CFDI.RECEPTOR = QStringLiteral("Construcciones del Bajío");
             rs.CFDI.PedEntrega = QStringLiteral("Av. Juárez 12, Centro, León");
             rs.CFDI.PedNotas = QStringLiteral("Entregar por la mañana");
+            rs.CFDI.Latitud = saleAt.x();
+            rs.CFDI.Longitud = saleAt.y();
             rs.CFDI.Total = 308.56;
         });
         auto registration = [this](int estatus) {
@@ -257,6 +260,25 @@ private slots:
         }
         QTest::qWait(600);
         QCOMPARE(posts.size(), posted ? 1 : 0); // only a delivered sale is posted
+    }
+
+    void mapShowsTheSale_data()
+    {
+        QTest::addColumn<QPointF>("saleAt");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("the sale's coordinates") << QPointF(21.125, -101.68) << "map 21.12500000,-101.68000000";
+        QTest::newRow("no coordinates: the delivery address")
+            << QPointF() << QStringLiteral("map Av. Juárez 12, Centro, León");
+    }
+    void mapShowsTheSale()
+    {
+        QFETCH(QPointF, saleAt);
+        QFETCH(QString, request);
+        Delivery t;
+        t.saleAt = saleAt;
+        t.search(QStringLiteral("5501"));
+        t.c.MapEntregaClick();
+        QCOMPARE(t.actions.requests, QStringList{request});
     }
 
     void beforeAnyPositionTheDeliveryGoesAtZero()
