@@ -90,7 +90,7 @@ Application::Application(const LaunchOptions& options, QObject* parent)
     }
     m_settings = std::make_unique<Settings>(iniPath);
     m_service = std::make_unique<Ikorvel>();
-    m_documents = std::make_unique<Documents>(m_documentsRoot, m_actions);
+    m_documents = std::make_unique<Documents>(m_documentsRoot, *m_actions);
     m_shell = std::make_unique<Shell>(*m_settings, *m_service, *m_documents);
     m_shell->setPasswordVault(&m_vault);
     m_shell->attachTo(m_engine);

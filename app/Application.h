@@ -63,7 +63,7 @@ private:
     SystemKeychain m_keychain;
     PasswordVault m_vault{m_keychain};
     std::unique_ptr<Ikorvel> m_service;
-    PlatformActions m_actions;
+    std::unique_ptr<PlatformActions> m_actions = platformActions();
     std::unique_ptr<Documents> m_documents;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<Features> m_features;

@@ -14,8 +14,8 @@ Features::Features(Shell& shell, QObject* parent)
     : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
       m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()), m_invoiceHistory(shell.context()),
-      m_inventoryCount(shell.context()), m_delivery(shell.context(), PositionSensor::fromEnvironment(),
-                                                    [login = shell.login()] { return login->start()->user(); }),
+      m_inventoryCount(shell.context()),
+      m_delivery(shell.context(), platformPositionSensor(), [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()), m_printer(shell.context(), *shell.login()),
       m_clientReports(shell.context()), m_scanner(shell.context()), m_statistics(shell.context()),
       m_purchaseHistory(shell.context()), m_productHistory(shell.context())

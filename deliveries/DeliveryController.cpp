@@ -52,9 +52,10 @@ struct DeliveryController::Registration {
     QString notes;
 };
 
-DeliveryController::DeliveryController(const PageContext& context, PositionSensor::SourceFactory positionSource,
+DeliveryController::DeliveryController(const PageContext& context, std::unique_ptr<PositionSensor> position,
                                        std::function<QString()> typedUser, QObject* parent)
-    : PageController(parent), m_ctx(context), m_typedUser(std::move(typedUser)), m_position(std::move(positionSource))
+    : PageController(parent), m_ctx(context), m_typedUser(std::move(typedUser)),
+      m_position(position ? std::move(position) : platformPositionSensor())
 {
     m_timerPost.setSingleShot(true);
     m_timerPost.setInterval(kPostDelayMs);
@@ -146,7 +147,7 @@ void DeliveryController::BuscarOperaBtnClick()
                                QStringLiteral("Escriba el número de operación del pedido"), Messages::Warning);
         return;
     }
-    m_position.start();
+    m_position->start();
     m_labelFolioEnt = folio;
     emit saleChanged();
     m_folioSearched = folio;
@@ -244,8 +245,8 @@ void DeliveryController::RegistrarEntregaBtnClick(QSizeF pad, qreal scale)
     const int saleStatus = m_saleStatus;
     const QString folioText = m_folioSearched;
     const bool withCoordinates = m_ctx.session.versionServicio() >= kCoordBuild;
-    const double latitude = m_position.latitude();
-    const double longitude = m_position.longitude();
+    const double latitude = m_position->latitude();
+    const double longitude = m_position->longitude();
     const QString user = m_ctx.session.user();
     const QString pass = m_ctx.session.pass();
     Ikorvel& service = m_ctx.service;

@@ -6,8 +6,8 @@
 // CFDI ticket and its address on a map.
 
 #include "IkorvelRecords.h"
-#include "deliveries/PositionSensor.h"
 #include "deliveries/Signature.h"
+#include "platform/PositionSensor.h"
 #include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
@@ -17,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace korvel {
 
@@ -53,9 +54,10 @@ public:
     static constexpr int kMaxFolioText = 2000;
     static constexpr int kMaxNotes = 2000;
 
-    // `typedUser`: the user name as typed at login (the web post's
+    // `position`: the location sensor (`CurrentLocation`), this device's when
+    // null. `typedUser`: the user name as typed at login (the web post's
     // "UsuarioEntrego"); the session's login name when not given.
-    DeliveryController(const PageContext& context, PositionSensor::SourceFactory positionSource,
+    DeliveryController(const PageContext& context, std::unique_ptr<PositionSensor> position,
                        std::function<QString()> typedUser = {}, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabEntrega}; }
@@ -79,7 +81,7 @@ public:
 
     const TCFDI& CFDIActual() const { return m_cfdiActual; }
     int FolioVentaEntrega() const { return m_folioVentaEntrega; }
-    PositionSensor& position() { return m_position; }
+    PositionSensor& position() { return *m_position; }
 
     Q_INVOKABLE void BuscarOperaBtnClick();
     Q_INVOKABLE void ScanEntregaBtnClick();
@@ -112,7 +114,8 @@ private:
 
     PageContext m_ctx;
     std::function<QString()> m_typedUser;
-    PositionSensor m_position;
+    // Keeps `CurrentLocation`, the last position it reported (`LocationSensor1LocationChanged`).
+    std::unique_ptr<PositionSensor> m_position;
     Signature m_signature;
     QTimer m_timerPost;
 

@@ -113,7 +113,7 @@ void ClientReports::call(const TCliente& client)
                                Messages::Error);
         return;
     }
-    if (!m_ctx.documents.actions().openWithSystem(QStringLiteral("tel:") + number))
+    if (!m_ctx.documents.actions().dial(number))
         m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Servicio de Marcado no disponible"),
                                Messages::Error);
 }

@@ -19,8 +19,9 @@ void hideOnScreenKeyboard()
 
 } // namespace
 
-ScannerController::ScannerController(const PageContext& context, QObject* parent)
-    : QObject(parent), m_ctx(context), m_hideKeyboard(hideOnScreenKeyboard)
+ScannerController::ScannerController(const PageContext& context, std::unique_ptr<CameraFrames> camera, QObject* parent)
+    : QObject(parent), m_ctx(context), m_camera(camera ? std::move(camera) : platformCamera()),
+      m_hideKeyboard(hideOnScreenKeyboard)
 {
     m_timerHideKB.setObjectName(QStringLiteral("TimerHideKB"));
     m_timerHideKB.setSingleShot(true);
@@ -29,8 +30,17 @@ ScannerController::ScannerController(const PageContext& context, QObject* parent
 
     connect(&m_pipeline, &FramePipeline::decoded, this,
             [this](const QString& text, const QString&) { ConsultarBarcode(text); });
-    connect(&m_camera, &CameraSource::activeChanged, this, &ScannerController::cameraChanged);
-    connect(&m_camera, &CameraSource::errorTextChanged, this, [this] {
+    // The camera streams while the pipeline runs; frames go to the decoder from the camera's thread.
+    FramePipeline* pipeline = &m_pipeline;
+    m_camera->setFrameHandler([pipeline](const QVideoFrame& frame) { pipeline->submitFrame(frame); });
+    connect(&m_pipeline, &FramePipeline::runningChanged, m_camera.get(), [this](bool running) {
+        if (running)
+            m_camera->start();
+        else
+            m_camera->stop();
+    });
+    connect(m_camera.get(), &CameraFrames::activeChanged, this, &ScannerController::cameraChanged);
+    connect(m_camera.get(), &CameraFrames::errorTextChanged, this, [this] {
         emit cameraChanged();
         emit picturesVisibleChanged();
     });
@@ -54,7 +64,7 @@ void ScannerController::setPreviewSink(QVideoSink* sink)
     if (m_previewSink == sink)
         return;
     m_previewSink = sink;
-    m_camera.setPreviewSink(sink);
+    m_camera->setPreviewSink(sink);
     emit previewSinkChanged();
 }
 

@@ -9,7 +9,7 @@
 // taken out of a link first); then the scanner stops and the overlay hides.
 // Back, a page move or "StopCam" close it without a code.
 
-#include "scanning/CameraSource.h"
+#include "platform/CameraFrames.h"
 #include "scanning/FramePipeline.h"
 #include "scanning/StillImageScanner.h"
 #include "shell/Codes.h"
@@ -23,6 +23,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace korvel {
 
@@ -47,13 +48,15 @@ class ScannerController : public QObject {
 public:
     using KeyboardHider = std::function<void()>;
 
-    explicit ScannerController(const PageContext& context, QObject* parent = nullptr);
+    // `camera`: this device's when null.
+    explicit ScannerController(const PageContext& context, std::unique_ptr<CameraFrames> camera = {},
+                               QObject* parent = nullptr);
     ~ScannerController() override;
 
     bool isVisible() const { return m_visible; }
-    QString cameraError() const { return m_camera.errorText(); }
-    bool cameraActive() const { return m_camera.isActive(); }
-    bool picturesVisible() const { return m_showPictures || !m_camera.errorText().isEmpty(); }
+    QString cameraError() const { return m_camera->errorText(); }
+    bool cameraActive() const { return m_camera->isActive(); }
+    bool picturesVisible() const { return m_showPictures || !m_camera->errorText().isEmpty(); }
     bool isBusy() const { return m_still.isBusy(); }
     QString statusText() const { return m_status; }
     QVideoSink* previewSink() const { return m_previewSink; }
@@ -105,7 +108,7 @@ private:
 
     PageContext m_ctx;
     FramePipeline m_pipeline;
-    CameraSource m_camera{m_pipeline};
+    std::unique_ptr<CameraFrames> m_camera;
     StillImageScanner m_still{m_pipeline};
     QTimer m_timerHideKB;
     KeyboardHider m_hideKeyboard;

@@ -1,5 +1,6 @@
 #include "server/Store.h"
 
+#include "platform/system/DurableFile.h"
 #include "server/DemoData.h"
 #include "server/SandboxFault.h"
 #include "server/Schema.h"
@@ -11,11 +12,6 @@
 #include <QUuid>
 
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace korvel::sandbox {
 namespace {
@@ -32,15 +28,7 @@ void removeWithSidecars(const QString& file)
 // Data of `path` on the disk before it is renamed into place.
 void syncToDisk(const QString& path)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
+    syncFileToDisk(path);
 }
 
 QString resetHint(const QString& file)

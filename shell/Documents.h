@@ -4,7 +4,7 @@
 // folder under a name made safe from server data, atomically, and handed to
 // the platform.
 
-#include "util/PlatformActions.h"
+#include "platform/PlatformActions.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,7 +8,7 @@
 // the selected printer as "Conectar" does, then hide the dialog and overlay.
 // The timer, the device list and every screen step are injected.
 
-#include "printing/link/PrinterDevice.h"
+#include "platform/PrinterDevice.h"
 
 #include <QObject>
 #include <QString>

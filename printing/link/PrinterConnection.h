@@ -14,9 +14,9 @@
 // ("Reconectar impresora en recibos"); the outcome of that reopening is not
 // waited on beyond `connectMs` and does not stop the job.
 
+#include "platform/PrinterDevice.h"
+#include "platform/PrinterLink.h"
 #include "printing/commands/PrintJob.h"
-#include "printing/link/PrinterDevice.h"
-#include "printing/link/PrinterLink.h"
 
 #include <QHash>
 #include <QObject>
@@ -49,7 +49,7 @@ public:
     static constexpr int kMaxPendingJobs = 32;
     static constexpr qint64 kMaxPendingBytes = 32 * 1024 * 1024;
 
-    explicit PrinterConnection(LinkFactory factory = defaultLinkFactory(), LinkTimeouts timeouts = {},
+    explicit PrinterConnection(LinkFactory factory = platformLinkFactory(), LinkTimeouts timeouts = {},
                                QObject* parent = nullptr);
     ~PrinterConnection() override;
 

@@ -1,6 +1,6 @@
 #include "printing/link/PrinterKeys.h"
 
-#include "printing/link/PrinterDevice.h"
+#include "platform/PrinterDevice.h"
 
 namespace korvel::printing {
 namespace {

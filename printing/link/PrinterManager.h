@@ -5,9 +5,10 @@
 // through print(), which reopens the connection at the job's reopen points
 // when "Reconectar impresora en recibos" is on (`ReAbrirImpresora`).
 
+#include "platform/PairedDevices.h"
 #include "printing/commands/PrintJob.h"
 #include "printing/commands/PrinterModule.h"
-#include "printing/link/PairedDevices.h"
+#include "printing/link/DeviceList.h"
 #include "printing/link/PrinterConnection.h"
 
 #include <QColor>

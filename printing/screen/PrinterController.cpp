@@ -2,6 +2,7 @@
 
 #include "printing/commands/LabelTemplate.h"
 #include "printing/layouts/TestPrints.h"
+#include "printing/link/DeviceList.h"
 #include "printing/link/PrinterKeys.h"
 #include "printing/preview/TicketPreview.h"
 

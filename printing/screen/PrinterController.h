@@ -11,8 +11,8 @@
 // settings object's properties, because saving the settings screen writes
 // them too; this controller holds what only the screen knows.
 
+#include "platform/PairedDevices.h"
 #include "printing/link/AutoConnect.h"
-#include "printing/link/PairedDevices.h"
 #include "printing/link/PrinterManager.h"
 #include "printing/screen/DeviceListModel.h"
 #include "printing/screen/PrintRequests.h"

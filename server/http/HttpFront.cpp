@@ -1,14 +1,12 @@
 #include "server/http/HttpFront.h"
 
+#include "platform/system/HalfClose.h"
+
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <exception>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#endif
 
 namespace korvel::sandbox {
 namespace {
@@ -280,13 +278,10 @@ private:
         if (m_socket->bytesToWrite() > 0 || m_halfClosed)
             return;
         m_halfClosed = true;
-#ifdef Q_OS_UNIX
-        m_socket->flush();
-        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
-#else
-        m_state = State::Closing;
-        m_socket->disconnectFromHost();
-#endif
+        if (!shutdownSending(*m_socket)) {
+            m_state = State::Closing;
+            m_socket->disconnectFromHost();
+        }
     }
 
     HttpFront& m_front;

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 
 #include "deliveries/DeliveryController.h"
+#include "platform/fake/FakePositionSensor.h"
 #include "shell/Handoffs.h"
 
 #include <QDir>
@@ -28,9 +29,10 @@ struct Delivery : ShellFixture {
     int saleState = 1;       // the sale's delivery state on the server
     int registerCode = 2;    // what a registration answers
     bool loseAnswer = false; // the registration is booked but its answer never arrives
+    QPointF saleAt;          // the sale's coordinates on the server (latitude, longitude)
 
-    explicit Delivery(PositionSensor::SourceFactory source = PositionSensor::nmeaFile(kNmea), int build = 20192)
-        : c(shell.context(), std::move(source), [] { return QStringLiteral("chofer"); })
+    explicit Delivery(std::unique_ptr<PositionSensor> sensor = nmeaPositionSensor(kNmea), int build = 20192)
+        : c(shell.context(), std::move(sensor), [] { return QStringLiteral("chofer"); })
     {
         shell.navigator()->registerController(&c);
         QObject::connect(shell.handoffs(), &Handoffs::codeScanned, &c, &DeliveryController::codeScanned);
@@ -48,6 +50,8 @@ struct Delivery : ShellFixture {
             rs.CFDI.RECEPTOR = QStringLiteral("Construcciones del Bajío");
             rs.CFDI.PedEntrega = QStringLiteral("Av. Juárez 12, Centro, León");
             rs.CFDI.PedNotas = QStringLiteral("Entregar por la mañana");
+            rs.CFDI.Latitud = saleAt.x();
+            rs.CFDI.Longitud = saleAt.y();
             rs.CFDI.Total = 308.56;
         });
         auto registration = [this](int estatus) {
@@ -255,7 +259,7 @@ private slots:
         QFETCH(int, estatus);
         QFETCH(QString, operation);
         QFETCH(bool, posted);
-        Delivery t(PositionSensor::nmeaFile(kNmea), build);
+        Delivery t(nmeaPositionSensor(kNmea), build);
         QSignalSpy posts(&t.c, &DeliveryController::recordPosted);
         t.search(QStringLiteral("5501"));
         t.sign();
@@ -273,9 +277,28 @@ private slots:
         QCOMPARE(posts.size(), posted ? 1 : 0); // only a delivered sale is posted
     }
 
+    void mapShowsTheSale_data()
+    {
+        QTest::addColumn<QPointF>("saleAt");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("the sale's coordinates") << QPointF(21.125, -101.68) << "map 21.12500000,-101.68000000";
+        QTest::newRow("no coordinates: the delivery address")
+            << QPointF() << QStringLiteral("map Av. Juárez 12, Centro, León");
+    }
+    void mapShowsTheSale()
+    {
+        QFETCH(QPointF, saleAt);
+        QFETCH(QString, request);
+        Delivery t;
+        t.saleAt = saleAt;
+        t.search(QStringLiteral("5501"));
+        t.c.MapEntregaClick();
+        QCOMPARE(t.actions.requests, QStringList{request});
+    }
+
     void beforeAnyPositionTheDeliveryGoesAtZero()
     {
-        Delivery t([](QObject*) -> QGeoPositionInfoSource* { return nullptr; }); // no sensor
+        Delivery t(std::make_unique<FakePositionSensor>(false)); // no sensor
         t.search(QStringLiteral("5501"));
         QVERIFY(!t.c.position().available());
         t.sign();

@@ -1,10 +1,11 @@
 // The auto-connect after login in its two phases with a fake timer and a
 // fake device list; the device list itself: duplicate names, network
-// printers, the BlueZ listing without a Bluetooth service; the printer keys
+// printers, the BlueZ listing without a Bluetooth service (said in plain words); the printer keys
 // printing adds to the settings file.
 
+#include "platform/PairedDevices.h"
 #include "printing/link/AutoConnect.h"
-#include "printing/link/PairedDevices.h"
+#include "printing/link/DeviceList.h"
 #include "printing/link/PrinterKeys.h"
 
 #include <QSignalSpy>
@@ -231,7 +232,7 @@ void TstAutoConnect::bluezWithoutServiceListsNothing()
     const QList<PrinterDevice> devices = platformPairedDevices()->list(&error);
     if (!devices.isEmpty())
         QSKIP("this machine has paired Bluetooth devices");
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, kNoBluetooth.toString()); // plain words, not the D-Bus text
     const QList<PrinterDevice> all = withNetworkPrinters(
         devices,
         {QStringLiteral("tcp://127.0.0.1:9100"), QStringLiteral("junk"), QStringLiteral("tcp://127.0.0.1:9100")});

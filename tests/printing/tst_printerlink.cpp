@@ -5,11 +5,12 @@
 // reopen points and contained sections; Bluetooth without an adapter.
 
 #include "EmulatedPrinter.h"
-#include "RecordingLink.h"
 
+#include "platform/desktop/FileLink.h"
+#include "platform/fake/FixedPairedDevices.h"
+#include "platform/fake/RecordingPrinterLink.h"
 #include "printing/TicketPrinter.h"
 #include "printing/layouts/OrderTicket.h"
-#include "printing/link/FileLink.h"
 #include "printing/link/PrinterConnection.h"
 #include "printing/link/PrinterManager.h"
 
@@ -23,7 +24,6 @@
 
 using namespace korvel;
 using namespace korvel::printing;
-using namespace korvel::printing::testing;
 
 namespace {
 
@@ -167,7 +167,7 @@ void TstPrinterLink::printerStopsReading()
     EmulatedPrinter printer;
     QVERIFY(printer.listen());
     printer.stopReadingAfter(1000);
-    PrinterConnection connection(defaultLinkFactory(), {5000, 500});
+    PrinterConnection connection(platformLinkFactory(), {5000, 500});
     QVERIFY(connectTo(connection, *networkPrinter(printer.deviceName())));
     const PrintJob job = jobOf(4 * 1024 * 1024);
     const Waited w = waitForJob(connection, connection.print(job, false));
@@ -187,7 +187,7 @@ void TstPrinterLink::printerClosesMidJob()
     EmulatedPrinter printer;
     QVERIFY(printer.listen());
     printer.closeAfter(2000);
-    PrinterConnection connection(defaultLinkFactory(), {5000, 5000});
+    PrinterConnection connection(platformLinkFactory(), {5000, 5000});
     QVERIFY(connectTo(connection, *networkPrinter(printer.deviceName())));
     const PrintJob job = jobOf(4 * 1024 * 1024);
     const Waited w = waitForJob(connection, connection.print(job, false));
@@ -236,7 +236,7 @@ void TstPrinterLink::refusedConnection()
 
 void TstPrinterLink::bluetoothWithoutAdapterFailsCleanly()
 {
-    PrinterConnection connection(defaultLinkFactory(), {8000, 1000});
+    PrinterConnection connection(platformLinkFactory(), {8000, 1000});
     PrinterDevice device;
     device.kind = PrinterDevice::Kind::Bluetooth;
     device.name = QStringLiteral("MTP-II");

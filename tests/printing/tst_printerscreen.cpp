@@ -6,15 +6,17 @@
 // reach the user, network printers, and the preview.
 
 #include "EmulatedPrinter.h"
-#include "RecordingLink.h"
 
 #include "app/Features.h"
+#include "platform/fake/FixedPairedDevices.h"
+#include "platform/fake/RecordingPrinterLink.h"
 #include "printing/layouts/CfdiTicket.h"
 #include "printing/layouts/OrderTicket.h"
 #include "printing/layouts/ProductLabel.h"
 #include "printing/layouts/TestPrints.h"
 #include "printing/screen/PrinterController.h"
 
+#include "platform/desktop/DesktopActions.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -27,7 +29,6 @@
 
 using namespace korvel;
 using namespace korvel::printing;
-using namespace korvel::printing::testing;
 
 namespace {
 
@@ -77,7 +78,7 @@ struct Screen {
     FailingIniFile* file = new FailingIniFile(ini);
     Settings settings{std::unique_ptr<IniFile>(file)};
     Ikorvel service;
-    PlatformActions actions;
+    DesktopActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents, [] { return fixedNow(); }};
     FakeTimer* timer = nullptr;
@@ -735,7 +736,7 @@ void TstPrinterScreen::featuresConnectTheRequestsAndTheLogin()
     QTemporaryDir dir;
     Settings settings(dir.filePath(QStringLiteral("ZFKorvel.ini")));
     Ikorvel service;
-    PlatformActions actions;
+    DesktopActions actions;
     Documents documents(dir.path(), actions);
     Shell shell(settings, service, documents);
     Features features(shell);

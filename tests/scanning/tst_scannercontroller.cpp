@@ -3,10 +3,13 @@
 // with its target (a folio out of a link for deliveries and sales), the
 // ways it closes without a code, and pictures read where there is no camera.
 
+#include "platform/fake/FakeCamera.h"
 #include "scanning/ScannerController.h"
 
 #include "Fixtures.h"
+#include "VideoFrames.h"
 
+#include "platform/desktop/DesktopActions.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -19,6 +22,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <thread>
+
 using namespace korvel;
 
 namespace {
@@ -27,17 +32,18 @@ struct Rig {
     QTemporaryDir dir;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
-    PlatformActions actions;
+    DesktopActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents};
-    ScannerController scanner{shell.context()};
+    ScannerController scanner;
     Handoffs& handoffs = *shell.handoffs();
     int keyboardHidden = 0;
     // Every code handed to the screens, and whether it came on the UI thread.
     QList<std::pair<ScanTarget, QString>> codes;
     bool offThread = false;
 
-    Rig()
+    // `camera`: this machine's when null.
+    explicit Rig(std::unique_ptr<CameraFrames> camera = {}) : scanner(shell.context(), std::move(camera))
     {
         scanner.setKeyboardHider([this] { ++keyboardHidden; });
         QObject::connect(&handoffs, &Handoffs::codeScanned, &scanner, [this](ScanTarget t, const QString& text) {
@@ -64,6 +70,8 @@ private slots:
     void codeGoesToItsTarget_data();
     void codeGoesToItsTarget();
     void cameraFramesGiveOneCode();
+    void cameraStreamsWhileOpen();
+    void withoutCameraOffersPictures();
     void closingWithoutACode_data();
     void closingWithoutACode();
     void backWhileOpenOnlyCloses();
@@ -170,6 +178,55 @@ void TstScannerController::cameraFramesGiveOneCode()
     r.scanner.submitFrame(frame);
     QTRY_COMPARE(r.codes.size(), 2);
     QCOMPARE(r.codes[1].first, ScanTarget::SaleFolio);
+}
+
+// The camera streams only while the scanner is open; its frames come from
+// the camera's own thread, and the code still reaches the screen once, on the
+// UI thread.
+void TstScannerController::cameraStreamsWhileOpen()
+{
+    auto owned = std::make_unique<FakeCamera>();
+    FakeCamera* camera = owned.get();
+    Rig r(std::move(owned));
+    const QVideoFrame frame = fixtures::frameFromGrey(frameOf("qr").convertToFormat(QImage::Format_Grayscale8),
+                                                      QVideoFrameFormat::Format_NV12);
+    QVERIFY(!camera->deliver(frame)); // closed: the camera is off
+
+    emit r.handoffs.scanRequested(ScanTarget::DeliveryFolio);
+    QVERIFY(camera->isActive());
+    QVERIFY(r.scanner.cameraActive());
+    QVERIFY(r.scanner.cameraError().isEmpty());
+    QVERIFY(!r.scanner.picturesVisible());
+    std::thread cameraThread([&] {
+        for (int i = 0; i < 6; ++i)
+            camera->deliver(frame);
+    });
+    cameraThread.join();
+    QTRY_COMPARE(r.codes.size(), 1);
+    QCOMPARE(r.codes[0].second, QStringLiteral("5501"));
+    QVERIFY(!r.offThread);
+    QVERIFY(!camera->isActive()); // the code closed the scanner, and the camera with it
+    QVERIFY(!camera->deliver(frame));
+
+    emit r.handoffs.scanRequested(ScanTarget::SaleFolio);
+    QVERIFY(camera->isActive());
+    r.scanner.StopCamClick();
+    QVERIFY(!camera->isActive());
+    QCOMPARE(camera->starts, 2);
+    QCOMPARE(r.codes.size(), 1);
+}
+
+void TstScannerController::withoutCameraOffersPictures()
+{
+    auto owned = std::make_unique<FakeCamera>(false);
+    FakeCamera* camera = owned.get();
+    Rig r(std::move(owned));
+    emit r.handoffs.scanRequested(ScanTarget::ProductSearch);
+    QCOMPARE(camera->starts, 1);
+    QVERIFY(r.scanner.isVisible());
+    QCOMPARE(r.scanner.cameraError(), kNoCamera.toString());
+    QVERIFY(r.scanner.picturesVisible());
+    QVERIFY(!r.scanner.cameraActive());
 }
 
 void TstScannerController::closingWithoutACode_data()

@@ -1,6 +1,7 @@
 // Fetched documents: names made from server data never leave the documents
 // folder, and an answer that is empty or not a PDF writes no file.
 
+#include "platform/desktop/DesktopActions.h"
 #include "shell/Documents.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        PlatformActions actions;
+        DesktopActions actions;
         Documents documents(dir.path(), actions);
         QString why;
         const QString path = documents.savePdf(QStringLiteral("Factura_../A_1.pdf"), bytes, &why);

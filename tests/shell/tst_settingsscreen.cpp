@@ -1,6 +1,7 @@
 // The settings screen: the address composed from a typed host, saving (which
 // always ends the session), and the remembered login read at start-up.
 
+#include "platform/desktop/DesktopActions.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -22,7 +23,7 @@ class SettingsScreenTest : public QObject {
         QString path = dir.filePath(QStringLiteral("ZFKorvel.ini"));
         Settings settings{path};
         Ikorvel service;
-        PlatformActions actions;
+        DesktopActions actions;
         Documents documents{dir.path(), actions};
         Shell shell{settings, service, documents};
     };

@@ -4,6 +4,7 @@
 // pointed at the sandbox. Tasks run for real; `settle` waits for them.
 
 #include "app/Features.h"
+#include "platform/desktop/DesktopActions.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -22,7 +23,7 @@ struct LoggedInApp {
     QDateTime now;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
-    PlatformActions actions;
+    DesktopActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents, [this] { return now; }};
     Features features{shell};

@@ -4,9 +4,9 @@
 // documents in a temporary folder, and a desktop that records what it is
 // asked to open instead of opening it.
 
-#include "FakeLauncher.h"
-
 #include "app/Features.h"
+#include "platform/desktop/DesktopActions.h"
+#include "platform/fake/FakeLauncher.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -22,7 +22,7 @@ struct AppParts {
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
     FakeLauncher launcher;
-    PlatformActions actions{launcher};
+    DesktopActions actions{launcher};
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents};
     Features features{shell};

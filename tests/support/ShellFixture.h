@@ -6,6 +6,7 @@
 
 #include "FakeService.h"
 
+#include "platform/fake/FakeActions.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 #include "shell/settings/Settings.h"
@@ -44,7 +45,7 @@ struct ShellFixture {
     FakeService& fake = *proxy.fake;
     Ikorvel& service;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
-    PlatformActions actions;
+    FakeActions actions;
     Documents documents{dir.path(), actions};
     QDateTime now{QDate(2024, 3, 5), QTime(14, 22, 10)};
     Shell shell{settings, service, documents, [this] { return now; }};
