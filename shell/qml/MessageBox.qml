@@ -36,6 +36,7 @@ Popup {
     }
     onAboutToShow: {
         settled = false
+        showingDetails = false
         settle.restart()
     }
 
@@ -55,7 +56,6 @@ Popup {
     onOpened: turnIn.restart()
     // "Detalles" swaps the message for the technical text behind it.
     property bool showingDetails: false
-    onAboutToShow: showingDetails = false
 
     contentItem: Item {
         id: layer

@@ -119,13 +119,13 @@ void IniFile::writeValue(const QString& section, const QString& key, const QStri
 
 bool IniFile::removeValue(const QString& section, const QString& key)
 {
-    if (!ini::isValidSectionName(section) || !ini::isValidKeyName(key))
+    if (!isValidIniSectionName(section) || !isValidIniKeyName(key))
         return false;
     const QMutexLocker lock(&writeMutex());
     QByteArray data = readForRewrite(m_path);
     bool removed = false;
     for (;;) {
-        const ini::KeyLocation loc = ini::locate(data, section, key);
+        const IniKeyLocation loc = locateIniKey(data, section, key);
         if (!loc.keyFound)
             break;
         qsizetype begin = data.lastIndexOf('\n', loc.valueBegin - 1) + 1;
