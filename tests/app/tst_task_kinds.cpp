@@ -297,7 +297,7 @@ class TaskKindsTest : public QObject {
             session.setCompany(c);
         }
         FakeLauncher launcher;
-        PlatformActions actions{launcher};
+        DesktopActions actions{launcher};
         Documents documents{dir.path(), actions};
         Shell shell{settings, service, documents};
         Features features{shell};
