@@ -8,6 +8,7 @@
 #include "server/collections/FiscalStamp.h"
 #include "server/orders/Company.h"
 #include "server/orders/OrderMath.h"
+#include "server/orders/OrderOwnership.h"
 #include "server/orders/OrderRecords.h"
 #include "server/orders/OrderWriter.h"
 #include "server/orders/ProductInfo.h"
@@ -24,6 +25,7 @@ namespace {
 const QString kRfcPublicoGeneral = QStringLiteral("XAXX010101000");
 
 struct OrderHead {
+    int nuUser = 0; // the owner
     int paso = 0;
     int folioVenta = 0;
     int nuCliente = 0;
@@ -48,7 +50,7 @@ std::optional<OrderHead> loadHead(Store& store, int nuEmpresa, int nuCarro)
     QSqlQuery q = store.exec(
         QStringLiteral(
             "SELECT NuPaso, FolioVenta, NuCliente, NuMoneda, TipoCambio, NuAlmacen, NuChofer, MetodoPago,"
-            " FormaPago, UsoCFDI, Notas, CteCalles, CteReferencia, CteCorreo, CteTelefono, TokenPago, URLPago"
+            " FormaPago, UsoCFDI, Notas, CteCalles, CteReferencia, CteCorreo, CteTelefono, TokenPago, URLPago, NuUser"
             " FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
         {nuCarro, nuEmpresa});
     if (!q.next())
@@ -71,6 +73,7 @@ std::optional<OrderHead> loadHead(Store& store, int nuEmpresa, int nuCarro)
     h.cteTelefono = q.value(14).toString();
     h.tokenPago = q.value(15).toString();
     h.urlPago = q.value(16).toString();
+    h.nuUser = q.value(17).toInt();
     return h;
 }
 
@@ -142,6 +145,8 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
     const std::optional<OrderHead> head = loadHead(store, user.company, nuCarro);
     if (!head)
         return refuse(ProcesarNoExiste, QStringLiteral("No existe el pedido %1").arg(nuCarro));
+    if (!mayHandleOrder(user, head->nuUser))
+        return refuse(ProcesarSinAcceso, foreignOrderRefusal(user, nuCarro, QStringLiteral("procesarlo")));
 
     // Moving the order between capture, process and quotation.
     if (proceso == 0 || proceso == 1 || proceso == 9) {

@@ -123,6 +123,7 @@ const std::vector<Probe>& probes()
         probe<ops::Lista_CarroXID>(pedidos),
         probe<ops::Guardar_Carro>(pedidos),
         probe<ops::Modificar_Carro>(pedidos),
+        probe<ops::Cancelar_Carro>(pedidos),
         probe<ops::Procesar_Carro>(pedidos),
         probe<ops::GeneraPDF_Carro>(pedidos),
         probe<ops::GeneraPDF_FacturaXFolioVenta>(pedidos),
