@@ -2,6 +2,7 @@
 
 #include "server/Access.h"
 #include "server/Amounts.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -282,15 +283,20 @@ QString placeholders(int n)
     return marks.join(QStringLiteral(", "));
 }
 
+const RowColumns kAutorizaciones_PrecioColumns{
+    "OrderWriter/autorizaciones_precio",
+    "autorizaciones_precio",
+    {"NuProducto", "Precio", "Pacto", "VUnidades", "Resolucion", "NuUserResuelve"}};
+
 std::vector<Approval> approvalsOf(Store& store, int nuCarro)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT NuProducto, Precio, Pacto, VUnidades, Resolucion, NuUserResuelve"
-                                            " FROM autorizaciones_precio WHERE NuCarro = ? AND Estado = 'A'"),
-                             {nuCarro});
+    QSqlQuery q = store.exec(
+        kAutorizaciones_PrecioColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND Estado = 'A'"), {nuCarro});
+    const Row row(q, kAutorizaciones_PrecioColumns);
     std::vector<Approval> out;
     while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                       q.value(4).toString(), q.value(5).toInt()});
+        out.push_back({row[u"NuProducto"].toString(), row[u"Precio"].toDouble(), row[u"Pacto"].toDouble(),
+                       row[u"VUnidades"].toDouble(), row[u"Resolucion"].toString(), row[u"NuUserResuelve"].toInt()});
     return out;
 }
 
@@ -432,21 +438,23 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
     }
 }
 
+const RowColumns kCarrosColumns{"OrderWriter/carros", "carros", {"NuPaso", "FolioVenta", "NuUser"}};
+
 int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido, QString* reason)
 {
     try {
         if (pedido.NuPedido <= 0)
             throw Refusal(ModificarSinFolio, QStringLiteral("El pedido no indica su folio"));
-        QSqlQuery current = store.exec(
-            QStringLiteral("SELECT NuPaso, FolioVenta, NuUser FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-            {pedido.NuPedido, user.company});
+        QSqlQuery current = store.exec(kCarrosColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"),
+                                       {pedido.NuPedido, user.company});
+        const Row currentRow(current, kCarrosColumns);
         if (!current.next())
             throw Refusal(ModificarNoEncontrado, QStringLiteral("No existe el pedido %1").arg(pedido.NuPedido));
-        if (!mayHandleOrder(user, current.value(2).toInt()))
+        if (!mayHandleOrder(user, currentRow[u"NuUser"].toInt()))
             throw Refusal(ModificarSinAcceso,
                           foreignOrderRefusal(user, pedido.NuPedido, QStringLiteral("modificarlo")));
-        const int paso = current.value(0).toInt();
-        if (!modifiableStep(paso) || current.value(1).toInt() > 0)
+        const int paso = currentRow[u"NuPaso"].toInt();
+        if (!modifiableStep(paso) || currentRow[u"FolioVenta"].toInt() > 0)
             throw Refusal(ModificarNoModificado,
                           QStringLiteral("El pedido %1 está %2 y ya no puede modificarse")
                               .arg(pedido.NuPedido)
@@ -494,21 +502,23 @@ int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido,
     }
 }
 
+const RowColumns kCarros2Columns{"OrderWriter/carros", "carros", {"NuPaso", "FolioVenta", "NuUser"}};
+
 int cancelarCarro(Store& store, const SessionUser& user, int nuCarro, QString* reason)
 {
     try {
         QSqlQuery current = store.exec(
-            QStringLiteral("SELECT NuPaso, FolioVenta, NuUser FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-            {nuCarro, user.company});
+            kCarros2Columns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"), {nuCarro, user.company});
+        const Row currentRow(current, kCarros2Columns);
         if (!current.next())
             throw Refusal(CancelarNoExiste, QStringLiteral("No existe el pedido %1").arg(nuCarro));
-        const int owner = current.value(2).toInt();
+        const int owner = currentRow[u"NuUser"].toInt();
         if (!mayHandleOrder(user, owner))
             throw Refusal(CancelarSinAcceso, foreignOrderRefusal(user, nuCarro, QStringLiteral("cancelarlo")));
-        const int paso = current.value(0).toInt();
+        const int paso = currentRow[u"NuPaso"].toInt();
         // Anything not yet a sale, nor cancelled, can be cancelled.
         const bool open = paso == 0 || paso == 1 || paso == 3 || paso == 4 || paso == 8 || paso == 9;
-        if (!open || current.value(1).toInt() > 0)
+        if (!open || currentRow[u"FolioVenta"].toInt() > 0)
             throw Refusal(
                 CancelarNoCancelable,
                 QStringLiteral("El pedido %1 está %2 y no puede cancelarse").arg(nuCarro).arg(stepName(paso)));
