@@ -28,6 +28,22 @@ class SandboxOnly extends soap.HttpClient {
   }
 }
 
+// node soap keeps the xsi:type of SOAP-encoded values ({attributes, $value}):
+// the values themselves.
+function plain(x) {
+  if (Array.isArray(x)) return x.map(plain);
+  if (!x || typeof x !== 'object') return x;
+  if ('$value' in x) return plain(x.$value);
+  const out = {};
+  for (const [k, v] of Object.entries(x)) if (k !== 'attributes') out[k] = plain(v);
+  return out;
+}
+
+async function call(client, operation, args) {
+  const [result] = await client[operation + 'Async'](args);
+  return plain(result);
+}
+
 async function main() {
   const url = process.argv[2];
   const fetched = [];
@@ -37,20 +53,20 @@ async function main() {
   const pass = 'demo';
   let calls = 0;
 
-  const [login] = await client.AccesoUserXModuloXAlmacenPreciosNivelAsync({
+  const login = await call(client, 'AccesoUserXModuloXAlmacenPreciosNivel', {
     User: user, Pass: pass, Field: 'OP_KORVELMOVIL', NuUser: 0, NuAlmacen: 0, Msg: '', Modulos: '',
     Almacen: '', Precio1: '', Precio2: '', Precio3: '', Precio4: '', NivelPrecios: '',
   });
   calls++;
   if (String(login.return) !== 'true') throw new Error('login refused: ' + JSON.stringify(login));
 
-  const [products] = await client.ListaProducto_ConsultaAsync({ User: user, Pass: pass, Filtro: 'martillo' });
+  const products = await call(client, 'ListaProducto_Consulta', { User: user, Pass: pass, Filtro: 'martillo' });
   calls++;
   const list = [].concat(products.return.ArrayProducto.item || products.return.ArrayProducto || []);
   const found = list.filter((p) => Number(p.Precio01) > 0);
   if (found.length < 2) throw new Error('product search found ' + JSON.stringify(products.return.Count));
 
-  const [clients] = await client.ListaCliente_ConsultaAsync({ User: user, Pass: pass, Field: 1, Value: '%' });
+  const clients = await call(client, 'ListaCliente_Consulta', { User: user, Pass: pass, Field: 1, Value: '%' });
   calls++;
   const clientList = [].concat(clients.return.ArrayCliente.item || clients.return.ArrayCliente || []);
   if (clientList.length < 1) throw new Error('client search found nothing');
@@ -61,7 +77,7 @@ async function main() {
     TasaIVA: Number(p.TasaIVA), TasaIEPS: Number(p.TasaIEPS), Unidad: p.Unidad,
     VNuMedida: Number(p.NuUnidadMedida), VUnidades: 1,
   }));
-  const [saved] = await client.Guardar_CarroAsync({
+  const saved = await call(client, 'Guardar_Carro', {
     User: user, Pass: pass, NuCarro: 0,
     Pedido: {
       NuCliente: cliente, Cliente: { NuClienteKorvel: cliente }, NuMoneda: 1, NuPaso: 0, MetodoPago: 'PUE',
@@ -71,7 +87,7 @@ async function main() {
   calls++;
   if (Number(saved.return) !== 2 || !(Number(saved.NuCarro) > 0)) throw new Error('order not saved: ' + JSON.stringify(saved));
 
-  const [back] = await client.Lista_CarroXIDAsync({ User: user, Pass: pass, NuCarro: Number(saved.NuCarro) });
+  const back = await call(client, 'Lista_CarroXID', { User: user, Pass: pass, NuCarro: Number(saved.NuCarro) });
   calls++;
   const orders = [].concat(back.return.ArrayPedido.item || back.return.ArrayPedido || []);
   const order = orders[0] || {};

@@ -47,7 +47,7 @@ def blank(xsd_type):
         elif kind.name and kind.name.startswith("TArray"):
             values[name] = []
         elif element.nillable:
-            values[name] = zeep.xsd.SkipValue if False else None
+            values[name] = None
         else:
             values[name] = {"int": 0, "double": 0.0, "boolean": False}.get(kind.name, "")
     return values
@@ -65,7 +65,8 @@ def main():
         User=user, Pass=password, Field="OP_KORVELMOVIL", NuUser=0, NuAlmacen=0, Msg="", Modulos="",
         Almacen="", Precio1="", Precio2="", Precio3="", Precio4="", NivelPrecios="")
     calls += 1
-    if not login["return"] if "return" in login else not login["result"]:
+    # Several outputs come as a dict with "return"; one output comes as itself.
+    if login["return"] is not True:
         raise RuntimeError("login refused: %r" % (login,))
 
     products = service.ListaProducto_Consulta(User=user, Pass=password, Filtro="martillo")
@@ -80,10 +81,10 @@ def main():
         raise RuntimeError("client search found nothing")
     cliente = clients["ArrayCliente"][0]
 
-    pedido_type = client.get_type("ns1:TPedido")
-    detalle_type = client.get_type("ns1:TDetalle")
+    pedido_type = client.get_type("{urn:korvelIntf}TPedido")
+    detalle_type = client.get_type("{urn:korvelIntf}TDetalle")
     pedido = blank(pedido_type)
-    pedido["Cliente"] = blank(client.get_type("ns1:TCliente"))
+    pedido["Cliente"] = blank(client.get_type("{urn:korvelIntf}TCliente"))
     pedido["Cliente"]["NuClienteKorvel"] = cliente["NuClienteKorvel"]
     pedido.update(NuCliente=cliente["NuClienteKorvel"], NuMoneda=1, NuPaso=0, MetodoPago="PUE",
                   FormaPago="01", UsoCFDI="G03", Notas="Pedido de zeep", Count=2)
@@ -94,10 +95,13 @@ def main():
                  Precio=p["Precio01"], TasaIVA=p["TasaIVA"], TasaIEPS=p["TasaIEPS"], Unidad=p["Unidad"],
                  VNuMedida=p["NuUnidadMedida"], VUnidades=1.0)
         lines.append(d)
-    pedido["ArrayDetalle"] = lines
+    # A SOAP-encoded array: zeep leaves its members to the caller, as "any"
+    # elements; each is an <item> of the record type, as SOAP encoding has it.
+    item = zeep.xsd.Element("item", detalle_type)
+    pedido["ArrayDetalle"] = [zeep.xsd.AnyObject(item, detalle_type(**d)) for d in lines]
     saved = service.Guardar_Carro(User=user, Pass=password, Pedido=pedido, NuCarro=0)
     calls += 1
-    if saved["result"] != 2 or saved["NuCarro"] <= 0:
+    if saved["return"] != 2 or saved["NuCarro"] <= 0:
         raise RuntimeError("order not saved: %r" % (saved,))
 
     back = service.Lista_CarroXID(User=user, Pass=password, NuCarro=saved["NuCarro"])

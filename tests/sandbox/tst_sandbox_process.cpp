@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -223,6 +226,7 @@ private slots:
     void chunkedBodies();
     void chunkedSizeLimit_data();
     void chunkedSizeLimit();
+    void descriptionLoadsOffline();
     void idleConnectionsClosed();
     void lastErrorOfTheCallersOwnSession();
     void wrongPasswordsWait();
@@ -484,6 +488,61 @@ void TestSandboxProcess::chunkedSizeLimit()
     else
         QVERIFY2(QString::fromUtf8(a.body).contains(QStringLiteral("no es un XML bien formado")),
                  a.body.left(400).constData());
+}
+
+// The description names nothing outside the sandbox: every schema it
+// imports is served beside it, and that schema defines every type and
+// attribute of the SOAP encoding the description refers to.
+void TestSandboxProcess::descriptionLoadsOffline()
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/WSKorvel.dll/wsdl/Ikorvel").arg(m_sandbox->port());
+    auto get = [&](const QByteArray& path) {
+        Client c(m_sandbox->port());
+        c.send("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        return c.read();
+    };
+    const Answer description = get("/WSKorvel.dll/wsdl/Ikorvel");
+    QCOMPARE(description.status, 200);
+    const QString encodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+    QStringList locations;
+    QSet<QString> encodingNames; // local names the description takes from the encoding namespace
+    QXmlStreamReader r(description.body);
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == u"definitions")
+            QCOMPARE(r.attributes().value(u"targetNamespace").toString(), QStringLiteral("urn:korvelIntf-Ikorvel"));
+        if (r.name() == u"import" || r.name() == u"include")
+            locations.append(r.attributes().value(u"schemaLocation").toString());
+        for (const char16_t* attribute : {u"type", u"base", u"ref"}) {
+            const QString value = r.attributes().value(QStringView(attribute)).toString();
+            if (value.startsWith(QLatin1String("soapenc:")))
+                encodingNames.insert(value.mid(8));
+        }
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QVERIFY(!locations.isEmpty());
+    QVERIFY(encodingNames.contains(QStringLiteral("Array")) && encodingNames.contains(QStringLiteral("arrayType")));
+    for (const QString& location : std::as_const(locations)) {
+        QVERIFY2(!location.isEmpty() && !location.contains(QLatin1String("://")), qPrintable(location));
+        const QUrl url = QUrl(base).resolved(QUrl(location));
+        QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+        const Answer schema = get(url.path(QUrl::FullyEncoded).toLatin1());
+        QCOMPARE(schema.status, 200);
+        QSet<QString> defined;
+        QXmlStreamReader s(schema.body);
+        while (!s.atEnd()) {
+            if (s.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (s.name() == u"schema")
+                QCOMPARE(s.attributes().value(u"targetNamespace").toString(), encodingNs);
+            else if (s.attributes().hasAttribute(u"name"))
+                defined.insert(s.attributes().value(u"name").toString());
+        }
+        QVERIFY2(!s.hasError(), qPrintable(s.errorString()));
+        for (const QString& name : std::as_const(encodingNames))
+            QVERIFY2(defined.contains(name), qPrintable(name + QStringLiteral(" is not in the served schema")));
+    }
 }
 
 void TestSandboxProcess::idleConnectionsClosed()
