@@ -511,11 +511,11 @@ void TestSandboxProcess::descriptionLoadsOffline()
         if (r.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (r.name() == u"definitions")
-            QCOMPARE(r.attributes().value(u"targetNamespace").toString(), QStringLiteral("urn:korvelIntf-Ikorvel"));
+            QCOMPARE(r.attributes().value(QLatin1String("targetNamespace")).toString(), QStringLiteral("urn:korvelIntf-Ikorvel"));
         if (r.name() == u"import" || r.name() == u"include")
-            locations.append(r.attributes().value(u"schemaLocation").toString());
-        for (const char16_t* attribute : {u"type", u"base", u"ref"}) {
-            const QString value = r.attributes().value(QStringView(attribute)).toString();
+            locations.append(r.attributes().value(QLatin1String("schemaLocation")).toString());
+        for (const char* attribute : {"type", "base", "ref"}) {
+            const QString value = r.attributes().value(QLatin1String(attribute)).toString();
             if (value.startsWith(QLatin1String("soapenc:")))
                 encodingNames.insert(value.mid(8));
         }
@@ -535,9 +535,9 @@ void TestSandboxProcess::descriptionLoadsOffline()
             if (s.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (s.name() == u"schema")
-                QCOMPARE(s.attributes().value(u"targetNamespace").toString(), encodingNs);
-            else if (s.attributes().hasAttribute(u"name"))
-                defined.insert(s.attributes().value(u"name").toString());
+                QCOMPARE(s.attributes().value(QLatin1String("targetNamespace")).toString(), encodingNs);
+            else if (s.attributes().hasAttribute(QLatin1String("name")))
+                defined.insert(s.attributes().value(QLatin1String("name")).toString());
         }
         QVERIFY2(!s.hasError(), qPrintable(s.errorString()));
         for (const QString& name : std::as_const(encodingNames))
