@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
-#include <QSet>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -511,7 +511,8 @@ void TestSandboxProcess::descriptionLoadsOffline()
         if (r.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (r.name() == u"definitions")
-            QCOMPARE(r.attributes().value(QLatin1String("targetNamespace")).toString(), QStringLiteral("urn:korvelIntf-Ikorvel"));
+            QCOMPARE(r.attributes().value(QLatin1String("targetNamespace")).toString(),
+                     QStringLiteral("urn:korvelIntf-Ikorvel"));
         if (r.name() == u"import" || r.name() == u"include")
             locations.append(r.attributes().value(QLatin1String("schemaLocation")).toString());
         for (const char* attribute : {"type", "base", "ref"}) {
