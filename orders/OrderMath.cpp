@@ -1,3 +1,8 @@
+// The sandbox computes the same amounts with code of its own
+// (server/orders/OrderMath.cpp), on purpose: the tests catch a fault here by
+// the server's disagreeing figures. Keep them apart; both are tested against
+// tests/taxes/data/tax-examples.csv.
+
 #include "orders/OrderMath.h"
 
 #include "util/Formatting.h"

@@ -1,3 +1,8 @@
+// The sandbox removes taxes from a price with code of its own
+// (server/orders/OrderMath.cpp), on purpose: the tests catch a fault here by
+// the server's disagreeing figures. Keep them apart; both are tested against
+// tests/taxes/data/tax-examples.csv.
+
 #include "products/Pricing.h"
 
 #include "util/Formatting.h"

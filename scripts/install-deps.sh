@@ -16,8 +16,12 @@ packages=(
   libzbar-dev libqrencode-dev qrencode zint
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core imagemagick x11-apps
   xdg-utils clang libclang-rt-14-dev libxml2-utils
-  qtkeychain-qt6-dev libsecret-1-0 dbus dbus-daemon gnome-keyring libsecret-tools
+  qtkeychain-qt6-dev libsecret-1-0 dbus dbus-daemon gnome-keyring libsecret-tools python3-zeep
 )
+# The interop test runs node `soap`: Debian's node and npm, unless a node
+# (with its own npm) is installed already.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

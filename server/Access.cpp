@@ -1,5 +1,6 @@
 #include "server/Access.h"
 
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 #include "server/access/Grants.h"
@@ -39,6 +40,12 @@ bool companyOffered(Sandbox& sandbox, int company)
 
 namespace {
 
+const RowColumns kUsuariosColumns{"Access/usuarios",
+                                  "usuarios u LEFT JOIN almacenes a ON a.NuAlmacen = u.NuAlmacen",
+                                  {"u.NuUser", "u.Login", "u.Pass", "u.Nombre", "u.NuAlmacen",
+                                   "IFNULL(a.Nombre, '') AS Almacen", "u.Modulos", "u.Precio1", "u.Precio2",
+                                   "u.Precio3", "u.Precio4", "u.NivelPrecios", "u.OP_KORVELMOVIL", "u.Activo"}};
+
 std::optional<SessionUser> checkCredentials(Sandbox& sandbox, const QString& loginName, const QString& pass,
                                             QString* reason)
 {
@@ -63,34 +70,32 @@ std::optional<SessionUser> checkCredentials(Sandbox& sandbox, const QString& log
                           .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos")));
     }
 
-    QSqlQuery q = sandbox.store().exec(
-        QStringLiteral("SELECT u.NuUser, u.Login, u.Pass, u.Nombre, u.NuAlmacen, IFNULL(a.Nombre, ''), u.Modulos,"
-                       " u.Precio1, u.Precio2, u.Precio3, u.Precio4, u.NivelPrecios, u.OP_KORVELMOVIL, u.Activo"
-                       " FROM usuarios u LEFT JOIN almacenes a ON a.NuAlmacen = u.NuAlmacen"
-                       " WHERE u.NuEmpresa = ? AND u.Login = ?"),
-        {name.company, name.user});
+    QSqlQuery q =
+        sandbox.store().exec(kUsuariosColumns.select() + QStringLiteral(" WHERE u.NuEmpresa = ? AND u.Login = ?"),
+                             {name.company, name.user});
+    const Row row(q, kUsuariosColumns);
     // The same text for an unknown user and a wrong password: it tells nothing
     // about which user names exist.
-    if (!q.next() || q.value(2).toString() != pass) {
+    if (!q.next() || row[u"Pass"].toString() != pass) {
         throttle.failed(throttled, sandbox.nowMs());
         return refuse(QStringLiteral("Usuario o contraseña incorrectos"));
     }
     throttle.succeeded(throttled);
-    if (q.value(13).toInt() != 1)
-        return refuse(QStringLiteral("El usuario %1 está dado de baja").arg(q.value(1).toString()));
+    if (row[u"Activo"].toInt() != 1)
+        return refuse(QStringLiteral("El usuario %1 está dado de baja").arg(row[u"Login"].toString()));
 
     SessionUser u;
-    u.nuUser = q.value(0).toInt();
+    u.nuUser = row[u"NuUser"].toInt();
     u.company = name.company;
-    u.login = q.value(1).toString();
-    u.nombre = q.value(3).toString();
-    u.nuAlmacen = q.value(4).toInt();
-    u.almacen = q.value(5).toString();
-    u.modulos = q.value(6).toString();
+    u.login = row[u"Login"].toString();
+    u.nombre = row[u"Nombre"].toString();
+    u.nuAlmacen = row[u"NuAlmacen"].toInt();
+    u.almacen = row[u"Almacen"].toString();
+    u.modulos = row[u"Modulos"].toString();
     for (int i = 0; i < 4; ++i)
-        u.precio[i] = q.value(7 + i).toString();
-    u.nivelPrecios = q.value(11).toString();
-    u.movil = q.value(12).toString() == u"T";
+        u.precio[i] = row[QStringLiteral("Precio%1").arg(i + 1)].toString();
+    u.nivelPrecios = row[u"NivelPrecios"].toString();
+    u.movil = row[u"OP_KORVELMOVIL"].toString() == u"T";
     return u;
 }
 

@@ -279,7 +279,8 @@ QByteArray PdfDocument::toPdf() const
         if (m_columns.isEmpty())
             break;
         if (row.kind == Row::Group) {
-            const QStringList lines = wrap(row.cells.value(0), kTextWidth - 2 * kCellPad, kCellSize, true);
+            const QStringList lines =
+                wrap(row.cells.isEmpty() ? QString() : row.cells.front(), kTextWidth - 2 * kCellPad, kCellSize, true);
             ensure(lines.size() * kCellLeading + 2, true);
             pages.last().fill(kMargin, y - 3 - (lines.size() - 1) * kCellLeading, kTextWidth,
                               lines.size() * kCellLeading + 2, 0.93);

@@ -9,6 +9,8 @@
 #include "service/SoapDecoder.h"
 #include "service/SoapEncoder.h"
 
+#include <QFile>
+
 #include <memory>
 
 namespace korvel::sandbox {
@@ -16,6 +18,18 @@ namespace {
 
 constexpr auto kDescriptionPath = "/WSKorvel.dll/wsdl/Ikorvel";
 constexpr auto kEndpointPath = "/WSKorvel.dll/soap/Ikorvel";
+// The SOAP encoding schema the description imports, beside it (its
+// schemaLocation is relative to the description's address).
+constexpr auto kEncodingSchemaPath = "/WSKorvel.dll/wsdl/soap-encoding.xsd";
+
+const QByteArray& encodingSchema()
+{
+    static const QByteArray schema = [] {
+        QFile f(QStringLiteral(":/korvel-sandbox/soap-encoding.xsd"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return schema;
+}
 const QString kClient = QStringLiteral("SOAP-ENV:Client");
 const QString kServer = QStringLiteral("SOAP-ENV:Server");
 
@@ -105,6 +119,11 @@ HttpResponse SandboxServer::handleHttp(const HttpRequest& request, const HttpPee
         if (!get)
             return notAllowed("GET");
         return answer(200, "text/xml; charset=utf-8", generateServiceDescription(endpointUrl()));
+    }
+    if (request.path == kEncodingSchemaPath) {
+        if (!get)
+            return notAllowed("GET");
+        return answer(200, "text/xml; charset=utf-8", encodingSchema());
     }
     if (request.path == kEndpointPath) {
         if (!post)

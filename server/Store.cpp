@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace korvel::sandbox {
 namespace {
@@ -124,14 +126,15 @@ bool Store::check(const QString& file, QString* error)
         return refuse(QStringLiteral("no se puede leer (%1)").arg(q.lastError().text()));
     QStringList problems;
     while (q.next() && problems.size() < 3)
-        problems.append(q.value(0).toString());
+        problems.append(q.value(QStringLiteral("quick_check")).toString());
     if (problems != QStringList{QStringLiteral("ok")})
         return refuse(QStringLiteral("está dañada (%1)").arg(problems.join(u'\n').simplified().left(200)));
     // Every table the demo fills first must be there and have rows.
     for (const char* table : {"empresas", "usuarios", "productos"}) {
         QSqlQuery t(m_db);
-        const bool there = t.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) && t.next();
-        if (!there || t.value(0).toInt() == 0)
+        const bool there =
+            t.exec(QStringLiteral("SELECT COUNT(*) AS Filas FROM %1").arg(QLatin1String(table))) && t.next();
+        if (!there || t.value(QStringLiteral("Filas")).toInt() == 0)
             return refuse(QStringLiteral("no tiene los datos de demostración (tabla %1 vacía o ausente)")
                               .arg(QLatin1String(table)));
     }
@@ -209,7 +212,13 @@ QSqlQuery Store::exec(const QString& sql, const QVariantList& values)
 QVariant Store::scalar(const QString& sql, const QVariantList& values, const QVariant& fallback)
 {
     QSqlQuery q = exec(sql, values);
-    return q.next() ? q.value(0) : fallback;
+    if (!q.next())
+        return fallback;
+    // A scalar query selects one column, whatever its name.
+    const QSqlRecord row = q.record();
+    if (row.count() != 1)
+        throw std::logic_error("a scalar query selects one column: " + sql.left(200).toStdString());
+    return row.value(row.fieldName(0));
 }
 
 } // namespace korvel::sandbox

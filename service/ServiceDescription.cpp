@@ -19,6 +19,11 @@ constexpr auto kWsdlNs = "http://schemas.xmlsoap.org/wsdl/";
 constexpr auto kSoapNs = "http://schemas.xmlsoap.org/wsdl/soap/";
 constexpr auto kXsNs = "http://www.w3.org/2001/XMLSchema";
 constexpr auto kEncNs = "http://schemas.xmlsoap.org/soap/encoding/";
+// The encoding schema is imported from beside the description (the sandbox
+// serves it there), never from the internet: toolkits that follow imports
+// must load the description on a company network without internet access.
+// Relative, so it resolves against wherever the description was fetched from.
+constexpr auto kEncodingSchemaLocation = "soap-encoding.xsd";
 
 QString typeRef(const FieldInfo& f)
 {
@@ -48,7 +53,7 @@ void writeSchema(QXmlStreamWriter& w)
     w.writeAttribute("targetNamespace", kTypesNamespace);
     w.writeEmptyElement(kXsNs, "import");
     w.writeAttribute("namespace", kEncNs);
-    w.writeAttribute("schemaLocation", kEncNs);
+    w.writeAttribute("schemaLocation", kEncodingSchemaLocation);
     std::set<std::string> arraysWritten;
     for (const RecordInfo* r : allRecords()) {
         for (const FieldInfo& f : r->fieldList()) {
@@ -119,10 +124,12 @@ QByteArray generateServiceDescription(const QString& endpoint)
     w.writeNamespace(kSoapNs, "soap");
     w.writeNamespace(kEncNs, "soapenc");
     w.writeNamespace(kTypesNamespace, "ns1");
-    w.writeNamespace("http://tempuri.org/", "tns");
+    // The definitions are in the service's namespace: toolkits such as node
+    // `soap` put the RPC call element in the target namespace.
+    w.writeNamespace(kServiceNamespace, "tns");
     w.writeStartElement(kWsdlNs, "definitions");
     w.writeAttribute("name", kServiceName);
-    w.writeAttribute("targetNamespace", "http://tempuri.org/");
+    w.writeAttribute("targetNamespace", kServiceNamespace);
 
     w.writeStartElement(kWsdlNs, "types");
     writeSchema(w);

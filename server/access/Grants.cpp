@@ -73,6 +73,7 @@ constexpr OperationGrant kGrants[] = {
     needs("Lista_CarroXID", bit(ModuloPedidos)),
     needs("Guardar_Carro", bit(ModuloPedidos), Answer::Code, -1),
     needs("Modificar_Carro", bit(ModuloPedidos), Answer::Code, -1),
+    needs("Cancelar_Carro", bit(ModuloPedidos), Answer::Code, -1),
     // Invoicing (module 9) is decided by the kind of processing asked.
     needs("Procesar_Carro", bit(ModuloPedidos), Answer::Code, -1),
     needs("GeneraPDF_Carro", bit(ModuloPedidos)),

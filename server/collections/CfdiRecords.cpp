@@ -1,5 +1,6 @@
 #include "server/collections/CfdiRecords.h"
 
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/collections/FiscalStamp.h"
@@ -15,18 +16,20 @@ struct Issuer {
     QString nombre, rfc, regimen, lugar, certificado;
 };
 
+const RowColumns kEmpresasColumns{
+    "CfdiRecords/empresas", "empresas", {"Nombre", "RFC", "RegimenFiscal", "LugarExpedicion", "NuCertificado"}};
+
 Issuer issuer(Store& store, int company)
 {
     Issuer i;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Nombre, RFC, RegimenFiscal, LugarExpedicion, NuCertificado"
-                                            " FROM empresas WHERE NuEmpresa = ?"),
-                             {company});
+    QSqlQuery q = store.exec(kEmpresasColumns.select() + QStringLiteral(" WHERE NuEmpresa = ?"), {company});
+    const Row row(q, kEmpresasColumns);
     if (q.next()) {
-        i.nombre = q.value(0).toString();
-        i.rfc = q.value(1).toString();
-        i.regimen = q.value(2).toString();
-        i.lugar = q.value(3).toString();
-        i.certificado = q.value(4).toString();
+        i.nombre = row[u"Nombre"].toString();
+        i.rfc = row[u"RFC"].toString();
+        i.regimen = row[u"RegimenFiscal"].toString();
+        i.lugar = row[u"LugarExpedicion"].toString();
+        i.certificado = row[u"NuCertificado"].toString();
     }
     return i;
 }
@@ -35,47 +38,53 @@ struct Receiver {
     QString nombre, rfc;
 };
 
+const RowColumns kClientesColumns{"CfdiRecords/clientes", "clientes", {"Nombre", "RFC"}};
+
 Receiver receiver(Store& store, int client)
 {
     Receiver r;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Nombre, RFC FROM clientes WHERE NuClienteKorvel = ?"), {client});
+    QSqlQuery q = store.exec(kClientesColumns.select() + QStringLiteral(" WHERE NuClienteKorvel = ?"), {client});
+    const Row row(q, kClientesColumns);
     if (q.next()) {
-        r.nombre = q.value(0).toString();
-        r.rfc = q.value(1).toString();
+        r.nombre = row[u"Nombre"].toString();
+        r.rfc = row[u"RFC"].toString();
     }
     return r;
 }
+
+const RowColumns kTimbresColumns{"CfdiRecords/timbres",
+                                 "timbres",
+                                 {"UUID", "Version", "VersionTim", "Fecha", "FechaTimbrado", "TipoDeComprobante",
+                                  "NuCertificado", "NuCertificadoSAT", "RFCPAC", "Sello", "SelloSAT", "SelloCFD",
+                                  "Cadena", "CadenaTim", "QRCode", "QRCodeMin"}};
 
 // Fills the stamp fields from `timbres`; false when the row is missing.
 bool applyStamp(Store& store, const QVariant& nuTimbre, TCFDI& c)
 {
     if (nuTimbre.isNull())
         return false;
-    QSqlQuery q =
-        store.exec(QStringLiteral("SELECT UUID, Version, VersionTim, Fecha, FechaTimbrado, TipoDeComprobante,"
-                                  " NuCertificado, NuCertificadoSAT, RFCPAC, Sello, SelloSAT, SelloCFD, Cadena,"
-                                  " CadenaTim, QRCode, QRCodeMin FROM timbres WHERE NuTimbre = ?"),
-                   {nuTimbre});
+    QSqlQuery q = store.exec(kTimbresColumns.select() + QStringLiteral(" WHERE NuTimbre = ?"), {nuTimbre});
+    const Row row(q, kTimbresColumns);
     if (!q.next())
         return false;
-    c.UUID = q.value(0).toString();
-    c.Version = q.value(1).toString();
-    c.VersionTim = q.value(2).toString();
-    if (!q.value(3).toString().isEmpty())
-        c.Fecha = q.value(3).toString();
-    c.FechaTimbrado = q.value(4).toString();
-    c.TipoDeComprobante = q.value(5).toString();
-    if (!q.value(6).toString().isEmpty())
-        c.NuCertificado = q.value(6).toString();
-    c.NuCertificadoSAT = q.value(7).toString();
-    c.RFCPAC = q.value(8).toString();
-    c.Sello = q.value(9).toString();
-    c.SelloSAT = q.value(10).toString();
-    c.SelloCFD = q.value(11).toString().isEmpty() ? c.Sello : q.value(11).toString();
-    c.Cadena = q.value(12).toString();
-    c.CadenaTim = q.value(13).toString();
-    c.QRCode = q.value(14).toString();
-    c.QRCodeMin = q.value(15).toString();
+    c.UUID = row[u"UUID"].toString();
+    c.Version = row[u"Version"].toString();
+    c.VersionTim = row[u"VersionTim"].toString();
+    if (!row[u"Fecha"].toString().isEmpty())
+        c.Fecha = row[u"Fecha"].toString();
+    c.FechaTimbrado = row[u"FechaTimbrado"].toString();
+    c.TipoDeComprobante = row[u"TipoDeComprobante"].toString();
+    if (!row[u"NuCertificado"].toString().isEmpty())
+        c.NuCertificado = row[u"NuCertificado"].toString();
+    c.NuCertificadoSAT = row[u"NuCertificadoSAT"].toString();
+    c.RFCPAC = row[u"RFCPAC"].toString();
+    c.Sello = row[u"Sello"].toString();
+    c.SelloSAT = row[u"SelloSAT"].toString();
+    c.SelloCFD = row[u"SelloCFD"].toString().isEmpty() ? c.Sello : row[u"SelloCFD"].toString();
+    c.Cadena = row[u"Cadena"].toString();
+    c.CadenaTim = row[u"CadenaTim"].toString();
+    c.QRCode = row[u"QRCode"].toString();
+    c.QRCodeMin = row[u"QRCodeMin"].toString();
     // Stamps loaded from elsewhere may come without their QR text.
     if (c.QRCode.isEmpty())
         c.QRCode = verificationAddress(c.UUID, c.RFCEMISOR, c.RFCRECEPTOR, c.Total, c.Sello);
@@ -132,67 +141,78 @@ std::optional<int> findReceiptDocument(Store& store, int company, const QString&
     return found.toInt();
 }
 
+const RowColumns kVentasColumns{
+    "CfdiRecords/ventas",
+    "ventas",
+    {"NuEmpresa",    "NuCliente",    "Tipo",           "Serie",         "Folio",     "Fecha",         "NuMoneda",
+     "TipoCambio",   "SubTotal",     "Descuento",      "IVA",           "IEPS",      "Tasa2",         "Total",
+     "MetodoPago",   "FormaPago",    "UsoCFDI",        "NuTimbre",      "Receptor",  "RFCReceptor",   "PedNotas",
+     "PedEntrega",   "PedDomicilio", "PedEntreCalles", "PedReferencia", "PedCorreo", "PedTelefono",   "PedURLPago",
+     "PedTokenPago", "NuWeb",        "Latitud",        "Longitud",      "NuCarro",   "EstatusEntrega"}};
+
+const RowColumns kVentas_MovColumns{
+    "CfdiRecords/ventas_mov",
+    "ventas_mov m LEFT JOIN productos p ON p.ID = m.ID",
+    {"m.ClaveProdServ", "m.ID", "m.Cantidad", "m.CantidadEnt", "m.ClaveUnidad", "m.Unidad", "m.Descripcion",
+     "m.ValorUnitario", "m.Importe", "m.Descuento", "m.NuCarro_Mov", "IFNULL(p.Barcode1, '') AS Barcode1",
+     "IFNULL(p.Barcode2, '') AS Barcode2", "IFNULL(p.Barcode3, '') AS Barcode3", "IFNULL(p.Barcode4, '') AS Barcode4",
+     "IFNULL(p.ClaveProdServ, '') AS ClaveProducto"}};
+
 TCFDI saleCfdi(Store& store, int folioVenta)
 {
     TCFDI c;
-    QSqlQuery v = store.exec(
-        QStringLiteral(
-            "SELECT NuEmpresa, NuCliente, Tipo, Serie, Folio, Fecha, NuMoneda, TipoCambio, SubTotal, Descuento,"
-            " IVA, IEPS, Tasa2, Total, MetodoPago, FormaPago, UsoCFDI, NuTimbre, Receptor, RFCReceptor,"
-            " PedNotas, PedEntrega, PedDomicilio, PedEntreCalles, PedReferencia, PedCorreo, PedTelefono,"
-            " PedURLPago, PedTokenPago, NuWeb, Latitud, Longitud, NuCarro, EstatusEntrega"
-            " FROM ventas WHERE FolioVenta = ?"),
-        {folioVenta});
+    QSqlQuery v = store.exec(kVentasColumns.select() + QStringLiteral(" WHERE FolioVenta = ?"), {folioVenta});
+    const Row vRow(v, kVentasColumns);
     if (!v.next())
         return c;
-    const int company = v.value(0).toInt();
-    const int client = v.value(1).toInt();
-    const int tipo = v.value(2).toInt();
+    const int company = vRow[u"NuEmpresa"].toInt();
+    const int client = vRow[u"NuCliente"].toInt();
+    const int tipo = vRow[u"Tipo"].toInt();
     const Issuer e = issuer(store, company);
     const Receiver r = receiver(store, client);
 
-    c.Fecha = v.value(5).toString();
-    c.Serie = v.value(3).toString();
-    c.Folio = QString::number(v.value(4).toInt());
+    c.Fecha = vRow[u"Fecha"].toString();
+    c.Serie = vRow[u"Serie"].toString();
+    c.Folio = QString::number(vRow[u"Folio"].toInt());
     c.Version = QStringLiteral("4.0");
     c.LugarExpedicion = e.lugar;
-    c.FormaPago = v.value(15).toString();
-    c.MetodoPago = v.value(14).toString();
-    c.NuMoneda = v.value(6).toInt();
+    c.FormaPago = vRow[u"FormaPago"].toString();
+    c.MetodoPago = vRow[u"MetodoPago"].toString();
+    c.NuMoneda = vRow[u"NuMoneda"].toInt();
     c.Moneda = currencyText(c.NuMoneda);
-    c.TipoCambio = c.NuMoneda == 1 ? 1.0 : v.value(7).toDouble();
+    c.TipoCambio = c.NuMoneda == 1 ? 1.0 : vRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("I");
     c.NuCertificado = e.certificado;
     c.EMISOR = e.nombre;
     c.RFCEMISOR = e.rfc;
     c.RegimenFiscal = e.regimen;
-    c.RECEPTOR = v.value(18).toString().isEmpty() ? r.nombre : v.value(18).toString();
-    c.RFCRECEPTOR = v.value(19).toString().isEmpty() ? r.rfc : v.value(19).toString();
+    c.RECEPTOR = vRow[u"Receptor"].toString().isEmpty() ? r.nombre : vRow[u"Receptor"].toString();
+    c.RFCRECEPTOR = vRow[u"RFCReceptor"].toString().isEmpty() ? r.rfc : vRow[u"RFCReceptor"].toString();
     if (c.RFCRECEPTOR.isEmpty())
         c.RFCRECEPTOR = kPublicoGeneralRfc;
-    c.USOCFDI = v.value(16).toString();
-    c.SubTotal = v.value(8).toDouble();
-    c.Descuento = v.value(9).toDouble();
-    c.IVA = v.value(10).toDouble();
-    c.IEPS = v.value(11).toDouble();
-    c.Impuestos = c.IVA + c.IEPS + v.value(12).toDouble();
-    c.Total = v.value(13).toDouble();
+    c.USOCFDI = vRow[u"UsoCFDI"].toString();
+    c.SubTotal = vRow[u"SubTotal"].toDouble();
+    c.Descuento = vRow[u"Descuento"].toDouble();
+    c.IVA = vRow[u"IVA"].toDouble();
+    c.IEPS = vRow[u"IEPS"].toDouble();
+    c.Impuestos = c.IVA + c.IEPS + vRow[u"Tasa2"].toDouble();
+    c.Total = vRow[u"Total"].toDouble();
     c.NuPedido = folioVenta;
     c.NuCliente = client;
-    c.PedNotas = v.value(20).toString();
-    c.PedEntrega = v.value(21).toString();
-    c.PedDomicilio = v.value(22).toString();
-    c.PedEntreCalles = v.value(23).toString();
-    c.PedReferencia = v.value(24).toString();
-    c.PedCorreo = v.value(25).toString();
-    c.PedTelefono = v.value(26).toString();
-    c.PedURLPago = v.value(27).toString();
-    c.PedTokenPago = v.value(28).toString();
-    c.NuWeb = v.value(29).toInt();
-    c.Latitud = v.value(30).toDouble();
-    c.Longitud = v.value(31).toDouble();
-    c.NuCarro = v.value(32).toInt();
-    c.PedNuEstado = v.value(33).toInt();
+    c.PedNotas = vRow[u"PedNotas"].toString();
+    c.PedEntrega = vRow[u"PedEntrega"].toString();
+    c.PedDomicilio = vRow[u"PedDomicilio"].toString();
+    c.PedEntreCalles = vRow[u"PedEntreCalles"].toString();
+    c.PedReferencia = vRow[u"PedReferencia"].toString();
+    c.PedCorreo = vRow[u"PedCorreo"].toString();
+    c.PedTelefono = vRow[u"PedTelefono"].toString();
+    c.PedURLPago = vRow[u"PedURLPago"].toString();
+    c.PedTokenPago = vRow[u"PedTokenPago"].toString();
+    c.NuWeb = vRow[u"NuWeb"].toInt();
+    c.Latitud = vRow[u"Latitud"].toDouble();
+    c.Longitud = vRow[u"Longitud"].toDouble();
+    c.NuCarro = vRow[u"NuCarro"].toInt();
+    c.PedNuEstado = vRow[u"EstatusEntrega"].toInt();
     c.NuCliente_Mov = store
                           .scalar(QStringLiteral("SELECT NuCliente_Mov FROM cliente_movs WHERE FolioVenta = ?"
                                                  " ORDER BY NuCliente_Mov LIMIT 1"),
@@ -203,33 +223,29 @@ TCFDI saleCfdi(Store& store, int folioVenta)
     else if (tipo == 6)
         c.FechaTimbrado = QStringLiteral("REMISION");
     else
-        applyStamp(store, v.value(17), c);
+        applyStamp(store, vRow[u"NuTimbre"], c);
 
     QSqlQuery m = store.exec(
-        QStringLiteral(
-            "SELECT m.ClaveProdServ, m.ID, m.Cantidad, m.CantidadEnt, m.ClaveUnidad, m.Unidad, m.Descripcion,"
-            " m.ValorUnitario, m.Importe, m.Descuento, m.NuCarro_Mov, IFNULL(p.Barcode1, ''),"
-            " IFNULL(p.Barcode2, ''), IFNULL(p.Barcode3, ''), IFNULL(p.Barcode4, ''), IFNULL(p.ClaveProdServ, '')"
-            " FROM ventas_mov m LEFT JOIN productos p ON p.ID = m.ID"
-            " WHERE m.FolioVenta = ? ORDER BY m.NuVenta_Mov"),
-        {folioVenta});
+        kVentas_MovColumns.select() + QStringLiteral(" WHERE m.FolioVenta = ? ORDER BY m.NuVenta_Mov"), {folioVenta});
+    const Row mRow(m, kVentas_MovColumns);
     while (m.next()) {
         TConcepto k;
-        k.ClaveProdServ = m.value(0).toString().isEmpty() ? m.value(15).toString() : m.value(0).toString();
-        k.NoIdentificacion = m.value(1).toString();
-        k.Cantidad = m.value(2).toDouble();
-        k.CantidadEnt = m.value(3).toDouble();
-        k.ClaveUnidad = m.value(4).toString();
-        k.Unidad = m.value(5).toString();
-        k.Descripcion = m.value(6).toString();
-        k.ValorUnitario = m.value(7).toDouble();
-        k.Importe = m.value(8).toDouble();
-        k.Descuento = m.value(9).toDouble();
-        k.NuPedido_Mov = m.value(10).toInt();
-        k.Barcode1 = m.value(11).toString();
-        k.Barcode2 = m.value(12).toString();
-        k.Barcode3 = m.value(13).toString();
-        k.Barcode4 = m.value(14).toString();
+        k.ClaveProdServ = mRow[u"ClaveProdServ"].toString().isEmpty() ? mRow[u"ClaveProducto"].toString()
+                                                                      : mRow[u"ClaveProdServ"].toString();
+        k.NoIdentificacion = mRow[u"ID"].toString();
+        k.Cantidad = mRow[u"Cantidad"].toDouble();
+        k.CantidadEnt = mRow[u"CantidadEnt"].toDouble();
+        k.ClaveUnidad = mRow[u"ClaveUnidad"].toString();
+        k.Unidad = mRow[u"Unidad"].toString();
+        k.Descripcion = mRow[u"Descripcion"].toString();
+        k.ValorUnitario = mRow[u"ValorUnitario"].toDouble();
+        k.Importe = mRow[u"Importe"].toDouble();
+        k.Descuento = mRow[u"Descuento"].toDouble();
+        k.NuPedido_Mov = mRow[u"NuCarro_Mov"].toInt();
+        k.Barcode1 = mRow[u"Barcode1"].toString();
+        k.Barcode2 = mRow[u"Barcode2"].toString();
+        k.Barcode3 = mRow[u"Barcode3"].toString();
+        k.Barcode4 = mRow[u"Barcode4"].toString();
         c.ArrayConcepto.push_back(k);
     }
     c.Count = qint32(c.ArrayConcepto.size());
@@ -238,30 +254,42 @@ TCFDI saleCfdi(Store& store, int folioVenta)
     return c;
 }
 
+const RowColumns kAbonosColumns{"CfdiRecords/abonos",
+                                "abonos",
+                                {"NuEmpresa", "NuCliente", "SerieCobranza", "FolioAbono", "Fecha", "FechaPago",
+                                 "NuMoneda", "TipoCambio", "Importe", "FormaPago", "NumOperacion", "NuTimbre",
+                                 "Descripcion"}};
+
+const RowColumns kAbonos_MovColumns{"CfdiRecords/abonos_mov",
+                                    "abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov LEFT JOIN "
+                                    "ventas v ON v.FolioVenta = d.FolioVenta AND d.FolioVenta > 0",
+                                    {"d.UUID", "d.SerieFactura", "d.FolioFactura", "d.SerieTicket", "d.FolioTicket",
+                                     "d.SerieRemision", "d.FolioRemision", "d.FolioUnico", "d.NuMoneda",
+                                     "m.NumParcialidad", "m.ImpSaldoAnt", "m.Importe", "m.ImpSaldoInsoluto",
+                                     "IFNULL(v.MetodoPago, 'PPD') AS MetodoPago", "d.Descripcion", "m.ImporteAbono",
+                                     "d.NuCliente_Mov"}};
+
 TCFDI receiptCfdi(Store& store, int nuAbono)
 {
     TCFDI c;
-    QSqlQuery a =
-        store.exec(QStringLiteral("SELECT NuEmpresa, NuCliente, SerieCobranza, FolioAbono, Fecha, FechaPago,"
-                                  " NuMoneda, TipoCambio, Importe, FormaPago, NumOperacion, NuTimbre, Descripcion"
-                                  " FROM abonos WHERE NuAbono = ?"),
-                   {nuAbono});
+    QSqlQuery a = store.exec(kAbonosColumns.select() + QStringLiteral(" WHERE NuAbono = ?"), {nuAbono});
+    const Row aRow(a, kAbonosColumns);
     if (!a.next())
         return c;
-    const int company = a.value(0).toInt();
-    const int client = a.value(1).toInt();
+    const int company = aRow[u"NuEmpresa"].toInt();
+    const int client = aRow[u"NuCliente"].toInt();
     const Issuer e = issuer(store, company);
     const Receiver r = receiver(store, client);
 
-    c.Fecha = a.value(4).toString();
-    c.Serie = a.value(2).toString();
-    c.Folio = QString::number(a.value(3).toInt());
+    c.Fecha = aRow[u"Fecha"].toString();
+    c.Serie = aRow[u"SerieCobranza"].toString();
+    c.Folio = QString::number(aRow[u"FolioAbono"].toInt());
     c.Version = QStringLiteral("4.0");
     c.LugarExpedicion = e.lugar;
-    c.FormaPago = a.value(9).toString();
-    c.NuMoneda = a.value(6).toInt();
+    c.FormaPago = aRow[u"FormaPago"].toString();
+    c.NuMoneda = aRow[u"NuMoneda"].toInt();
     c.Moneda = currencyText(c.NuMoneda);
-    c.TipoCambio = a.value(7).toDouble();
+    c.TipoCambio = aRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("P");
     c.NuCertificado = e.certificado;
     c.EMISOR = e.nombre;
@@ -270,61 +298,57 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
     c.RECEPTOR = r.nombre;
     c.RFCRECEPTOR = r.rfc.isEmpty() ? kPublicoGeneralRfc : r.rfc;
     c.USOCFDI = QStringLiteral("CP01");
-    c.Total = a.value(8).toDouble();
+    c.Total = aRow[u"Importe"].toDouble();
     c.SubTotal = c.Total;
     c.Monto = c.Total;
-    c.FechaPago = a.value(5).toString() + QStringLiteral("T12:00:00");
+    c.FechaPago = aRow[u"FechaPago"].toString() + QStringLiteral("T12:00:00");
     c.FormaDePagoP = c.FormaPago;
     c.MonedaP = c.Moneda;
     c.TipoCambioP = c.TipoCambio;
-    c.NumOperacion = a.value(10).toString();
+    c.NumOperacion = aRow[u"NumOperacion"].toString();
     c.NuCliente_Mov = nuAbono;
     c.NuCliente = client;
-    applyStamp(store, a.value(11), c);
+    applyStamp(store, aRow[u"NuTimbre"], c);
 
     QSqlQuery m = store.exec(
-        QStringLiteral(
-            "SELECT d.UUID, d.SerieFactura, d.FolioFactura, d.SerieTicket, d.FolioTicket, d.SerieRemision,"
-            " d.FolioRemision, d.FolioUnico, d.NuMoneda, m.NumParcialidad, m.ImpSaldoAnt, m.Importe,"
-            " m.ImpSaldoInsoluto, IFNULL(v.MetodoPago, 'PPD'), d.Descripcion, m.ImporteAbono, d.NuCliente_Mov"
-            " FROM abonos_mov m JOIN cliente_movs d ON d.NuCliente_Mov = m.NuCliente_Mov"
-            " LEFT JOIN ventas v ON v.FolioVenta = d.FolioVenta AND d.FolioVenta > 0"
-            " WHERE m.NuAbono = ? ORDER BY m.NuAbono_Mov"),
-        {nuAbono});
+        kAbonos_MovColumns.select() + QStringLiteral(" WHERE m.NuAbono = ? ORDER BY m.NuAbono_Mov"), {nuAbono});
+    const Row mRow(m, kAbonos_MovColumns);
     while (m.next()) {
         TConcepto k;
         k.ClaveProdServ = QStringLiteral("84111506");
         k.ClaveUnidad = QStringLiteral("ACT");
         k.Unidad = QStringLiteral("Actividad");
         k.Cantidad = 1;
-        k.IdDocumento = m.value(0).toString();
-        if (m.value(2).toInt() > 0) {
-            k.Serie = m.value(1).toString();
-            k.Folio = QString::number(m.value(2).toInt());
-        } else if (m.value(4).toInt() > 0) {
-            k.Serie = m.value(3).toString();
-            k.Folio = QString::number(m.value(4).toInt());
-        } else if (m.value(6).toInt() > 0) {
-            k.Serie = m.value(5).toString();
-            k.Folio = QString::number(m.value(6).toInt());
+        k.IdDocumento = mRow[u"UUID"].toString();
+        if (mRow[u"FolioFactura"].toInt() > 0) {
+            k.Serie = mRow[u"SerieFactura"].toString();
+            k.Folio = QString::number(mRow[u"FolioFactura"].toInt());
+        } else if (mRow[u"FolioTicket"].toInt() > 0) {
+            k.Serie = mRow[u"SerieTicket"].toString();
+            k.Folio = QString::number(mRow[u"FolioTicket"].toInt());
+        } else if (mRow[u"FolioRemision"].toInt() > 0) {
+            k.Serie = mRow[u"SerieRemision"].toString();
+            k.Folio = QString::number(mRow[u"FolioRemision"].toInt());
         } else {
-            k.Folio = m.value(7).toString();
+            k.Folio = mRow[u"FolioUnico"].toString();
         }
-        const int docCurrency = m.value(8).toInt();
+        const int docCurrency = mRow[u"NuMoneda"].toInt();
         k.MonedaDR = currencyText(docCurrency);
         // Units of the document currency per unit of the payment currency.
         k.TipoCambioDR = (docCurrency == 1) == (c.NuMoneda == 1) ? 1.0
             : c.NuMoneda == 1 && c.TipoCambio > 0                ? 1.0 / c.TipoCambio
                                                                  : c.TipoCambio;
-        k.MetodoDePagoDR = m.value(13).toString().isEmpty() ? QStringLiteral("PPD") : m.value(13).toString();
-        k.NumParcialidad = m.value(9).toInt();
-        k.ImpSaldoAnt = m.value(10).toDouble();
-        k.ImpPagado = m.value(11).toDouble();
-        k.ImpSaldoInsoluto = m.value(12).toDouble();
-        k.Descripcion = m.value(14).toString().isEmpty() ? QStringLiteral("Pago") : m.value(14).toString();
-        k.ValorUnitario = m.value(15).toDouble();
-        k.Importe = m.value(15).toDouble();
-        k.NuPedido_Mov = m.value(16).toInt();
+        k.MetodoDePagoDR =
+            mRow[u"MetodoPago"].toString().isEmpty() ? QStringLiteral("PPD") : mRow[u"MetodoPago"].toString();
+        k.NumParcialidad = mRow[u"NumParcialidad"].toInt();
+        k.ImpSaldoAnt = mRow[u"ImpSaldoAnt"].toDouble();
+        k.ImpPagado = mRow[u"Importe"].toDouble();
+        k.ImpSaldoInsoluto = mRow[u"ImpSaldoInsoluto"].toDouble();
+        k.Descripcion =
+            mRow[u"Descripcion"].toString().isEmpty() ? QStringLiteral("Pago") : mRow[u"Descripcion"].toString();
+        k.ValorUnitario = mRow[u"ImporteAbono"].toDouble();
+        k.Importe = mRow[u"ImporteAbono"].toDouble();
+        k.NuPedido_Mov = mRow[u"NuCliente_Mov"].toInt();
         c.ArrayConcepto.push_back(k);
     }
     c.Count = qint32(c.ArrayConcepto.size());

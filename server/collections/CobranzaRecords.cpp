@@ -1,5 +1,6 @@
 #include "server/collections/CobranzaRecords.h"
 
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -27,33 +28,35 @@ void finish(TListaCobranza& list)
     list.Count = qint32(list.ArrayCobranza.size());
 }
 
-// Columns of cliente_movs read by movementRecord, prefixed by `m.`.
-const char* const kMovementColumns =
-    "m.NuCliente_Mov, m.Tipo, m.NuPedido, m.Fecha, m.FechaVence, m.Descripcion, m.FolioUnico,"
-    " m.SerieFactura, m.FolioFactura, m.SerieTicket, m.FolioTicket, m.SerieRemision, m.FolioRemision,"
-    " m.ImporteOriginal, m.ImporteDeuda, m.UUID, m.Facilidad271, m.PagoFacilidad271";
+// The account documents of a client as TCobranza records.
+const RowColumns kMovementColumns{"CobranzaRecords/cliente_movs",
+                                  "cliente_movs m",
+                                  {"m.NuCliente_Mov", "m.Tipo", "m.NuPedido", "m.Fecha", "m.FechaVence",
+                                   "m.Descripcion", "m.FolioUnico", "m.SerieFactura", "m.FolioFactura", "m.SerieTicket",
+                                   "m.FolioTicket", "m.SerieRemision", "m.FolioRemision", "m.ImporteOriginal",
+                                   "m.ImporteDeuda", "m.UUID", "m.Facilidad271", "m.PagoFacilidad271"}};
 
-TCobranza movementRecord(const QSqlQuery& q, int first = 0)
+TCobranza movementRecord(const Row& row)
 {
     TCobranza c;
-    c.NuCliente_Mov = q.value(first + 0).toInt();
-    c.Tipo = q.value(first + 1).toInt();
-    c.NuPedido = q.value(first + 2).toInt();
-    c.Fecha = dateTimeValue(q.value(first + 3).toString());
-    c.FechaVence = dateTimeValue(q.value(first + 4).toString());
-    c.Descripcion = q.value(first + 5).toString();
-    c.FolioUnico = q.value(first + 6).toString();
-    c.SerieFactura = q.value(first + 7).toString();
-    c.FolioFactura = q.value(first + 8).toInt();
-    c.SerieTicket = q.value(first + 9).toString();
-    c.FolioTicket = q.value(first + 10).toInt();
-    c.SerieRemision = q.value(first + 11).toString();
-    c.FolioRemision = q.value(first + 12).toInt();
-    c.ImporteOriginal = q.value(first + 13).toDouble();
-    c.ImporteDeuda = q.value(first + 14).toDouble();
-    c.UUID = q.value(first + 15).toString();
-    c.Facilidad271 = q.value(first + 16).toString();
-    c.PagoFacilidad271 = dateTimeValue(q.value(first + 17).toString());
+    c.NuCliente_Mov = row.toInt(u"NuCliente_Mov");
+    c.Tipo = row.toInt(u"Tipo");
+    c.NuPedido = row.toInt(u"NuPedido");
+    c.Fecha = dateTimeValue(row.text(u"Fecha"));
+    c.FechaVence = dateTimeValue(row.text(u"FechaVence"));
+    c.Descripcion = row.text(u"Descripcion");
+    c.FolioUnico = row.text(u"FolioUnico");
+    c.SerieFactura = row.text(u"SerieFactura");
+    c.FolioFactura = row.toInt(u"FolioFactura");
+    c.SerieTicket = row.text(u"SerieTicket");
+    c.FolioTicket = row.toInt(u"FolioTicket");
+    c.SerieRemision = row.text(u"SerieRemision");
+    c.FolioRemision = row.toInt(u"FolioRemision");
+    c.ImporteOriginal = row.toDouble(u"ImporteOriginal");
+    c.ImporteDeuda = row.toDouble(u"ImporteDeuda");
+    c.UUID = row.text(u"UUID");
+    c.Facilidad271 = row.text(u"Facilidad271");
+    c.PagoFacilidad271 = dateTimeValue(row.text(u"PagoFacilidad271"));
     return c;
 }
 
@@ -93,31 +96,36 @@ QString documentFolioText(const TCobranza& d)
 TListaCobranza openDocuments(Store& store, int company, int client, int currency)
 {
     TListaCobranza list;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT %1 FROM cliente_movs m"
-                                            " WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND m.NuMoneda = ?"
-                                            " AND m.ImporteDeuda >= 0.005"
-                                            " ORDER BY m.FechaVence, m.Fecha, m.NuCliente_Mov")
-                                 .arg(QLatin1String(kMovementColumns)),
+    QSqlQuery q = store.exec(kMovementColumns.select()
+                                 + QStringLiteral(" WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND m.NuMoneda = ?"
+                                                  " AND m.ImporteDeuda >= 0.005"
+                                                  " ORDER BY m.FechaVence, m.Fecha, m.NuCliente_Mov"),
                              {company, client, currency});
+    const Row row(q, kMovementColumns);
     while (q.next())
-        list.ArrayCobranza.push_back(movementRecord(q));
+        list.ArrayCobranza.push_back(movementRecord(row));
     finish(list);
     return list;
 }
+
+const RowColumns kVentasColumns{"CobranzaRecords/ventas",
+                                "ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre LEFT JOIN cliente_movs m ON "
+                                "m.FolioVenta = v.FolioVenta AND m.NuEmpresa = v.NuEmpresa",
+                                {"v.FolioVenta", "v.Tipo", "v.Serie", "v.Folio", "v.Fecha", "v.Total", "v.Credito",
+                                 "IFNULL(t.UUID, '') AS UUID", "IFNULL(m.NuCliente_Mov, 0) AS NuCliente_Mov",
+                                 "IFNULL(m.FechaVence, '') AS FechaVence", "IFNULL(m.ImporteDeuda, 0) AS ImporteDeuda",
+                                 "IFNULL(m.Descripcion, '') AS Descripcion", "IFNULL(m.FolioUnico, '') AS FolioUnico",
+                                 "IFNULL(m.Facilidad271, '') AS Facilidad271",
+                                 "IFNULL(m.PagoFacilidad271, '') AS PagoFacilidad271"}};
 
 TListaCobranza saleDocuments(Store& store, int company, int client)
 {
     TListaCobranza list;
     // Sales, with their account document when they were sold on account.
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT v.FolioVenta, v.Tipo, v.Serie, v.Folio, v.Fecha, v.Total, v.Credito,"
-                       " IFNULL(t.UUID, ''), IFNULL(m.NuCliente_Mov, 0), IFNULL(m.FechaVence, ''),"
-                       " IFNULL(m.ImporteDeuda, 0), IFNULL(m.Descripcion, ''), IFNULL(m.FolioUnico, ''),"
-                       " IFNULL(m.Facilidad271, ''), IFNULL(m.PagoFacilidad271, '')"
-                       " FROM ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre"
-                       " LEFT JOIN cliente_movs m ON m.FolioVenta = v.FolioVenta AND m.NuEmpresa = v.NuEmpresa"
-                       " WHERE v.NuEmpresa = ? AND v.NuCliente = ? AND v.Cancelada = 0"),
-        {company, client});
+    QSqlQuery q = store.exec(kVentasColumns.select()
+                                 + QStringLiteral(" WHERE v.NuEmpresa = ? AND v.NuCliente = ? AND v.Cancelada = 0"),
+                             {company, client});
+    const Row row(q, kVentasColumns);
     struct Dated {
         QString fecha;
         TCobranza record;
@@ -125,9 +133,9 @@ TListaCobranza saleDocuments(Store& store, int company, int client)
     QList<Dated> rows;
     while (q.next()) {
         TCobranza c;
-        const int tipo = q.value(1).toInt();
-        const QString serie = q.value(2).toString();
-        const int folio = q.value(3).toInt();
+        const int tipo = row[u"Tipo"].toInt();
+        const QString serie = row[u"Serie"].toString();
+        const int folio = row[u"Folio"].toInt();
         if (tipo == 5) {
             c.SerieTicket = serie;
             c.FolioTicket = folio;
@@ -138,36 +146,36 @@ TListaCobranza saleDocuments(Store& store, int company, int client)
             c.SerieFactura = serie;
             c.FolioFactura = folio;
         }
-        c.NuPedido = q.value(0).toInt();
+        c.NuPedido = row[u"FolioVenta"].toInt();
         c.Tipo = 1;
-        const QString fecha = q.value(4).toString();
+        const QString fecha = row[u"Fecha"].toString();
         c.Fecha = dateTimeValue(fecha);
-        const QString vence = q.value(9).toString();
+        const QString vence = row[u"FechaVence"].toString();
         c.FechaVence = dateTimeValue(vence.isEmpty() ? fecha : vence);
-        c.ImporteOriginal = q.value(5).toDouble();
-        c.UUID = q.value(7).toString();
-        c.NuCliente_Mov = q.value(8).toInt();
-        c.ImporteDeuda = q.value(10).toDouble();
-        const QString descripcion = q.value(11).toString();
-        c.Descripcion = descripcion.isEmpty()
-            ? saleKindText(tipo) + (q.value(6).toInt() ? QStringLiteral(" a crédito") : QStringLiteral(" de contado"))
-            : descripcion;
-        c.FolioUnico = q.value(12).toString();
-        c.Facilidad271 = q.value(13).toString();
-        c.PagoFacilidad271 = dateTimeValue(q.value(14).toString());
+        c.ImporteOriginal = row[u"Total"].toDouble();
+        c.UUID = row[u"UUID"].toString();
+        c.NuCliente_Mov = row[u"NuCliente_Mov"].toInt();
+        c.ImporteDeuda = row[u"ImporteDeuda"].toDouble();
+        const QString descripcion = row[u"Descripcion"].toString();
+        c.Descripcion = descripcion.isEmpty() ? saleKindText(tipo)
+                + (row[u"Credito"].toInt() ? QStringLiteral(" a crédito") : QStringLiteral(" de contado"))
+                                              : descripcion;
+        c.FolioUnico = row[u"FolioUnico"].toString();
+        c.Facilidad271 = row[u"Facilidad271"].toString();
+        c.PagoFacilidad271 = dateTimeValue(row[u"PagoFacilidad271"].toString());
         rows.append({fecha, c});
     }
     // Opening balances and account documents whose sale is not on file.
     QSqlQuery o =
-        store.exec(QStringLiteral("SELECT %1 FROM cliente_movs m"
-                                  " WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND (m.FolioVenta = 0 OR NOT EXISTS"
-                                  " (SELECT 1 FROM ventas v WHERE v.FolioVenta = m.FolioVenta))")
-                       .arg(QLatin1String(kMovementColumns)),
+        store.exec(kMovementColumns.select()
+                       + QStringLiteral(" WHERE m.NuEmpresa = ? AND m.NuCliente = ? AND (m.FolioVenta = 0 OR NOT EXISTS"
+                                        " (SELECT 1 FROM ventas v WHERE v.FolioVenta = m.FolioVenta))"),
                    {company, client});
+    const Row oRow(o, kMovementColumns);
     while (o.next()) {
-        TCobranza c = movementRecord(o);
+        TCobranza c = movementRecord(oRow);
         c.NuPedido = 0;
-        rows.append({o.value(3).toString(), c});
+        rows.append({oRow.text(u"Fecha"), c});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Dated& a, const Dated& b) {
         if (a.fecha != b.fecha)
@@ -180,39 +188,43 @@ TListaCobranza saleDocuments(Store& store, int company, int client)
     return list;
 }
 
+const RowColumns kAbonosColumns{"CobranzaRecords/abonos",
+                                "abonos a LEFT JOIN timbres t ON t.NuTimbre = a.NuTimbre",
+                                {"a.NuAbono", "a.SerieCobranza", "a.FolioAbono", "a.FolioInterno", "a.FechaPago",
+                                 "a.Importe", "a.MetodoPagoCob", "a.Descripcion", "a.NumOperacion", "a.Cancelado",
+                                 "IFNULL(t.UUID, '') AS UUID", "a.NuMoneda"}};
+
 TListaCobranza payments(Store& store, int company, int client)
 {
     TListaCobranza list;
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT a.NuAbono, a.SerieCobranza, a.FolioAbono, a.FolioInterno, a.FechaPago, a.Importe,"
-                       " a.MetodoPagoCob, a.Descripcion, a.NumOperacion, a.Cancelado, IFNULL(t.UUID, ''), a.NuMoneda"
-                       " FROM abonos a LEFT JOIN timbres t ON t.NuTimbre = a.NuTimbre"
-                       " WHERE a.NuEmpresa = ? AND a.NuCliente = ?"
-                       " ORDER BY a.FechaPago DESC, a.NuAbono DESC"),
+        kAbonosColumns.select()
+            + QStringLiteral(" WHERE a.NuEmpresa = ? AND a.NuCliente = ? ORDER BY a.FechaPago DESC, a.NuAbono DESC"),
         {company, client});
+    const Row row(q, kAbonosColumns);
     while (q.next()) {
         TCobranza c;
-        c.NuCliente_Mov = q.value(0).toInt();
-        c.SerieFactura = q.value(1).toString();
-        c.FolioFactura = q.value(2).toInt();
+        c.NuCliente_Mov = row[u"NuAbono"].toInt();
+        c.SerieFactura = row[u"SerieCobranza"].toString();
+        c.FolioFactura = row[u"FolioAbono"].toInt();
         c.SerieCobranza = c.SerieFactura;
         c.FolioCobranza = c.FolioFactura;
-        c.FolioUnico = QString::number(q.value(3).toInt());
-        c.Fecha = dateTimeValue(q.value(4).toString());
+        c.FolioUnico = QString::number(row[u"FolioInterno"].toInt());
+        c.Fecha = dateTimeValue(row[u"FechaPago"].toString());
         c.FechaVence = c.Fecha;
-        c.ImporteOriginal = q.value(5).toDouble();
+        c.ImporteOriginal = row[u"Importe"].toDouble();
         c.Tipo = 3;
-        c.UUID = q.value(10).toString();
-        const auto method = collectionMethod(q.value(6).toString());
-        QString text = q.value(7).toString();
+        c.UUID = row[u"UUID"].toString();
+        const auto method = collectionMethod(row[u"MetodoPagoCob"].toString());
+        QString text = row[u"Descripcion"].toString();
         if (method)
             text += QStringLiteral(" ") + collectionMethodName(*method);
-        if (q.value(11).toInt() != 1)
+        if (row[u"NuMoneda"].toInt() != 1)
             text += QStringLiteral(" USD");
-        const QString operacion = q.value(8).toString();
+        const QString operacion = row[u"NumOperacion"].toString();
         if (!operacion.isEmpty())
             text += QStringLiteral(" Op. ") + operacion;
-        if (q.value(9).toInt() != 0)
+        if (row[u"Cancelado"].toInt() != 0)
             text += QStringLiteral(" (CANCELADO)");
         c.Descripcion = text.trimmed();
         list.ArrayCobranza.push_back(c);

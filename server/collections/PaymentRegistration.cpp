@@ -2,6 +2,7 @@
 
 #include "server/Access.h"
 #include "server/Amounts.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -49,6 +50,8 @@ bool paidBefore(const DocumentRow& a, const DocumentRow& b)
     throw SandboxFault(text);
 }
 
+const RowColumns kFoliosColumns{"PaymentRegistration/folios", "folios", {"Serie", "Ultimo"}};
+
 // Next folio of a document kind of the company, with its series. The first
 // write of the transaction, so concurrent payments queue here.
 QPair<QString, int> nextFolio(Store& store, int company, const QString& kind, const QString& defaultSerie)
@@ -57,34 +60,38 @@ QPair<QString, int> nextFolio(Store& store, int company, const QString& kind, co
                {company, kind, defaultSerie});
     store.exec(QStringLiteral("UPDATE folios SET Ultimo = Ultimo + 1 WHERE NuEmpresa = ? AND Documento = ?"),
                {company, kind});
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Serie, Ultimo FROM folios WHERE NuEmpresa = ? AND Documento = ?"),
-                             {company, kind});
+    QSqlQuery q =
+        store.exec(kFoliosColumns.select() + QStringLiteral(" WHERE NuEmpresa = ? AND Documento = ?"), {company, kind});
+    const Row row(q, kFoliosColumns);
     if (!q.next())
         refuse(QStringLiteral("No hay folios de %1").arg(kind));
-    return {q.value(0).toString(), q.value(1).toInt()};
+    return {row[u"Serie"].toString(), row[u"Ultimo"].toInt()};
 }
+
+const RowColumns kCliente_MovsColumns{
+    "PaymentRegistration/cliente_movs",
+    "cliente_movs m LEFT JOIN ventas v ON v.FolioVenta = m.FolioVenta AND m.FolioVenta > 0",
+    {"m.NuEmpresa", "m.NuCliente", "m.NuMoneda", "m.ImporteDeuda", "m.UUID", "IFNULL(v.Cancelada, 0) AS Cancelada",
+     "m.FechaVence", "m.Fecha"}};
 
 DocumentRow loadDocument(Store& store, int movement)
 {
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT m.NuEmpresa, m.NuCliente, m.NuMoneda, m.ImporteDeuda, m.UUID,"
-                       " IFNULL(v.Cancelada, 0), m.FechaVence, m.Fecha FROM cliente_movs m LEFT JOIN ventas v"
-                       " ON v.FolioVenta = m.FolioVenta AND m.FolioVenta > 0 WHERE m.NuCliente_Mov = ?"),
-        {movement});
+    QSqlQuery q = store.exec(kCliente_MovsColumns.select() + QStringLiteral(" WHERE m.NuCliente_Mov = ?"), {movement});
+    const Row row(q, kCliente_MovsColumns);
     DocumentRow d;
     d.debt.nuClienteMov = movement;
     if (!q.next()) {
         d.company = -1;
         return d;
     }
-    d.company = q.value(0).toInt();
-    d.client = q.value(1).toInt();
-    d.debt.nuMoneda = q.value(2).toInt();
-    d.debt.balance = q.value(3).toDouble();
-    d.uuid = q.value(4).toString();
-    d.saleCancelled = q.value(5).toInt() != 0;
-    d.due = q.value(6).toString();
-    d.date = q.value(7).toString();
+    d.company = row[u"NuEmpresa"].toInt();
+    d.client = row[u"NuCliente"].toInt();
+    d.debt.nuMoneda = row[u"NuMoneda"].toInt();
+    d.debt.balance = row[u"ImporteDeuda"].toDouble();
+    d.uuid = row[u"UUID"].toString();
+    d.saleCancelled = row[u"Cancelada"].toInt() != 0;
+    d.due = row[u"FechaVence"].toString();
+    d.date = row[u"Fecha"].toString();
     return d;
 }
 
@@ -145,24 +152,29 @@ RequestIdentity identityOf(const PaymentRequest& rq, const MovementList& list, i
     return {client, rq.operacion.trimmed(), rq.currency, qint64(std::llround(rq.amount * 100.0)), numbers.join(u',')};
 }
 
+const RowColumns kAbonos_RecibidosColumns{
+    "PaymentRegistration/abonos_recibidos",
+    "abonos_recibidos r JOIN abonos b ON b.NuAbono = r.NuAbono",
+    {"b.NuAbono", "b.SerieCobranza", "b.FolioAbono", "b.FolioInterno", "b.NuTimbre"}};
+
 std::optional<PaymentReceipt> earlierTwin(Store& store, int company, const RequestIdentity& id)
 {
     const QString since = storeDateTime(QDateTime::currentDateTime().addDays(-1));
     QSqlQuery q = store.exec(
-        QStringLiteral(
-            "SELECT b.NuAbono, b.SerieCobranza, b.FolioAbono, b.FolioInterno, b.NuTimbre FROM abonos_recibidos r"
-            " JOIN abonos b ON b.NuAbono = r.NuAbono WHERE r.NuEmpresa = ? AND r.NuCliente = ?"
-            " AND r.NumOperacion = ? AND r.NuMoneda = ? AND r.Centavos = ? AND r.Movimientos = ?"
-            " AND r.Recibido >= ? AND b.Cancelado = 0 ORDER BY r.NuAbono LIMIT 1"),
+        kAbonos_RecibidosColumns.select()
+            + QStringLiteral(
+                " WHERE r.NuEmpresa = ? AND r.NuCliente = ? AND r.NumOperacion = ? AND r.NuMoneda = ? AND r.Centavos = "
+                "? AND r.Movimientos = ? AND r.Recibido >= ? AND b.Cancelado = 0 ORDER BY r.NuAbono LIMIT 1"),
         {company, id.client, id.operacion, id.currency, id.cents, id.movements, since});
+    const Row row(q, kAbonos_RecibidosColumns);
     if (!q.next())
         return std::nullopt;
     PaymentReceipt r;
-    r.nuAbono = q.value(0).toInt();
-    r.serie = q.value(1).toString();
-    r.folioAbono = q.value(2).toInt();
-    r.folioInterno = q.value(3).toInt();
-    r.stamped = q.value(4).toInt() > 0;
+    r.nuAbono = row[u"NuAbono"].toInt();
+    r.serie = row[u"SerieCobranza"].toString();
+    r.folioAbono = row[u"FolioAbono"].toInt();
+    r.folioInterno = row[u"FolioInterno"].toInt();
+    r.stamped = row[u"NuTimbre"].toInt() > 0;
     r.repeated = true;
     return r;
 }
@@ -182,6 +194,9 @@ int warehouseOf(Store& store, const SessionUser& user, int requested)
 }
 
 } // namespace
+
+const RowColumns kEmpresasColumns{
+    "PaymentRegistration/empresas", "empresas e, clientes c", {"e.RFC", "e.NuCertificado", "c.RFC AS RFCCliente"}};
 
 PaymentReceipt registerPayment(Store& store, const SessionUser& user, const PaymentRequest& rq)
 {
@@ -273,10 +288,11 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
         }
 
         if (paysCfdi) {
-            QSqlQuery e = store.exec(QStringLiteral("SELECT e.RFC, e.NuCertificado, c.RFC FROM empresas e, clientes c"
-                                                    " WHERE e.NuEmpresa = ? AND c.NuClienteKorvel = ?"),
+            QSqlQuery e = store.exec(kEmpresasColumns.select()
+                                         + QStringLiteral(" WHERE e.NuEmpresa = ? AND c.NuClienteKorvel = ?"),
                                      {user.company, client});
-            if (e.next() && !e.value(0).toString().isEmpty()) {
+            const Row eRow(e, kEmpresasColumns);
+            if (e.next() && !eRow[u"RFC"].toString().isEmpty()) {
                 StampRequest s;
                 s.tipoDeComprobante = QStringLiteral("P");
                 s.serie = serie;
@@ -286,10 +302,10 @@ PaymentReceipt registerPayment(Store& store, const SessionUser& user, const Paym
                 s.moneda = rq.currency == 1 ? QStringLiteral("MXN") : QStringLiteral("USD");
                 s.subTotal = 0;
                 s.total = amount;
-                s.rfcEmisor = e.value(0).toString();
-                s.nuCertificado = e.value(1).toString();
-                s.rfcReceptor =
-                    e.value(2).toString().isEmpty() ? QStringLiteral("XAXX010101000") : e.value(2).toString();
+                s.rfcEmisor = eRow[u"RFC"].toString();
+                s.nuCertificado = eRow[u"NuCertificado"].toString();
+                s.rfcReceptor = eRow[u"RFCCliente"].toString().isEmpty() ? QStringLiteral("XAXX010101000")
+                                                                         : eRow[u"RFCCliente"].toString();
                 const int timbre = insertStamp(store, s);
                 store.exec(QStringLiteral("UPDATE abonos SET NuTimbre = ? WHERE NuAbono = ?"), {timbre, nuAbono});
                 receipt.stamped = true;

@@ -3,6 +3,7 @@
 // suppliers. The statistics, the histories and the open debts all come from
 // these rows, so their sums agree across views.
 
+#include "server/RecordRows.h"
 #include "server/TextHelpers.h"
 #include "server/demo/SaleBook.h"
 
@@ -59,6 +60,8 @@ QString cashForm(Random& rnd)
 
 } // namespace
 
+const RowColumns kProveedoresColumns{"History/proveedores", "proveedores", {"NuProveedor", "NuMoneda", "DiasCredito"}};
+
 void writeHistory(DemoContext& ctx)
 {
     SaleBook book(ctx);
@@ -78,9 +81,10 @@ void writeHistory(DemoContext& ctx)
             bySupplier[ctx.products[i].nuProveedor].push_back(int(i));
     QHash<int, QPair<int, int>> supplierTerms; // currency, days
     {
-        QSqlQuery q = ctx.store.exec(QStringLiteral("SELECT NuProveedor, NuMoneda, DiasCredito FROM proveedores"));
+        QSqlQuery q = ctx.store.exec(kProveedoresColumns.select());
+        const Row row(q, kProveedoresColumns);
         while (q.next())
-            supplierTerms.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt()});
+            supplierTerms.insert(row[u"NuProveedor"].toInt(), {row[u"NuMoneda"].toInt(), row[u"DiasCredito"].toInt()});
     }
     const QList<int> suppliers = bySupplier.keys();
 

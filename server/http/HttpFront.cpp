@@ -1,12 +1,14 @@
 #include "server/http/HttpFront.h"
 
 #include "platform/system/HalfClose.h"
+#include "server/http/ChunkedBody.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 
 namespace korvel::sandbox {
 namespace {
@@ -194,14 +196,22 @@ private:
             }
             m_reserved = head.contentLength;
             m_front.m_buffered += m_reserved;
-            // The body's room at once: no doubling while it grows.
-            m_buffer.reserve(qsizetype(head.contentLength));
+            if (head.chunked) {
+                m_chunks.emplace(l.maxBodyBytes, l.maxHeadBytes);
+                m_body = QByteArray();
+            } else {
+                // The body's room at once: no doubling while it grows.
+                m_buffer.reserve(qsizetype(head.contentLength));
+            }
             m_head = std::move(head);
             m_state = State::Body;
-            if (m_head.expectContinue && m_buffer.size() < m_head.contentLength)
+            const bool waiting = m_head.chunked ? m_buffer.isEmpty() : m_buffer.size() < m_head.contentLength;
+            if (m_head.expectContinue && waiting)
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             return true;
         }
+        if (m_head.chunked)
+            return chunkedStep();
         // Body.
         const qint64 missing = m_head.contentLength - m_buffer.size();
         if (missing > 0)
@@ -214,6 +224,39 @@ private:
             request.body = m_buffer.left(m_head.contentLength);
             m_buffer.remove(0, m_head.contentLength);
         }
+        return complete(std::move(request));
+    }
+
+    // A chunked body: decoded as it comes, its size counted against the
+    // room for bodies being received as it grows.
+    bool chunkedStep()
+    {
+        const qsizetype before = m_body.size();
+        const qsizetype used = m_chunks->feed(m_buffer, &m_body);
+        m_buffer.remove(0, used);
+        const qint64 grown = m_body.size() - before;
+        if (grown > 0) {
+            m_reserved += grown;
+            m_front.m_buffered += grown;
+            if (m_front.m_buffered > m_front.m_limits.maxBufferedBytes) {
+                refuse(503, QStringLiteral("El servidor está ocupado recibiendo otras solicitudes; intente de nuevo"));
+                return false;
+            }
+        }
+        switch (m_chunks->state()) {
+        case ChunkedBody::State::Refused: refuse(m_chunks->status(), m_chunks->reason()); return false;
+        case ChunkedBody::State::NeedMore: return readSome(kReadChunk);
+        case ChunkedBody::State::Done: break;
+        }
+        HttpRequest request = std::move(m_head.request);
+        request.body = std::move(m_body);
+        m_body = QByteArray();
+        m_chunks.reset();
+        return complete(std::move(request));
+    }
+
+    bool complete(HttpRequest request)
+    {
         const bool keepAlive = m_head.keepAlive;
         release();
         m_state = State::Head;
@@ -265,6 +308,8 @@ private:
         release();
         m_buffer.clear();
         m_buffer.squeeze();
+        m_body = QByteArray();
+        m_chunks.reset();
         m_socket->write(serialize(plain(status, reason), false));
         m_state = State::Linger;
         armTimer();
@@ -291,6 +336,8 @@ private:
     State m_state = State::Head;
     QByteArray m_buffer;
     HttpHead m_head;
+    std::optional<ChunkedBody> m_chunks; // while a chunked body is read
+    QByteArray m_body;                   // its decoded bytes
     qint64 m_reserved = 0;
     QElapsedTimer m_requestClock;
     bool m_halfClosed = false;

@@ -6,6 +6,8 @@
 // - a body of at most `maxBodyBytes`, announced by Content-Length: a larger
 //   one is answered 413 as soon as its head arrives, without reading it (the
 //   rest is drained and dropped for a moment so the client sees the answer);
+//   or sent in chunks (HTTP/1.1), answered 413 as soon as a chunk's size
+//   takes the decoded body past the bound, and 400 when malformed;
 // - all bodies being received at once together at most `maxBufferedBytes`
 //   (503 beyond), so memory stays bounded whatever the clients send;
 // - a connection with no traffic for `idleTimeoutMs` is closed (with 408 when

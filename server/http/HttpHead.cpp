@@ -169,8 +169,28 @@ HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits)
     const QByteArray connection = h.request.header("Connection");
     h.keepAlive = http11 ? !hasToken(connection, "close") : hasToken(connection, "keep-alive");
 
-    if (!h.request.header("Transfer-Encoding").isNull())
-        return refused(411, QStringLiteral("Envíe el cuerpo con Content-Length (Transfer-Encoding no se admite)"));
+    // A body is framed by "Transfer-Encoding: chunked" (HTTP/1.1 only, no
+    // other coding) or by Content-Length, never by both: a request that sends
+    // both is how requests are smuggled past proxies.
+    QByteArray codings;
+    bool transferEncoding = false;
+    for (const auto& [name, value] : std::as_const(h.request.headers)) {
+        if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) != 0)
+            continue;
+        codings += (transferEncoding ? "," : "") + value;
+        transferEncoding = true;
+    }
+    if (transferEncoding) {
+        if (!http11)
+            return refused(400, QStringLiteral("Transfer-Encoding requiere HTTP/1.1"));
+        if (codings.trimmed().compare("chunked", Qt::CaseInsensitive) != 0)
+            return refused(501,
+                           QStringLiteral("Codificación de transferencia no admitida: %1 (solo chunked)")
+                               .arg(QString::fromLatin1(codings.left(40))));
+        if (!h.request.header("Content-Length").isNull())
+            return refused(400, QStringLiteral("La solicitud no puede traer Content-Length y Transfer-Encoding"));
+        h.chunked = true;
+    }
     bool haveLength = false;
     for (const auto& [name, value] : std::as_const(h.request.headers)) {
         if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
@@ -184,7 +204,7 @@ HttpHead readHttpHead(const QByteArray& buffer, const HttpHeadLimits& limits)
         h.contentLength = length;
         haveLength = true;
     }
-    if (!haveLength && (h.request.method == "POST" || h.request.method == "PUT"))
+    if (!haveLength && !h.chunked && (h.request.method == "POST" || h.request.method == "PUT"))
         return refused(411, QStringLiteral("Falta el encabezado Content-Length"));
     if (h.contentLength > limits.maxBodyBytes)
         return refused(413,

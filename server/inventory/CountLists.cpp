@@ -2,6 +2,7 @@
 
 #include "server/Access.h"
 #include "server/Amounts.h"
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 
@@ -29,16 +30,18 @@ struct ListRow {
     QString descripcion;
 };
 
+const RowColumns kListas_InvColumns{"CountLists/listas_inv", "listas_inv", {"Descripcion", "Abierta"}};
+
 ListRow listRow(Store& store, int company, int folio)
 {
     ListRow r;
-    QSqlQuery q =
-        store.exec(QStringLiteral("SELECT Descripcion, Abierta FROM listas_inv WHERE NuListaInv = ? AND NuEmpresa = ?"),
-                   {folio, company});
+    QSqlQuery q = store.exec(kListas_InvColumns.select() + QStringLiteral(" WHERE NuListaInv = ? AND NuEmpresa = ?"),
+                             {folio, company});
+    const Row row(q, kListas_InvColumns);
     if (q.next()) {
         r.exists = true;
-        r.descripcion = q.value(0).toString();
-        r.open = q.value(1).toInt() == 1;
+        r.descripcion = row[u"Descripcion"].toString();
+        r.open = row[u"Abierta"].toInt() == 1;
     }
     return r;
 }
@@ -85,6 +88,11 @@ CountAnswer countListStatus(Store& store, const SessionUser& user, int folio)
     return a;
 }
 
+const RowColumns kProductosColumns{"CountLists/productos",
+                                   "productos",
+                                   {"ID", "NuUnidadMedida", "NuUnidadMedida2", "NuUnidadMedida3", "NuUnidadMedida4",
+                                    "NuUnidadMedida5", "UXC2", "UXC3", "UXC4", "UXC5"}};
+
 CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QString& product, double quantity,
                      double factor, int unit)
 {
@@ -103,10 +111,8 @@ CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QSt
         a.reason = changeRefusal(list, folio);
         if (!a.reason.isEmpty())
             return;
-        QSqlQuery p =
-            store.exec(QStringLiteral("SELECT ID, NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4,"
-                                      " NuUnidadMedida5, UXC2, UXC3, UXC4, UXC5 FROM productos WHERE ID = ?"),
-                       {id});
+        QSqlQuery p = store.exec(kProductosColumns.select() + QStringLiteral(" WHERE ID = ?"), {id});
+        const Row pRow(p, kProductosColumns);
         if (id.isEmpty() || !p.next()) {
             a.reason = QStringLiteral("No existe el producto %1").arg(id.left(40));
             return;
@@ -115,19 +121,19 @@ CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QSt
         // (the base unit counts one by one).
         bool unitMatches = false;
         for (int k = 1; k <= 5 && !unitMatches; ++k) {
-            const double unitFactor = k == 1 ? 1.0 : p.value(4 + k).toDouble();
-            unitMatches = p.value(k).toInt() == unit && std::fabs(unitFactor - factor) < 1e-6;
+            const double unitFactor = k == 1 ? 1.0 : pRow[numbered(u"UXC", k)].toDouble();
+            unitMatches = pRow[numbered(u"NuUnidadMedida", k)].toInt() == unit && std::fabs(unitFactor - factor) < 1e-6;
         }
         if (!unitMatches) {
             a.reason = QStringLiteral("La unidad %1 con factor %2 no es una unidad del producto %3")
                            .arg(unit)
                            .arg(factor)
-                           .arg(p.value(0).toString());
+                           .arg(pRow[u"ID"].toString());
             return;
         }
         store.exec(QStringLiteral("INSERT INTO listas_inv_mov (NuListaInv, ID, Cantidad, UXC, NuUnidad, Fecha, NuUser)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {folio, p.value(0).toString(), quantity, factor, unit, storeDateTime(QDateTime::currentDateTime()),
+                   {folio, pRow[u"ID"].toString(), quantity, factor, unit, storeDateTime(QDateTime::currentDateTime()),
                     user.nuUser});
         a.number = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
         a.ok = true;
@@ -135,6 +141,8 @@ CountAnswer addCount(Store& store, const SessionUser& user, int folio, const QSt
     });
     return a;
 }
+
+const RowColumns kListas_Inv_MovColumns{"CountLists/listas_inv_mov", "listas_inv_mov", {"Eliminado"}};
 
 CountAnswer deleteCount(Store& store, const SessionUser& user, int folio, int movement)
 {
@@ -144,14 +152,15 @@ CountAnswer deleteCount(Store& store, const SessionUser& user, int folio, int mo
         a.reason = changeRefusal(list, folio);
         if (!a.reason.isEmpty())
             return;
-        QSqlQuery q = store.exec(
-            QStringLiteral("SELECT Eliminado FROM listas_inv_mov WHERE NuListaInv_Mov = ? AND NuListaInv = ?"),
-            {movement, folio});
+        QSqlQuery q =
+            store.exec(kListas_Inv_MovColumns.select() + QStringLiteral(" WHERE NuListaInv_Mov = ? AND NuListaInv = ?"),
+                       {movement, folio});
+        const Row row(q, kListas_Inv_MovColumns);
         if (!q.next()) {
             a.reason = QStringLiteral("El movimiento %1 no es de la lista %2").arg(movement).arg(folio);
             return;
         }
-        if (q.value(0).toInt() != 0) {
+        if (row[u"Eliminado"].toInt() != 0) {
             a.reason = QStringLiteral("El movimiento %1 ya fue eliminado").arg(movement);
             return;
         }
@@ -163,47 +172,73 @@ CountAnswer deleteCount(Store& store, const SessionUser& user, int folio, int mo
     return a;
 }
 
+const RowColumns kListas_Inv_Mov2Columns{
+    "CountLists/listas_inv_mov",
+    "listas_inv_mov m LEFT JOIN productos p ON p.ID = m.ID LEFT JOIN unidades u ON u.NuUnidadMedida = m.NuUnidad",
+    {"m.NuListaInv_Mov",
+     "m.ID",
+     "m.Cantidad",
+     "m.UXC",
+     "m.NuUnidad",
+     "m.Eliminado",
+     "IFNULL(p.Descripcion, '') AS Descripcion",
+     "IFNULL(p.Modelo, '') AS Modelo",
+     "IFNULL(p.Fabricante, '') AS Fabricante",
+     "IFNULL(p.Detalle, '') AS Detalle",
+     "p.NuUnidadMedida",
+     "p.NuUnidadMedida2",
+     "p.NuUnidadMedida3",
+     "p.NuUnidadMedida4",
+     "p.NuUnidadMedida5",
+     "p.Unidad",
+     "p.Unidad2",
+     "p.Unidad3",
+     "p.Unidad4",
+     "p.Unidad5",
+     "p.Barcode1",
+     "p.Barcode2",
+     "p.Barcode3",
+     "p.Barcode4",
+     "p.Barcode5",
+     "p.UXC2",
+     "p.UXC3",
+     "p.UXC4",
+     "p.UXC5",
+     "IFNULL(u.Nombre, '') AS NombreUnidad"}};
+
 TListaTomaInv countLines(Store& store, const SessionUser& user, int folio)
 {
     TListaTomaInv out;
     if (!listRow(store, user.company, folio).exists)
         return out;
     out.NuListaInv = folio;
-    QSqlQuery q = store.exec(
-        QStringLiteral(
-            "SELECT m.NuListaInv_Mov, m.ID, m.Cantidad, m.UXC, m.NuUnidad, m.Eliminado,"
-            " IFNULL(p.Descripcion, ''), IFNULL(p.Modelo, ''), IFNULL(p.Fabricante, ''), IFNULL(p.Detalle, ''),"
-            " p.NuUnidadMedida, p.NuUnidadMedida2, p.NuUnidadMedida3, p.NuUnidadMedida4, p.NuUnidadMedida5,"
-            " p.Unidad, p.Unidad2, p.Unidad3, p.Unidad4, p.Unidad5,"
-            " p.Barcode1, p.Barcode2, p.Barcode3, p.Barcode4, p.Barcode5,"
-            " p.UXC2, p.UXC3, p.UXC4, p.UXC5, IFNULL(u.Nombre, '')"
-            " FROM listas_inv_mov m LEFT JOIN productos p ON p.ID = m.ID"
-            " LEFT JOIN unidades u ON u.NuUnidadMedida = m.NuUnidad"
-            " WHERE m.NuListaInv = ? ORDER BY m.NuListaInv_Mov"),
-        {folio});
+    QSqlQuery q = store.exec(kListas_Inv_Mov2Columns.select()
+                                 + QStringLiteral(" WHERE m.NuListaInv = ? ORDER BY m.NuListaInv_Mov"),
+                             {folio});
+    const Row row(q, kListas_Inv_Mov2Columns);
     while (q.next()) {
         TTomaInv t;
-        const int movement = q.value(0).toInt();
-        t.NuListaInv_Mov = q.value(5).toInt() != 0 ? -movement : movement;
-        t.N123 = q.value(1).toString();
-        t.Cantidad = q.value(2).toDouble();
-        t.UXC = q.value(3).toDouble();
-        t.NuUnidad = q.value(4).toInt();
-        t.Descripcion = q.value(6).toString().isEmpty() ? t.N123 : q.value(6).toString();
-        t.Modelo = q.value(7).toString();
-        t.Fabricante = q.value(8).toString();
-        t.Detalle = q.value(9).toString();
+        const int movement = row[u"NuListaInv_Mov"].toInt();
+        t.NuListaInv_Mov = row[u"Eliminado"].toInt() != 0 ? -movement : movement;
+        t.N123 = row[u"ID"].toString();
+        t.Cantidad = row[u"Cantidad"].toDouble();
+        t.UXC = row[u"UXC"].toDouble();
+        t.NuUnidad = row[u"NuUnidad"].toInt();
+        t.Descripcion = row[u"Descripcion"].toString().isEmpty() ? t.N123 : row[u"Descripcion"].toString();
+        t.Modelo = row[u"Modelo"].toString();
+        t.Fabricante = row[u"Fabricante"].toString();
+        t.Detalle = row[u"Detalle"].toString();
         // The product's own name and barcode of the unit counted (same number and factor).
         for (int k = 1; k <= 5; ++k) {
-            const double unitFactor = k == 1 ? 1.0 : q.value(23 + k).toDouble();
-            if (q.value(9 + k).toInt() == t.NuUnidad && std::fabs(unitFactor - t.UXC) < 1e-6) {
-                t.Unidad = q.value(14 + k).toString();
-                t.BarCode = q.value(19 + k).toString();
+            const double unitFactor = k == 1 ? 1.0 : row[numbered(u"UXC", k)].toDouble();
+            if (row[numbered(u"NuUnidadMedida", k)].toInt() == t.NuUnidad && std::fabs(unitFactor - t.UXC) < 1e-6) {
+                t.Unidad = row[numbered(u"Unidad", k)].toString();
+                t.BarCode = row[QStringLiteral("Barcode%1").arg(k)].toString();
                 break;
             }
         }
         if (t.Unidad.isEmpty())
-            t.Unidad = q.value(29).toString();
+            t.Unidad = row[u"NombreUnidad"].toString();
         out.ArrayTomaInv.push_back(t);
     }
     out.Count = qint32(out.ArrayTomaInv.size());

@@ -18,13 +18,35 @@ namespace {
 constexpr int kMaxClients = 500;
 
 // The client and its balance in pesos (dollar documents at the collection rate).
-const QString kClientSelect = QStringLiteral(
-    "SELECT c.NuClienteKorvel, c.NuCliente, c.Nombre, c.Comercial, c.RFC, c.Calle, c.Numero, c.Interior, c.Colonia,"
-    " c.Ciudad, c.Estado, c.Pais, c.CP, c.Email, c.Telefono, c.DomicilioEntrega, c.NuPrecio,"
-    " IFNULL(s.SaldoMXN, 0) + IFNULL(s.SaldoUSD, 0) * e.TC_CobranzaCredito AS Saldo, c.Limite, c.NuTipoPago,"
-    " c.Extra1, c.Extra2, c.Extra3, c.Latitud, c.Longitud"
-    " FROM clientes c JOIN empresas e ON e.NuEmpresa = c.NuEmpresa"
-    " LEFT JOIN saldos_clientes s ON s.NuCliente = c.NuClienteKorvel");
+// A client as TCliente, with its balance in pesos.
+const RowColumns kClientColumns{"ClientOperations/clientes (TCliente)",
+                                "clientes c JOIN empresas e ON e.NuEmpresa = c.NuEmpresa LEFT JOIN saldos_clientes s "
+                                "ON s.NuCliente = c.NuClienteKorvel",
+                                {"c.NuClienteKorvel",
+                                 "c.NuCliente",
+                                 "c.Nombre",
+                                 "c.Comercial",
+                                 "c.RFC",
+                                 "c.Calle",
+                                 "c.Numero",
+                                 "c.Interior",
+                                 "c.Colonia",
+                                 "c.Ciudad",
+                                 "c.Estado",
+                                 "c.Pais",
+                                 "c.CP",
+                                 "c.Email",
+                                 "c.Telefono",
+                                 "c.DomicilioEntrega",
+                                 "c.NuPrecio",
+                                 "IFNULL(s.SaldoMXN, 0) + IFNULL(s.SaldoUSD, 0) * e.TC_CobranzaCredito AS Saldo",
+                                 "c.Limite",
+                                 "c.NuTipoPago",
+                                 "c.Extra1",
+                                 "c.Extra2",
+                                 "c.Extra3",
+                                 "c.Latitud",
+                                 "c.Longitud"}};
 
 TCliente clientFrom(const QSqlQuery& q)
 {
@@ -58,6 +80,21 @@ QPair<QString, QString> searchColumn(int field, const QString& value)
 
 } // namespace
 
+const RowColumns kClientesColumns{
+    "ClientOperations/clientes",
+    "clientes c JOIN empresas e ON e.NuEmpresa = c.NuEmpresa LEFT JOIN saldos_clientes s ON s.NuCliente = "
+    "c.NuClienteKorvel",
+    {"c.NuTipoPago", "c.Limite", "c.CreditoSuspendido", "c.EsPublicoGeneral", "IFNULL(s.SaldoMXN, 0) AS SaldoMXN",
+     "IFNULL(s.SaldoUSD, 0) AS SaldoUSD",
+     "(SELECT IFNULL(SUM(CASE WHEN m.NuMoneda = 1 THEN m.ImporteDeuda ELSE m.ImporteDeuda * e.TC_CobranzaCredito END), "
+     "0)   FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND m.ImporteDeuda > 0.005   AND m.FechaVence < "
+     "date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days')) AS Vencido",
+     "e.TC_CobranzaCredito", "e.DiasGraciaCredito",
+     "(SELECT COUNT(*) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND m.ImporteDeuda > 0.005   AND "
+     "m.FechaVence < date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days')) AS DocsVencidos",
+     "(SELECT MIN(m.FechaVence) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND m.ImporteDeuda > 0.005   "
+     "AND m.FechaVence < date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days')) AS VenceMasAntiguo"}};
+
 void registerClientOperations(Sandbox& sandbox)
 {
     OperationRegistry& reg = sandbox.operations();
@@ -66,7 +103,7 @@ void registerClientOperations(Sandbox& sandbox)
         [&sandbox](const ops::ListaCliente_Consulta::Request& rq, ops::ListaCliente_Consulta::Response& rs) {
             const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
             const auto [column, pattern] = searchColumn(rq.Field, rq.Value);
-            QSqlQuery q = sandbox.store().exec(kClientSelect
+            QSqlQuery q = sandbox.store().exec(kClientColumns.select()
                                                    + QStringLiteral(" WHERE c.NuEmpresa = ? AND %1 LIKE ?"
                                                                     " ORDER BY c.Nombre, c.NuClienteKorvel LIMIT ?")
                                                          .arg(column),
@@ -79,9 +116,9 @@ void registerClientOperations(Sandbox& sandbox)
     reg.on<ops::Cliente_Consulta>(
         [&sandbox](const ops::Cliente_Consulta::Request& rq, ops::Cliente_Consulta::Response& rs) {
             const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
-            QSqlQuery q =
-                sandbox.store().exec(kClientSelect + QStringLiteral(" WHERE c.NuEmpresa = ? AND c.NuClienteKorvel = ?"),
-                                     {user.company, rq.NuCliente});
+            QSqlQuery q = sandbox.store().exec(kClientColumns.select()
+                                                   + QStringLiteral(" WHERE c.NuEmpresa = ? AND c.NuClienteKorvel = ?"),
+                                               {user.company, rq.NuCliente});
             rs.Exito = q.next() ? 1 : 0;
             if (rs.Exito)
                 rs.result = clientFrom(q);
@@ -90,43 +127,29 @@ void registerClientOperations(Sandbox& sandbox)
     reg.on<ops::SelePuedeDarCredito>([&sandbox](const ops::SelePuedeDarCredito::Request& rq,
                                                 ops::SelePuedeDarCredito::Response& rs) {
         const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
-        QSqlQuery q = sandbox.store().exec(
-            QStringLiteral(
-                "SELECT c.NuTipoPago, c.Limite, c.CreditoSuspendido, c.EsPublicoGeneral,"
-                " IFNULL(s.SaldoMXN, 0), IFNULL(s.SaldoUSD, 0),"
-                " (SELECT IFNULL(SUM(CASE WHEN m.NuMoneda = 1 THEN m.ImporteDeuda ELSE m.ImporteDeuda * "
-                "e.TC_CobranzaCredito END), 0)"
-                "   FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND m.ImporteDeuda > 0.005"
-                "   AND m.FechaVence < date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days')), 0,"
-                " e.TC_CobranzaCredito, e.DiasGraciaCredito,"
-                " (SELECT COUNT(*) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND m.ImporteDeuda > 0.005"
-                "   AND m.FechaVence < date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days')),"
-                " (SELECT MIN(m.FechaVence) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel AND "
-                "m.ImporteDeuda > 0.005"
-                "   AND m.FechaVence < date('now', 'localtime', '-' || e.DiasGraciaCredito || ' days'))"
-                " FROM clientes c JOIN empresas e ON e.NuEmpresa = c.NuEmpresa"
-                " LEFT JOIN saldos_clientes s ON s.NuCliente = c.NuClienteKorvel"
-                " WHERE c.NuClienteKorvel = ? AND c.NuEmpresa = ?"),
-            {rq.NuCliente, user.company});
+        QSqlQuery q = sandbox.store().exec(kClientesColumns.select()
+                                               + QStringLiteral(" WHERE c.NuClienteKorvel = ? AND c.NuEmpresa = ?"),
+                                           {rq.NuCliente, user.company});
+        const Row row(q, kClientesColumns);
         rs.result = false;
         if (!q.next()) {
             rs.Ms = QStringLiteral("El cliente %1 no existe").arg(rq.NuCliente);
             return;
         }
-        const double limite = q.value(1).toDouble();
-        const double tc = q.value(8).toDouble() > 0 ? q.value(8).toDouble() : 1;
-        const double saldo = q.value(4).toDouble() + q.value(5).toDouble() * tc;
-        const double vencido = q.value(6).toDouble();
-        const int docsVencidos = q.value(10).toInt();
-        if (q.value(3).toInt() == 1 || q.value(0).toInt() != 2 || limite <= 0) {
+        const double limite = row[u"Limite"].toDouble();
+        const double tc = row[u"TC_CobranzaCredito"].toDouble() > 0 ? row[u"TC_CobranzaCredito"].toDouble() : 1;
+        const double saldo = row[u"SaldoMXN"].toDouble() + row[u"SaldoUSD"].toDouble() * tc;
+        const double vencido = row[u"Vencido"].toDouble();
+        const int docsVencidos = row[u"DocsVencidos"].toInt();
+        if (row[u"EsPublicoGeneral"].toInt() == 1 || row[u"NuTipoPago"].toInt() != 2 || limite <= 0) {
             rs.Ms = QStringLiteral("El cliente no tiene crédito autorizado, solo puede comprar de contado");
-        } else if (q.value(2).toInt() == 1) {
+        } else if (row[u"CreditoSuspendido"].toInt() == 1) {
             rs.Ms = QStringLiteral(
                 "El crédito del cliente está suspendido, consulte al departamento de crédito y cobranza");
         } else if (docsVencidos > 0) {
             rs.Ms = QStringLiteral("El cliente tiene %1 documento(s) vencido(s) por %2; el más antiguo venció el %3")
                         .arg(docsVencidos)
-                        .arg(moneyText(vencido), dayText(dateFromStore(q.value(11).toString())));
+                        .arg(moneyText(vencido), dayText(dateFromStore(row[u"VenceMasAntiguo"].toString())));
         } else if (saldo >= limite) {
             rs.Ms = QStringLiteral("El cliente rebasó su límite de crédito: saldo %1, límite %2")
                         .arg(moneyText(saldo), moneyText(limite));

@@ -3,6 +3,7 @@
 
 #include "server/Access.h"
 #include "server/Operations.h"
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 #include "server/TextHelpers.h"
@@ -46,40 +47,51 @@ QString saleFolio(int tipo, const QString& serie, int folio)
 
 } // namespace
 
+const RowColumns kVentas_MovColumns{
+    "HistoryOperations/ventas_mov",
+    "ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta JOIN clientes c ON c.NuClienteKorvel = v.NuCliente",
+    {"v.FolioVenta", "v.NuMoneda", "v.Tipo", "v.Serie", "v.Folio", "v.Fecha", "c.Nombre", "m.Unidad", "m.ValorUnitario",
+     "m.Importe", "m.Descuento", "m.Total", "m.Cantidad", "v.TipoCambio"}};
+
+const RowColumns kCompras_MovColumns{
+    "HistoryOperations/compras_mov",
+    "compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra LEFT JOIN proveedores p ON p.NuProveedor = c.NuProveedor",
+    {"c.NuCompra", "c.NuMoneda", "c.Folio", "c.Fecha", "IFNULL(p.Nombre, '') AS Proveedor", "m.Unidad", "m.Costo",
+     "m.CostoImp", "m.SubTotal", "m.Cant", "c.TC"}};
+
 void registerHistoryOperations(Sandbox& sandbox)
 {
     Sandbox* sb = &sandbox;
     auto& registry = sandbox.operations();
 
-    registry.on<ops::GM_HistorialComprasXSuc>([sb](const ops::GM_HistorialComprasXSuc::Request& rq,
-                                                   ops::GM_HistorialComprasXSuc::Response& rs) {
-        requireUser(*sb, rq.User, rq.Pass);
-        const int max = boundedMax(rq.Max);
-        const Branch& branch = branchAt(branches(*sb), rq.Sucursal);
-        QSqlQuery q = sb->store().exec(
-            QStringLiteral("SELECT c.NuCompra, c.NuMoneda, c.Folio, c.Fecha, IFNULL(p.Nombre, ''), m.Unidad, m.Costo,"
-                           " m.CostoImp, m.SubTotal, m.Cant, c.TC"
-                           " FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
-                           " LEFT JOIN proveedores p ON p.NuProveedor = c.NuProveedor"
-                           " WHERE c.NuEmpresa = ? AND m.ID = ? ORDER BY c.Fecha DESC, m.NuCompra_Mov DESC LIMIT ?"),
-            {branch.company, rq.N123.trimmed(), max});
-        while (q.next()) {
-            TCompras c;
-            c.NuCompra = q.value(0).toInt();
-            c.NuMoneda = q.value(1).toInt();
-            c.Folio = q.value(2).toString();
-            c.Fecha = when(q.value(3).toString());
-            c.Proveedor = q.value(4).toString();
-            c.Unidad = q.value(5).toString();
-            c.Costo = q.value(6).toDouble();
-            c.CostoImp = q.value(7).toDouble();
-            c.SubTotal = q.value(8).toDouble();
-            c.Cant = q.value(9).toDouble();
-            c.TC = c.NuMoneda == 1 ? 1.0 : q.value(10).toDouble();
-            rs.result.ArrayCompras.push_back(c);
-        }
-        finish(rs.result);
-    });
+    registry.on<ops::GM_HistorialComprasXSuc>(
+        [sb](const ops::GM_HistorialComprasXSuc::Request& rq, ops::GM_HistorialComprasXSuc::Response& rs) {
+            requireUser(*sb, rq.User, rq.Pass);
+            const int max = boundedMax(rq.Max);
+            const Branch& branch = branchAt(branches(*sb), rq.Sucursal);
+            QSqlQuery q = sb->store().exec(
+                kCompras_MovColumns.select()
+                    + QStringLiteral(
+                        " WHERE c.NuEmpresa = ? AND m.ID = ? ORDER BY c.Fecha DESC, m.NuCompra_Mov DESC LIMIT ?"),
+                {branch.company, rq.N123.trimmed(), max});
+            const Row row(q, kCompras_MovColumns);
+            while (q.next()) {
+                TCompras c;
+                c.NuCompra = row[u"NuCompra"].toInt();
+                c.NuMoneda = row[u"NuMoneda"].toInt();
+                c.Folio = row[u"Folio"].toString();
+                c.Fecha = when(row[u"Fecha"].toString());
+                c.Proveedor = row[u"Proveedor"].toString();
+                c.Unidad = row[u"Unidad"].toString();
+                c.Costo = row[u"Costo"].toDouble();
+                c.CostoImp = row[u"CostoImp"].toDouble();
+                c.SubTotal = row[u"SubTotal"].toDouble();
+                c.Cant = row[u"Cant"].toDouble();
+                c.TC = c.NuMoneda == 1 ? 1.0 : row[u"TC"].toDouble();
+                rs.result.ArrayCompras.push_back(c);
+            }
+            finish(rs.result);
+        });
 
     // Sales records use the purchase record: the client in Proveedor, the
     // sale document in Folio, the unit price before taxes in Costo and with
@@ -93,29 +105,27 @@ void registerHistoryOperations(Sandbox& sandbox)
                 return;
             }
             requireClient(sb->store(), user.company, rq.NuCliente);
-            QSqlQuery q = sb->store().exec(
-                QStringLiteral("SELECT v.FolioVenta, v.NuMoneda, v.Tipo, v.Serie, v.Folio, v.Fecha, c.Nombre, m.Unidad,"
-                               " m.ValorUnitario, m.Importe, m.Descuento, m.Total, m.Cantidad, v.TipoCambio"
-                               " FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta"
-                               " JOIN clientes c ON c.NuClienteKorvel = v.NuCliente"
-                               " WHERE v.NuEmpresa = ? AND v.NuCliente = ? AND v.Cancelada = 0 AND m.ID = ?"
-                               " ORDER BY v.Fecha DESC, m.NuVenta_Mov DESC LIMIT ?"),
-                {user.company, rq.NuCliente, rq.N123.trimmed(), max});
+            QSqlQuery q =
+                sb->store().exec(kVentas_MovColumns.select()
+                                     + QStringLiteral(" WHERE v.NuEmpresa = ? AND v.NuCliente = ? AND v.Cancelada = 0 "
+                                                      "AND m.ID = ? ORDER BY v.Fecha DESC, m.NuVenta_Mov DESC LIMIT ?"),
+                                 {user.company, rq.NuCliente, rq.N123.trimmed(), max});
+            const Row row(q, kVentas_MovColumns);
             while (q.next()) {
                 TCompras c;
-                c.NuCompra = q.value(0).toInt();
-                c.NuMoneda = q.value(1).toInt();
-                c.Folio = saleFolio(q.value(2).toInt(), q.value(3).toString(), q.value(4).toInt());
-                c.Fecha = when(q.value(5).toString());
-                c.Proveedor = q.value(6).toString();
-                c.Unidad = q.value(7).toString();
-                const double cantidad = q.value(12).toDouble();
-                const double neto = q.value(9).toDouble() - q.value(10).toDouble();
-                c.Costo = cantidad > 0 ? neto / cantidad : q.value(8).toDouble();
-                c.CostoImp = cantidad > 0 ? q.value(11).toDouble() / cantidad : c.Costo;
+                c.NuCompra = row[u"FolioVenta"].toInt();
+                c.NuMoneda = row[u"NuMoneda"].toInt();
+                c.Folio = saleFolio(row[u"Tipo"].toInt(), row[u"Serie"].toString(), row[u"Folio"].toInt());
+                c.Fecha = when(row[u"Fecha"].toString());
+                c.Proveedor = row[u"Nombre"].toString();
+                c.Unidad = row[u"Unidad"].toString();
+                const double cantidad = row[u"Cantidad"].toDouble();
+                const double neto = row[u"Importe"].toDouble() - row[u"Descuento"].toDouble();
+                c.Costo = cantidad > 0 ? neto / cantidad : row[u"ValorUnitario"].toDouble();
+                c.CostoImp = cantidad > 0 ? row[u"Total"].toDouble() / cantidad : c.Costo;
                 c.SubTotal = neto;
                 c.Cant = cantidad;
-                c.TC = c.NuMoneda == 1 ? 1.0 : q.value(13).toDouble();
+                c.TC = c.NuMoneda == 1 ? 1.0 : row[u"TipoCambio"].toDouble();
                 rs.result.ArrayCompras.push_back(c);
             }
             finish(rs.result);

@@ -1,4 +1,4 @@
-// Orders: the day's list, one order, save, change, processing into a sale,
+// Orders: the day's list, one order, save, change, cancel, processing into a sale,
 // and the order, invoice and client account PDFs.
 
 #include "server/Access.h"
@@ -65,6 +65,14 @@ void registerOrderOperations(Sandbox& sandbox)
         QString reason;
         rs.result = modificarCarro(sb->store(), user, rq.Pedido, &reason);
         if (rs.result != ModificarExitoso)
+            sb->setLastError(reason);
+    });
+
+    ops.on<ops::Cancelar_Carro>([sb](const ops::Cancelar_Carro::Request& rq, ops::Cancelar_Carro::Response& rs) {
+        const SessionUser user = requireUser(*sb, rq.User, rq.Pass);
+        QString reason;
+        rs.result = cancelarCarro(sb->store(), user, rq.NuPedido, &reason);
+        if (rs.result != CancelarExitoso)
             sb->setLastError(reason);
     });
 

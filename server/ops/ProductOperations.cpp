@@ -4,6 +4,7 @@
 
 #include "server/Access.h"
 #include "server/Operations.h"
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 #include "server/TextHelpers.h"
@@ -28,16 +29,18 @@ struct TaxOptions {
     bool tasa2IncBase = false;
 };
 
+const RowColumns kEmpresasColumns{
+    "ProductOperations/empresas", "empresas", {"IVAIncluido", "OP_IEPS_SOBRE_IVA", "TASA2_INC_BASEIVA"}};
+
 TaxOptions taxOptions(Store& store, int company)
 {
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT IVAIncluido, OP_IEPS_SOBRE_IVA, TASA2_INC_BASEIVA FROM empresas WHERE NuEmpresa = ?"),
-        {company});
+    QSqlQuery q = store.exec(kEmpresasColumns.select() + QStringLiteral(" WHERE NuEmpresa = ?"), {company});
+    const Row row(q, kEmpresasColumns);
     TaxOptions t;
     if (q.next()) {
-        t.ivaIncluido = q.value(0).toInt() == 1;
-        t.iepsSobreIva = q.value(1).toInt();
-        t.tasa2IncBase = q.value(2).toInt() == 1;
+        t.ivaIncluido = row[u"IVAIncluido"].toInt() == 1;
+        t.iepsSobreIva = row[u"OP_IEPS_SOBRE_IVA"].toInt();
+        t.tasa2IncBase = row[u"TASA2_INC_BASEIVA"].toInt() == 1;
     }
     return t;
 }
@@ -64,13 +67,15 @@ int letterIndex(const QString& letter)
     return letter.at(0).unicode() - u'A';
 }
 
-const QString kProductColumns =
-    QStringLiteral("p.*, IFNULL(e.Existencia, 0) AS ExistenciaAlmacen, IFNULL(c.Descripcion, '') AS NombreCategoria,"
-                   " IFNULL(s.Descripcion, '') AS NombreSubCategoria");
-const QString kProductJoins =
-    QStringLiteral(" FROM productos p LEFT JOIN existencias e ON e.ID = p.ID AND e.NuAlmacen = ?"
-                   " LEFT JOIN categorias c ON c.NuCategoria = p.NuCategoria"
-                   " LEFT JOIN subcategorias s ON s.NuSubCategoria = p.NuSubCategoria");
+// A product as TProducto: every column of `productos`, read by name, with
+// the stock of the caller's warehouse and the names of its categories.
+const RowColumns kProductColumns{"ProductOperations/productos (TProducto)",
+                                 "productos p LEFT JOIN existencias e ON e.ID = p.ID AND e.NuAlmacen = ?"
+                                 " LEFT JOIN categorias c ON c.NuCategoria = p.NuCategoria"
+                                 " LEFT JOIN subcategorias s ON s.NuSubCategoria = p.NuSubCategoria",
+                                 {"p.*", "IFNULL(e.Existencia, 0) AS ExistenciaAlmacen",
+                                  "IFNULL(c.Descripcion, '') AS NombreCategoria",
+                                  "IFNULL(s.Descripcion, '') AS NombreSubCategoria"}};
 
 // One row of a product query as the record the client reads. The unit prices
 // Precio..Precio5 are those of the user's letters for the unit levels (level
@@ -163,10 +168,9 @@ TListaProducto productList(Sandbox& sandbox, const SessionUser& user, const QStr
     QVariantList all = {user.nuAlmacen};
     all += values;
     all.append(kMaxProducts);
-    QSqlQuery q =
-        sandbox.store().exec(QStringLiteral("SELECT ") + kProductColumns + kProductJoins + QStringLiteral(" WHERE ")
-                                 + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
-                             all);
+    QSqlQuery q = sandbox.store().exec(kProductColumns.select() + QStringLiteral(" WHERE ") + where
+                                           + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
+                                       all);
     TListaProducto list;
     while (q.next())
         list.ArrayProducto.push_back(productFrom(q, user, taxes));
@@ -198,14 +202,17 @@ const QString kKeyColumns[] = {QStringLiteral("upper(p.ID)"),       QStringLiter
                                QStringLiteral("upper(p.Barcode2)"), QStringLiteral("upper(p.Barcode3)"),
                                QStringLiteral("upper(p.Barcode4)"), QStringLiteral("upper(p.Barcode5)")};
 
+const RowColumns kProducto_FotosColumns{"ProductOperations/producto_fotos", "producto_fotos", {"Foto", "Ficha"}};
+
 QByteArray photoBytes(Store& store, const QString& id, QString* ficha)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Foto, Ficha FROM producto_fotos WHERE ID = ?"), {id.trimmed()});
+    QSqlQuery q = store.exec(kProducto_FotosColumns.select() + QStringLiteral(" WHERE ID = ?"), {id.trimmed()});
+    const Row row(q, kProducto_FotosColumns);
     if (!q.next())
         return {};
     if (ficha)
-        *ficha = q.value(1).toString();
-    return q.value(0).toByteArray();
+        *ficha = row[u"Ficha"].toString();
+    return row[u"Foto"].toByteArray();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "server/Access.h"
 #include "server/Operations.h"
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 
@@ -46,46 +47,70 @@ int companyCount(Sandbox& sandbox)
     return sandbox.store().scalar(QStringLiteral("SELECT COUNT(*) FROM empresas")).toInt();
 }
 
+const RowColumns kEmpresasColumns{"SessionOperations/empresas",
+                                  "empresas",
+                                  {"Nombre",
+                                   "Comercial",
+                                   "RFC",
+                                   "Domicilio",
+                                   "Telefono",
+                                   "Correo",
+                                   "Printer1",
+                                   "Printer2",
+                                   "Printer3",
+                                   "Printer4",
+                                   "Printer5",
+                                   "ProTitulo1",
+                                   "ProTitulo2",
+                                   "ProTitulo3",
+                                   "IVAIncluido",
+                                   "OP_IEPS_SOBRE_IVA",
+                                   "TC_VentaCredito",
+                                   "TC_CobranzaCredito",
+                                   "OP_AUTHPEDIDOPRECIO",
+                                   "OP_MOSTRARPIEZAS",
+                                   "OP_AUTOGEN_PRECIOPACTO",
+                                   "FOLIOTRUPERLINEA",
+                                   "TASA2_INC_BASEIVA",
+                                   "PublicaFotosWeb",
+                                   "PublicaEntregasWeb"}};
+
 TEmpresa companyRecord(Sandbox& sandbox, int id)
 {
     if (!companyOffered(sandbox, id))
         throw SandboxFault(QStringLiteral("No existe la empresa %1").arg(id));
-    QSqlQuery q = sandbox.store().exec(
-        QStringLiteral("SELECT Nombre, Comercial, RFC, Domicilio, Telefono, Correo, Printer1, Printer2, Printer3,"
-                       " Printer4, Printer5, ProTitulo1, ProTitulo2, ProTitulo3, IVAIncluido, OP_IEPS_SOBRE_IVA,"
-                       " TC_VentaCredito, TC_CobranzaCredito, OP_AUTHPEDIDOPRECIO, OP_MOSTRARPIEZAS,"
-                       " OP_AUTOGEN_PRECIOPACTO, FOLIOTRUPERLINEA, TASA2_INC_BASEIVA, PublicaFotosWeb,"
-                       " PublicaEntregasWeb FROM empresas WHERE NuEmpresa = ?"),
-        {id});
+    QSqlQuery q = sandbox.store().exec(kEmpresasColumns.select() + QStringLiteral(" WHERE NuEmpresa = ?"), {id});
+    const Row row(q, kEmpresasColumns);
     if (!q.next())
         throw SandboxFault(QStringLiteral("No existe la empresa %1").arg(id));
     TEmpresa e;
-    e.Nombre = q.value(0).toString();
-    e.Comercial = q.value(1).toString();
-    e.RFC = q.value(2).toString();
-    e.Domicilio = q.value(3).toString();
-    e.Telefono = q.value(4).toString();
-    e.Correo = q.value(5).toString();
-    e.Printer1 = q.value(6).toString();
-    e.Printer2 = q.value(7).toString();
-    e.Printer3 = q.value(8).toString();
-    e.Printer4 = q.value(9).toString();
-    e.Printer5 = q.value(10).toString();
-    e.ProTitulo1 = q.value(11).toString();
-    e.ProTitulo2 = q.value(12).toString();
-    e.ProTitulo3 = q.value(13).toString();
-    e.IVAIncluido = q.value(14).toInt() == 1;
-    e.OP_IEPS_SOBRE_IVA = q.value(15).toInt();
-    e.TC_VentaCredito = q.value(16).toDouble();
-    e.TC_CobranzaCredito = q.value(17).toDouble();
-    e.OP_AUTHPEDIDOPRECIO = q.value(18).toString();
-    e.OP_MOSTRARPIEZAS = q.value(19).toString();
-    e.OP_AUTOGEN_PRECIOPACTO = q.value(20).toString();
-    e.FOLIOTRUPERLINEA = q.value(21).toInt();
-    e.TASA2_INC_BASEIVA = q.value(22).toInt() == 1;
+    e.Nombre = row[u"Nombre"].toString();
+    e.Comercial = row[u"Comercial"].toString();
+    e.RFC = row[u"RFC"].toString();
+    e.Domicilio = row[u"Domicilio"].toString();
+    e.Telefono = row[u"Telefono"].toString();
+    e.Correo = row[u"Correo"].toString();
+    e.Printer1 = row[u"Printer1"].toString();
+    e.Printer2 = row[u"Printer2"].toString();
+    e.Printer3 = row[u"Printer3"].toString();
+    e.Printer4 = row[u"Printer4"].toString();
+    e.Printer5 = row[u"Printer5"].toString();
+    e.ProTitulo1 = row[u"ProTitulo1"].toString();
+    e.ProTitulo2 = row[u"ProTitulo2"].toString();
+    e.ProTitulo3 = row[u"ProTitulo3"].toString();
+    e.IVAIncluido = row[u"IVAIncluido"].toInt() == 1;
+    e.OP_IEPS_SOBRE_IVA = row[u"OP_IEPS_SOBRE_IVA"].toInt();
+    e.TC_VentaCredito = row[u"TC_VentaCredito"].toDouble();
+    e.TC_CobranzaCredito = row[u"TC_CobranzaCredito"].toDouble();
+    e.OP_AUTHPEDIDOPRECIO = row[u"OP_AUTHPEDIDOPRECIO"].toString();
+    e.OP_MOSTRARPIEZAS = row[u"OP_MOSTRARPIEZAS"].toString();
+    e.OP_AUTOGEN_PRECIOPACTO = row[u"OP_AUTOGEN_PRECIOPACTO"].toString();
+    e.FOLIOTRUPERLINEA = row[u"FOLIOTRUPERLINEA"].toInt();
+    e.TASA2_INC_BASEIVA = row[u"TASA2_INC_BASEIVA"].toInt() == 1;
     // Photos and the delivery post are served by this same sandbox.
-    e.URL_PHOTO = q.value(23).toInt() == 1 ? sandbox.baseUrl() + QStringLiteral("/fotos/") : QString();
-    e.URL_Post = q.value(24).toInt() == 1 ? sandbox.baseUrl() + QStringLiteral("/entregas/registro") : QString();
+    e.URL_PHOTO = row[u"PublicaFotosWeb"].toInt() == 1 ? sandbox.baseUrl() + QStringLiteral("/fotos/") : QString();
+    e.URL_Post =
+        row[u"PublicaEntregasWeb"].toInt() == 1 ? sandbox.baseUrl() + QStringLiteral("/entregas/registro") : QString();
     return e;
 }
 
@@ -115,6 +140,8 @@ void registerLogin(Sandbox& sandbox)
 
 } // namespace
 
+const RowColumns kEmpresas2Columns{"SessionOperations/empresas", "empresas", {"Suc", "Nombre", "Ruta"}};
+
 void registerSessionOperations(Sandbox& sandbox)
 {
     OperationRegistry& reg = sandbox.operations();
@@ -131,11 +158,11 @@ void registerSessionOperations(Sandbox& sandbox)
     });
 
     reg.on<ops::GetSucursales>([&sandbox](const ops::GetSucursales::Request&, ops::GetSucursales::Response& rs) {
-        QSqlQuery q =
-            sandbox.store().exec(QStringLiteral("SELECT Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa LIMIT ?"),
-                                 {companyCount(sandbox)});
+        QSqlQuery q = sandbox.store().exec(kEmpresas2Columns.select() + QStringLiteral(" ORDER BY NuEmpresa LIMIT ?"),
+                                           {companyCount(sandbox)});
+        const Row row(q, kEmpresas2Columns);
         while (q.next())
-            rs.result.ArrayDBS.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+            rs.result.ArrayDBS.push_back({row[u"Suc"].toInt(), row[u"Nombre"].toString(), row[u"Ruta"].toString()});
         rs.result.Count = qint32(rs.result.ArrayDBS.size());
     });
 

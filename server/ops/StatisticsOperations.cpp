@@ -4,6 +4,7 @@
 
 #include "server/Access.h"
 #include "server/Operations.h"
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 #include "server/statistics/Branches.h"
@@ -37,6 +38,8 @@ struct Scope {
     ViewScope view;
 };
 
+const RowColumns kAlmacenesColumns{"StatisticsOperations/almacenes", "almacenes", {"NuEmpresa", "Nombre"}};
+
 Scope scopeOf(Sandbox& sb, const QList<Branch>& list, int db, int almacen, const QString& product)
 {
     Scope s;
@@ -53,15 +56,15 @@ Scope scopeOf(Sandbox& sb, const QList<Branch>& list, int db, int almacen, const
     s.view.almacen = almacen > 0 ? almacen : -1;
     s.view.almacenName = QStringLiteral("Todos los almacenes");
     if (almacen > 0) {
-        QSqlQuery q =
-            sb.store().exec(QStringLiteral("SELECT NuEmpresa, Nombre FROM almacenes WHERE NuAlmacen = ?"), {almacen});
+        QSqlQuery q = sb.store().exec(kAlmacenesColumns.select() + QStringLiteral(" WHERE NuAlmacen = ?"), {almacen});
+        const Row row(q, kAlmacenesColumns);
         const bool known = q.next();
-        const int company = known ? q.value(0).toInt() : -1;
+        const int company = known ? row[u"NuEmpresa"].toInt() : -1;
         if (!known || (db >= 0 && company != s.filter.company) || !branchOfCompany(list, company))
             throw SandboxFault(db >= 0 ? QStringLiteral("El almacén %1 no es de la sucursal %2").arg(almacen).arg(db)
                                        : QStringLiteral("El almacén %1 no existe").arg(almacen));
         s.filter.almacen = almacen;
-        s.view.almacenName = q.value(1).toString();
+        s.view.almacenName = row[u"Nombre"].toString();
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "server/orders/AccountPdfs.h"
 
 #include "server/PdfDocument.h"
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/orders/Company.h"
@@ -21,14 +22,17 @@ struct ClientHead {
     int diasCredito = 0;
 };
 
+const RowColumns kClientesColumns{"AccountPdfs/clientes", "clientes", {"Nombre", "RFC", "Limite", "DiasCredito"}};
+
 std::optional<ClientHead> clientOf(Store& store, int nuEmpresa, int nuCliente)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Nombre, RFC, Limite, DiasCredito FROM clientes"
-                                            " WHERE NuClienteKorvel = ? AND NuEmpresa = ?"),
+    QSqlQuery q = store.exec(kClientesColumns.select() + QStringLiteral(" WHERE NuClienteKorvel = ? AND NuEmpresa = ?"),
                              {nuCliente, nuEmpresa});
+    const Row row(q, kClientesColumns);
     if (!q.next())
         return std::nullopt;
-    return ClientHead{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toInt()};
+    return ClientHead{row[u"Nombre"].toString(), row[u"RFC"].toString(), row[u"Limite"].toDouble(),
+                      row[u"DiasCredito"].toInt()};
 }
 
 void header(PdfDocument& pdf, const CompanyInfo& company, int nuCliente, const ClientHead& client, int nuMoneda)
@@ -56,6 +60,17 @@ struct Movement {
 
 } // namespace
 
+const RowColumns kCliente_MovsColumns{
+    "AccountPdfs/cliente_movs", "cliente_movs", {"Fecha", "FolioUnico", "Descripcion", "ImporteOriginal"}};
+
+const RowColumns kAbonos_MovColumns{
+    "AccountPdfs/abonos_mov",
+    "abonos_mov am JOIN abonos a ON a.NuAbono = am.NuAbono JOIN cliente_movs m ON m.NuCliente_Mov = am.NuCliente_Mov",
+    {"a.FechaPago", "a.SerieCobranza", "a.FolioAbono", "m.FolioUnico", "am.Importe", "a.NumOperacion"}};
+
+const RowColumns kNotas_CreditoColumns{
+    "AccountPdfs/notas_credito", "notas_credito", {"Fecha", "NuNota", "Descripcion", "Total", "Tipo"}};
+
 QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, int year, QString* reason)
 {
     const std::optional<ClientHead> client = clientOf(store, nuEmpresa, nuCliente);
@@ -64,38 +79,39 @@ QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int n
         return {};
     }
     std::vector<Movement> all;
-    QSqlQuery charges =
-        store.exec(QStringLiteral("SELECT Fecha, FolioUnico, Descripcion, ImporteOriginal FROM cliente_movs"
-                                  " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
-                   {nuCliente, nuMoneda, nuEmpresa});
+    QSqlQuery charges = store.exec(kCliente_MovsColumns.select()
+                                       + QStringLiteral(" WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
+                                   {nuCliente, nuMoneda, nuEmpresa});
+    const Row chargesRow(charges, kCliente_MovsColumns);
     while (charges.next())
-        all.push_back({dateFromStore(charges.value(0).toString()), charges.value(1).toString(),
-                       charges.value(2).toString(), charges.value(3).toDouble(), 0, 0});
+        all.push_back({dateFromStore(chargesRow[u"Fecha"].toString()), chargesRow[u"FolioUnico"].toString(),
+                       chargesRow[u"Descripcion"].toString(), chargesRow[u"ImporteOriginal"].toDouble(), 0, 0});
     QSqlQuery payments = store.exec(
-        QStringLiteral("SELECT a.FechaPago, a.SerieCobranza, a.FolioAbono, m.FolioUnico, am.Importe, a.NumOperacion"
-                       " FROM abonos_mov am JOIN abonos a ON a.NuAbono = am.NuAbono"
-                       " JOIN cliente_movs m ON m.NuCliente_Mov = am.NuCliente_Mov"
-                       " WHERE m.NuCliente = ? AND m.NuMoneda = ? AND m.NuEmpresa = ? AND a.Cancelado = 0"),
+        kAbonos_MovColumns.select()
+            + QStringLiteral(" WHERE m.NuCliente = ? AND m.NuMoneda = ? AND m.NuEmpresa = ? AND a.Cancelado = 0"),
         {nuCliente, nuMoneda, nuEmpresa});
+    const Row paymentsRow(payments, kAbonos_MovColumns);
     while (payments.next()) {
-        const QString serie = payments.value(1).toString();
-        QString concepto = QStringLiteral("Abono a ") + payments.value(3).toString();
-        if (!payments.value(5).toString().isEmpty())
-            concepto += QStringLiteral(", operación ") + payments.value(5).toString();
-        all.push_back({dateFromStore(payments.value(0).toString()),
-                       (serie.isEmpty() ? QString() : serie + QLatin1Char('-')) + payments.value(2).toString(),
-                       concepto, 0, payments.value(4).toDouble(), 1});
+        const QString serie = paymentsRow[u"SerieCobranza"].toString();
+        QString concepto = QStringLiteral("Abono a ") + paymentsRow[u"FolioUnico"].toString();
+        if (!paymentsRow[u"NumOperacion"].toString().isEmpty())
+            concepto += QStringLiteral(", operación ") + paymentsRow[u"NumOperacion"].toString();
+        all.push_back({dateFromStore(paymentsRow[u"FechaPago"].toString()),
+                       (serie.isEmpty() ? QString() : serie + QLatin1Char('-')) + paymentsRow[u"FolioAbono"].toString(),
+                       concepto, 0, paymentsRow[u"Importe"].toDouble(), 1});
     }
-    QSqlQuery notes = store.exec(QStringLiteral("SELECT Fecha, NuNota, Descripcion, Total, Tipo FROM notas_credito"
-                                                " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
+    QSqlQuery notes = store.exec(kNotas_CreditoColumns.select()
+                                     + QStringLiteral(" WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ?"),
                                  {nuCliente, nuMoneda, nuEmpresa});
+    const Row notesRow(notes, kNotas_CreditoColumns);
     while (notes.next()) {
-        QString concepto = notes.value(4).toInt() == 1 ? QStringLiteral("Nota de crédito por devolución")
-                                                       : QStringLiteral("Nota de crédito");
-        if (!notes.value(2).toString().isEmpty())
-            concepto += QStringLiteral(": ") + notes.value(2).toString();
-        all.push_back({dateFromStore(notes.value(0).toString()), QStringLiteral("NC-") + notes.value(1).toString(),
-                       concepto, 0, notes.value(3).toDouble(), 1});
+        QString concepto = notesRow[u"Tipo"].toInt() == 1 ? QStringLiteral("Nota de crédito por devolución")
+                                                          : QStringLiteral("Nota de crédito");
+        if (!notesRow[u"Descripcion"].toString().isEmpty())
+            concepto += QStringLiteral(": ") + notesRow[u"Descripcion"].toString();
+        all.push_back({dateFromStore(notesRow[u"Fecha"].toString()),
+                       QStringLiteral("NC-") + notesRow[u"NuNota"].toString(), concepto, 0,
+                       notesRow[u"Total"].toDouble(), 1});
     }
     std::stable_sort(all.begin(), all.end(), [](const Movement& a, const Movement& b) {
         return a.fecha != b.fecha ? a.fecha < b.fecha : a.order < b.order;
@@ -151,6 +167,11 @@ QByteArray accountStatementPdf(Store& store, int nuEmpresa, int nuCliente, int n
     return pdf.toPdf();
 }
 
+const RowColumns kCliente_Movs2Columns{
+    "AccountPdfs/cliente_movs",
+    "cliente_movs",
+    {"FolioUnico", "Descripcion", "Fecha", "FechaVence", "ImporteOriginal", "ImporteDeuda"}};
+
 QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMoneda, const QDate& today,
                            QString* reason)
 {
@@ -159,12 +180,11 @@ QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMon
         *reason = QStringLiteral("El cliente %1 no existe en esta empresa").arg(nuCliente);
         return {};
     }
-    QSqlQuery q = store.exec(
-        QStringLiteral(
-            "SELECT FolioUnico, Descripcion, Fecha, FechaVence, ImporteOriginal, ImporteDeuda FROM cliente_movs"
-            " WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ? AND ImporteDeuda > 0.005"
-            " ORDER BY FechaVence, NuCliente_Mov"),
-        {nuCliente, nuMoneda, nuEmpresa});
+    QSqlQuery q = store.exec(kCliente_Movs2Columns.select()
+                                 + QStringLiteral(" WHERE NuCliente = ? AND NuMoneda = ? AND NuEmpresa = ? AND "
+                                                  "ImporteDeuda > 0.005 ORDER BY FechaVence, NuCliente_Mov"),
+                             {nuCliente, nuMoneda, nuEmpresa});
+    const Row row(q, kCliente_Movs2Columns);
     const CompanyInfo company = loadCompany(store, nuEmpresa);
     PdfDocument pdf(QStringLiteral("Antigüedad de Saldos"));
     header(pdf, company, nuCliente, *client, nuMoneda);
@@ -182,17 +202,17 @@ QByteArray agedBalancesPdf(Store& store, int nuEmpresa, int nuCliente, int nuMon
     double total = 0;
     int rows = 0;
     while (q.next()) {
-        const QDate vence = dateFromStore(q.value(3).toString());
-        const double saldo = q.value(5).toDouble();
+        const QDate vence = dateFromStore(row[u"FechaVence"].toString());
+        const double saldo = row[u"ImporteDeuda"].toDouble();
         const qint64 days = vence.isValid() ? vence.daysTo(today) : 0;
         const int bucket = days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4;
         buckets[bucket] += saldo;
         total += saldo;
         ++rows;
-        QStringList cells{q.value(0).toString().isEmpty() ? q.value(1).toString() : q.value(0).toString(),
-                          dayText(dateFromStore(q.value(2).toString())),
-                          days > 0 ? QStringLiteral("%1 (%2 d)").arg(dayText(vence)).arg(days) : dayText(vence),
-                          moneyText(saldo)};
+        QStringList cells{
+            row[u"FolioUnico"].toString().isEmpty() ? row[u"Descripcion"].toString() : row[u"FolioUnico"].toString(),
+            dayText(dateFromStore(row[u"Fecha"].toString())),
+            days > 0 ? QStringLiteral("%1 (%2 d)").arg(dayText(vence)).arg(days) : dayText(vence), moneyText(saldo)};
         for (int b = 0; b < 5; ++b)
             cells.append(b == bucket ? moneyText(saldo) : QString());
         pdf.addRow(cells);

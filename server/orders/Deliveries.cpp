@@ -1,6 +1,7 @@
 #include "server/orders/Deliveries.h"
 
 #include "server/Access.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -81,6 +82,8 @@ int searchSale(Store& store, const SessionUser& user, const QString& folioOpera,
     return BuscarEncontrado;
 }
 
+const RowColumns kVentasColumns{"Deliveries/ventas", "ventas", {"EstatusEntrega", "Cancelada", "NuChofer"}};
+
 int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput& in, QString* reason)
 {
     if (in.estatus != Entregado && in.estatus != Devuelto && in.estatus != ReAgendado)
@@ -99,14 +102,14 @@ int registerDelivery(Store& store, const SessionUser& user, const DeliveryInput&
             || std::fabs(in.longitud) > 180))
         throw SandboxFault(QStringLiteral("Coordenadas inválidas"));
 
-    QSqlQuery q = store.exec(QStringLiteral("SELECT EstatusEntrega, Cancelada, NuChofer FROM ventas"
-                                            " WHERE FolioVenta = ? AND NuEmpresa = ?"),
+    QSqlQuery q = store.exec(kVentasColumns.select() + QStringLiteral(" WHERE FolioVenta = ? AND NuEmpresa = ?"),
                              {in.folioVenta, user.company});
-    if (!q.next() || q.value(1).toInt() != 0) {
+    const Row row(q, kVentasColumns);
+    if (!q.next() || row[u"Cancelada"].toInt() != 0) {
         *reason = QStringLiteral("No existe la venta %1").arg(in.folioVenta);
         return EntregaNoEncontrada;
     }
-    const int current = q.value(0).toInt();
+    const int current = row[u"EstatusEntrega"].toInt();
     if (current == Entregado || current == Devuelto) {
         *reason = QStringLiteral("La venta %1 ya tiene registrada su entrega (%2)")
                       .arg(in.folioVenta)
@@ -187,6 +190,10 @@ Sandbox::HttpAnswer receiveDeliveryPost(Store& store, const QString& rest, const
     return a;
 }
 
+const RowColumns kVentas_MovColumns{"Deliveries/ventas_mov",
+                                    "ventas_mov",
+                                    {"ID", "Unidad", "VUnidades", "Descripcion", "Cantidad", "ValorUnitario", "Total"}};
+
 QString saleReviewText(Store& store, const SessionUser& user, const QString& folio, QString* msg)
 {
     msg->clear();
@@ -204,28 +211,28 @@ QString saleReviewText(Store& store, const SessionUser& user, const QString& fol
         *msg = QStringLiteral("La cuenta %1 está cancelada").arg(sale->folioVenta);
         return {};
     }
-    QSqlQuery q = store.exec(QStringLiteral("SELECT ID, Unidad, VUnidades, Descripcion, Cantidad, ValorUnitario, Total"
-                                            " FROM ventas_mov WHERE FolioVenta = ? ORDER BY NuVenta_Mov"),
+    QSqlQuery q = store.exec(kVentas_MovColumns.select() + QStringLiteral(" WHERE FolioVenta = ? ORDER BY NuVenta_Mov"),
                              {sale->folioVenta});
+    const Row row(q, kVentas_MovColumns);
     QString text;
     while (q.next()) {
-        const QString id = q.value(0).toString();
+        const QString id = row[u"ID"].toString();
         const std::optional<ProductInfo> product = loadProduct(store, id);
         QString code2;
         QString code3;
         if (product) {
-            const int level = product->levelOf(0, q.value(2).toDouble());
+            const int level = product->levelOf(0, row[u"VUnidades"].toDouble());
             code2 = product->barcode[level - 1];
             code3 = level > 1 ? product->barcode[0] : QString();
         }
         const QStringList fields{reviewField(id),
                                  reviewField(code2),
                                  reviewField(code3),
-                                 reviewField(q.value(1).toString()),
-                                 reviewField(q.value(3).toString()),
-                                 quantityText(q.value(4).toDouble()),
-                                 QString::number(q.value(5).toDouble(), 'f', 2),
-                                 QString::number(q.value(6).toDouble(), 'f', 2)};
+                                 reviewField(row[u"Unidad"].toString()),
+                                 reviewField(row[u"Descripcion"].toString()),
+                                 quantityText(row[u"Cantidad"].toDouble()),
+                                 QString::number(row[u"ValorUnitario"].toDouble(), 'f', 2),
+                                 QString::number(row[u"Total"].toDouble(), 'f', 2)};
         for (const QString& field : fields)
             text += field + QLatin1Char(',');
         text += QLatin1Char('|');

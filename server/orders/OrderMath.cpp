@@ -1,3 +1,10 @@
+// The sandbox's tax arithmetic is written apart from the field client's
+// (orders/OrderMath.cpp, products/Pricing.cpp) on purpose and must stay so:
+// the server recomputes every line from its own formulas, so a client that
+// gets a tax wrong disagrees with the server in the tests instead of being
+// confirmed by the same code. Both are tested against the same worked
+// examples, tests/taxes/data/tax-examples.csv.
+
 #include "server/orders/OrderMath.h"
 
 namespace korvel::sandbox {

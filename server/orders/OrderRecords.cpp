@@ -10,13 +10,20 @@
 namespace korvel::sandbox {
 namespace {
 
-const QString kPedidoColumns = QStringLiteral(
-    "NuCarro, NuCliente, NuEstado, ReferenciaPago, NuImpreso, Fecha, Fecha_Entrega, Hora, SubTotal, IVA, IEPS, TASA2,"
-    " Total, Notas, TipoFolioCliente, NuUser, NuMoneda, NuPaso, NuChofer, Horario, FolioVenta, UsoCFDI, MetodoPago,"
-    " FormaPago, Facilidad271, NuTipoOpera, NuEmpresaPago, Envio, TokenPago, URLPago, CteNombre, CteTelefono,"
-    " CteCorreo, CteCalle, CteNumero, CteNumeroint, CteCP, CteColonia, CteCiudad, CteEstado, CteCalles,"
-    " CteReferencia, CteRFC, CtePais, REQ_AUTH, AHORRO, TOTAL_SINENVIO, RET_IVA, RET_ISR, IVA_RET, ISR_RET,"
-    " CteLatitud, CteLongitud, Distancia, Duracion, DistanciaText, DuracionText");
+const RowColumns kPedidoColumns{"OrderRecords/carros (TPedido)",
+                                "carros",
+                                {"NuCarro",       "NuCliente",      "NuEstado",    "ReferenciaPago", "NuImpreso",
+                                 "Fecha",         "Fecha_Entrega",  "Hora",        "SubTotal",       "IVA",
+                                 "IEPS",          "TASA2",          "Total",       "Notas",          "TipoFolioCliente",
+                                 "NuUser",        "NuMoneda",       "NuPaso",      "NuChofer",       "Horario",
+                                 "FolioVenta",    "UsoCFDI",        "MetodoPago",  "FormaPago",      "Facilidad271",
+                                 "NuTipoOpera",   "NuEmpresaPago",  "Envio",       "TokenPago",      "URLPago",
+                                 "CteNombre",     "CteTelefono",    "CteCorreo",   "CteCalle",       "CteNumero",
+                                 "CteNumeroint",  "CteCP",          "CteColonia",  "CteCiudad",      "CteEstado",
+                                 "CteCalles",     "CteReferencia",  "CteRFC",      "CtePais",        "REQ_AUTH",
+                                 "AHORRO",        "TOTAL_SINENVIO", "RET_IVA",     "RET_ISR",        "IVA_RET",
+                                 "ISR_RET",       "CteLatitud",     "CteLongitud", "Distancia",      "Duracion",
+                                 "DistanciaText", "DuracionText"}};
 
 XsDate xsDate(const QString& text)
 {
@@ -34,9 +41,10 @@ XsTime xsTime(const QString& text)
 
 TPedido pedidoFrom(const QSqlQuery& q)
 {
-    auto s = [&](const char* name) { return q.value(QString::fromLatin1(name)).toString(); };
-    auto i = [&](const char* name) { return q.value(QString::fromLatin1(name)).toInt(); };
-    auto d = [&](const char* name) { return q.value(QString::fromLatin1(name)).toDouble(); };
+    const Row row(q, kPedidoColumns);
+    auto s = [&](const char* name) { return row.text(QString::fromLatin1(name)); };
+    auto i = [&](const char* name) { return row.toInt(QString::fromLatin1(name)); };
+    auto d = [&](const char* name) { return row.toDouble(QString::fromLatin1(name)); };
     TPedido p;
     p.NuPedido = i("NuCarro");
     p.NuCliente = i("NuCliente");
@@ -111,66 +119,96 @@ XsDateTime xsDateTimeFromStore(const QString& text)
     return v;
 }
 
+// The client of an order as TCliente, with its balance in the order's currency.
+const RowColumns kClienteColumns{
+    "OrderRecords/clientes (TCliente)",
+    "clientes c",
+    {"c.NuClienteKorvel",
+     "c.NuCliente",
+     "c.Nombre",
+     "c.Comercial",
+     "c.RFC",
+     "c.Calle",
+     "c.Numero",
+     "c.Interior",
+     "c.Colonia",
+     "c.Ciudad",
+     "c.Estado",
+     "c.Pais",
+     "c.CP",
+     "c.Email",
+     "c.Telefono",
+     "c.DomicilioEntrega",
+     "c.NuPrecio",
+     "c.Limite",
+     "c.NuTipoPago",
+     "c.Extra1",
+     "c.Extra2",
+     "c.Extra3",
+     "c.Latitud",
+     "c.Longitud",
+     "IFNULL((SELECT SUM(ImporteDeuda) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel"
+     " AND m.NuMoneda = ? AND m.ImporteDeuda > 0.005), 0) AS Saldo"}};
+
 std::optional<TCliente> loadCliente(Store& store, int nuEmpresa, int nuClienteKorvel, int nuMoneda)
 {
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT c.NuClienteKorvel, c.NuCliente, c.Nombre, c.Comercial, c.RFC, c.Calle, c.Numero,"
-                       " c.Interior, c.Colonia, c.Ciudad, c.Estado, c.Pais, c.CP, c.Email, c.Telefono,"
-                       " c.DomicilioEntrega, c.NuPrecio, c.Limite, c.NuTipoPago, c.Extra1, c.Extra2, c.Extra3,"
-                       " c.Latitud, c.Longitud,"
-                       " IFNULL((SELECT SUM(ImporteDeuda) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel"
-                       "   AND m.NuMoneda = ? AND m.ImporteDeuda > 0.005), 0) AS Saldo"
-                       " FROM clientes c WHERE c.NuClienteKorvel = ? AND c.NuEmpresa = ?"),
-        {nuMoneda == 1 ? 1 : 2, nuClienteKorvel, nuEmpresa});
+    QSqlQuery q =
+        store.exec(kClienteColumns.select() + QStringLiteral(" WHERE c.NuClienteKorvel = ? AND c.NuEmpresa = ?"),
+                   {nuMoneda == 1 ? 1 : 2, nuClienteKorvel, nuEmpresa});
     if (!q.next())
         return std::nullopt;
     return recordFromRow<TCliente>(q);
 }
 
+const RowColumns kCarros_MovColumns{
+    "OrderRecords/carros_mov",
+    "carros_mov",
+    {"NuCarro_Mov", "NuDetalle", "NuProducto",      "Producto",    "Observacion", "Cantidad", "Precio",
+     "Descuento",   "TasaIVA",   "TasaIEPS",        "TasaTasa2",   "SubTotal",    "IVA",      "IEPS",
+     "Total_Tasa2", "Total",     "PreOri",          "Esp1",        "Esp2",        "Esp3",     "Esp4",
+     "Esp5",        "Esp6",      "UsarMultiUnidad", "VNuMedida",   "VUnidades",   "Unidad",   "RFECHA_AUTH",
+     "FECHA_AUTH",  "REQ_AUTH",  "NUUSER_AUTH",     "PrecioPacto", "BarCode"}};
+
 std::vector<TDetalle> loadDetalles(Store& store, int nuCarro)
 {
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT NuCarro_Mov, NuDetalle, NuProducto, Producto, Observacion, Cantidad, Precio, Descuento,"
-                       " TasaIVA, TasaIEPS, TasaTasa2, SubTotal, IVA, IEPS, Total_Tasa2, Total, PreOri,"
-                       " Esp1, Esp2, Esp3, Esp4, Esp5, Esp6, UsarMultiUnidad, VNuMedida, VUnidades, Unidad,"
-                       " RFECHA_AUTH, FECHA_AUTH, REQ_AUTH, NUUSER_AUTH, PrecioPacto, BarCode"
-                       " FROM carros_mov WHERE NuCarro = ? ORDER BY NuCarro_Mov"),
-        {nuCarro});
+    QSqlQuery q =
+        store.exec(kCarros_MovColumns.select() + QStringLiteral(" WHERE NuCarro = ? ORDER BY NuCarro_Mov"), {nuCarro});
+    const Row row(q, kCarros_MovColumns);
     std::vector<TDetalle> lines;
     while (q.next()) {
         TDetalle d;
-        d.NuDetalle = q.value(1).toInt();
-        d.NuProducto = q.value(2).toString();
-        d.Producto = q.value(3).toString();
-        d.Observacion = q.value(4).toString();
-        d.Cantidad = q.value(5).toDouble();
-        d.Precio = q.value(6).toDouble();
-        d.Descuento = q.value(7).toDouble();
-        d.TasaIVA = q.value(8).toDouble();
-        d.TasaIEPS = q.value(9).toDouble();
-        d.TasaTasa2 = q.value(10).toDouble();
-        d.SubTotal = q.value(11).toDouble();
-        d.IVA = q.value(12).toDouble();
-        d.IEPS = q.value(13).toDouble();
-        d.Total_Tasa2 = q.value(14).toDouble();
-        d.Total = q.value(15).toDouble();
-        d.PreOri = q.value(16).toDouble();
-        d.Esp1 = q.value(17).toString();
-        d.Esp2 = q.value(18).toString();
-        d.Esp3 = q.value(19).toString();
-        d.Esp4 = q.value(20).toString();
-        d.Esp5 = q.value(21).toString();
-        d.Esp6 = q.value(22).toString();
-        d.UsarMultiUnidad = q.value(23).toInt() == 1;
-        d.VNuMedida = q.value(24).toInt();
-        d.VUnidades = q.value(25).toDouble();
-        d.Unidad = q.value(26).toString();
-        d.RFECHA_AUTH = xsDateTimeFromStore(q.value(27).toString());
-        d.FECHA_AUTH = xsDateTimeFromStore(q.value(28).toString());
-        d.REQ_AUTH = q.value(29).toString();
-        d.NUUSER_AUTH = q.value(30).toInt();
-        d.PrecioPacto = q.value(31).toDouble();
-        d.BarCode = q.value(32).toString();
+        d.NuDetalle = row[u"NuDetalle"].toInt();
+        d.NuProducto = row[u"NuProducto"].toString();
+        d.Producto = row[u"Producto"].toString();
+        d.Observacion = row[u"Observacion"].toString();
+        d.Cantidad = row[u"Cantidad"].toDouble();
+        d.Precio = row[u"Precio"].toDouble();
+        d.Descuento = row[u"Descuento"].toDouble();
+        d.TasaIVA = row[u"TasaIVA"].toDouble();
+        d.TasaIEPS = row[u"TasaIEPS"].toDouble();
+        d.TasaTasa2 = row[u"TasaTasa2"].toDouble();
+        d.SubTotal = row[u"SubTotal"].toDouble();
+        d.IVA = row[u"IVA"].toDouble();
+        d.IEPS = row[u"IEPS"].toDouble();
+        d.Total_Tasa2 = row[u"Total_Tasa2"].toDouble();
+        d.Total = row[u"Total"].toDouble();
+        d.PreOri = row[u"PreOri"].toDouble();
+        d.Esp1 = row[u"Esp1"].toString();
+        d.Esp2 = row[u"Esp2"].toString();
+        d.Esp3 = row[u"Esp3"].toString();
+        d.Esp4 = row[u"Esp4"].toString();
+        d.Esp5 = row[u"Esp5"].toString();
+        d.Esp6 = row[u"Esp6"].toString();
+        d.UsarMultiUnidad = row[u"UsarMultiUnidad"].toInt() == 1;
+        d.VNuMedida = row[u"VNuMedida"].toInt();
+        d.VUnidades = row[u"VUnidades"].toDouble();
+        d.Unidad = row[u"Unidad"].toString();
+        d.RFECHA_AUTH = xsDateTimeFromStore(row[u"RFECHA_AUTH"].toString());
+        d.FECHA_AUTH = xsDateTimeFromStore(row[u"FECHA_AUTH"].toString());
+        d.REQ_AUTH = row[u"REQ_AUTH"].toString();
+        d.NUUSER_AUTH = row[u"NUUSER_AUTH"].toInt();
+        d.PrecioPacto = row[u"PrecioPacto"].toDouble();
+        d.BarCode = row[u"BarCode"].toString();
         lines.push_back(std::move(d));
     }
     return lines;
@@ -178,8 +216,7 @@ std::vector<TDetalle> loadDetalles(Store& store, int nuCarro)
 
 std::optional<TPedido> loadPedido(Store& store, int nuEmpresa, int nuCarro, bool withLines)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT ") + kPedidoColumns
-                                 + QStringLiteral(" FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
+    QSqlQuery q = store.exec(kPedidoColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"),
                              {nuCarro, nuEmpresa});
     if (!q.next())
         return std::nullopt;
@@ -195,8 +232,7 @@ std::optional<TPedido> loadPedido(Store& store, int nuEmpresa, int nuCarro, bool
 
 TListaPedido listPedidos(Store& store, int nuEmpresa, const QDate& from, const QDate& to, int nuPaso)
 {
-    QString sql = QStringLiteral("SELECT ") + kPedidoColumns
-        + QStringLiteral(" FROM carros WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha <= ?");
+    QString sql = kPedidoColumns.select() + QStringLiteral(" WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha <= ?");
     QVariantList values{nuEmpresa, storeDate(from), storeDate(to)};
     if (nuPaso >= 0) {
         sql += QStringLiteral(" AND NuPaso = ?");

@@ -2,12 +2,15 @@
 
 #include "server/Access.h"
 #include "server/Amounts.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/orders/Company.h"
 #include "server/orders/OrderMath.h"
+#include "server/orders/OrderOwnership.h"
 #include "server/orders/OrderRecords.h"
+#include "server/orders/PriceFloor.h"
 #include "server/orders/ProductInfo.h"
 #include "server/orders/Refusal.h"
 #include "server/orders/StoreValues.h"
@@ -37,7 +40,8 @@ constexpr Codes kModificarCodes{ModificarNoModificado, ModificarProductoNoAgrega
 constexpr double kMaxCantidad = 1e7;
 constexpr double kMaxPrecio = 1e9;
 constexpr AmountRule kQuantity{AmountRule::Sign::Positive, kMinQuantity, kMaxCantidad};
-constexpr AmountRule kPrice{AmountRule::Sign::NotNegative, 0, kMaxPrecio};
+constexpr AmountRule kPrice{AmountRule::Sign::Positive, kMinAmount, kMaxPrecio};
+constexpr AmountRule kOptionalPrice{AmountRule::Sign::NotNegative, 0, kMaxPrecio}; // 0: none
 constexpr double kCent = 0.005;
 
 // Steps an order may be saved in, and the steps in which it can still change.
@@ -74,7 +78,8 @@ struct Header {
 
 struct Line {
     TDetalle d;
-    double precioLista = 0; // price of the seller's letter for the unit sold, before taxes
+    double precioLista = 0;  // price of the seller's letter for the unit sold, before taxes
+    bool belowFloor = false; // below every price the seller could pick by hand
 };
 
 // An approved request a re-sent line may keep: same product, unit and prices.
@@ -154,6 +159,11 @@ std::vector<Line> checkLines(Store& store, const CompanyInfo& company, const Ses
         throw Refusal(codes.noLines, QStringLiteral("El pedido no tiene productos"));
     std::vector<Line> lines;
     lines.reserve(size_t(count));
+    PriceFloorContext floor;
+    floor.letters = manualPriceLetters(user, h.cliente.NuPrecio);
+    floor.orderCurrency = p.NuMoneda;
+    floor.tcVenta = company.tcVenta;
+    floor.taxes = company.taxes;
     for (int i = 0; i < count; ++i) {
         Line line;
         line.d = p.ArrayDetalle[size_t(i)];
@@ -175,8 +185,8 @@ std::vector<Line> checkLines(Store& store, const CompanyInfo& company, const Ses
         };
         check(d.Cantidad, "La cantidad del producto %1", kQuantity);
         check(d.Precio, "El precio del producto %1", kPrice);
-        check(d.PrecioPacto, "El precio pactado del producto %1", kPrice);
-        check(d.PreOri, "El precio original del producto %1", kPrice);
+        check(d.PrecioPacto, "El precio pactado del producto %1", kOptionalPrice);
+        check(d.PreOri, "El precio original del producto %1", kOptionalPrice);
         check(d.VUnidades, "Las unidades por empaque del producto %1",
               {AmountRule::Sign::NotNegative, 0, kMaxCantidad});
         check(d.Cantidad * d.Precio, "El importe del producto %1", kMoney);
@@ -197,6 +207,7 @@ std::vector<Line> checkLines(Store& store, const CompanyInfo& company, const Ses
         d.Descuento = 0;
         calcularDetalle(d, company.taxes);
         line.precioLista = listPrice(*product, d, user, h.cliente, p.NuMoneda, company);
+        line.belowFloor = belowPriceFloor(d.Precio, lowestManualPrice(*product, d.VUnidades, floor));
         if (!finite(d.PreOri) || d.PreOri <= 0)
             d.PreOri = line.precioLista;
         lines.push_back(std::move(line));
@@ -272,15 +283,20 @@ QString placeholders(int n)
     return marks.join(QStringLiteral(", "));
 }
 
+const RowColumns kAutorizaciones_PrecioColumns{
+    "OrderWriter/autorizaciones_precio",
+    "autorizaciones_precio",
+    {"NuProducto", "Precio", "Pacto", "VUnidades", "Resolucion", "NuUserResuelve"}};
+
 std::vector<Approval> approvalsOf(Store& store, int nuCarro)
 {
-    QSqlQuery q = store.exec(QStringLiteral("SELECT NuProducto, Precio, Pacto, VUnidades, Resolucion, NuUserResuelve"
-                                            " FROM autorizaciones_precio WHERE NuCarro = ? AND Estado = 'A'"),
-                             {nuCarro});
+    QSqlQuery q = store.exec(
+        kAutorizaciones_PrecioColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND Estado = 'A'"), {nuCarro});
+    const Row row(q, kAutorizaciones_PrecioColumns);
     std::vector<Approval> out;
     while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                       q.value(4).toString(), q.value(5).toInt()});
+        out.push_back({row[u"NuProducto"].toString(), row[u"Precio"].toDouble(), row[u"Pacto"].toDouble(),
+                       row[u"VUnidades"].toDouble(), row[u"Resolucion"].toString(), row[u"NuUserResuelve"].toInt()});
     return out;
 }
 
@@ -308,7 +324,8 @@ void writeLines(Store& store, const CompanyInfo& company, const SessionUser& use
         if (kept) {
             fechaAuth = kept->fecha;
             userAuth = kept->nuUser;
-        } else if (mark == u"R" || mark == u"A" || d.PrecioPacto > 0) {
+        } else if (mark == u"R" || mark == u"A" || d.PrecioPacto > 0 || line.belowFloor) {
+            // Whatever the client marked, a price below the seller's reach waits for a manager.
             mark = QStringLiteral("R");
             request = true;
         } else if (mark != u"D") {
@@ -421,18 +438,23 @@ int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, i
     }
 }
 
+const RowColumns kCarrosColumns{"OrderWriter/carros", "carros", {"NuPaso", "FolioVenta", "NuUser"}};
+
 int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido, QString* reason)
 {
     try {
         if (pedido.NuPedido <= 0)
             throw Refusal(ModificarSinFolio, QStringLiteral("El pedido no indica su folio"));
-        QSqlQuery current =
-            store.exec(QStringLiteral("SELECT NuPaso, FolioVenta FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-                       {pedido.NuPedido, user.company});
+        QSqlQuery current = store.exec(kCarrosColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"),
+                                       {pedido.NuPedido, user.company});
+        const Row currentRow(current, kCarrosColumns);
         if (!current.next())
             throw Refusal(ModificarNoEncontrado, QStringLiteral("No existe el pedido %1").arg(pedido.NuPedido));
-        const int paso = current.value(0).toInt();
-        if (!modifiableStep(paso) || current.value(1).toInt() > 0)
+        if (!mayHandleOrder(user, currentRow[u"NuUser"].toInt()))
+            throw Refusal(ModificarSinAcceso,
+                          foreignOrderRefusal(user, pedido.NuPedido, QStringLiteral("modificarlo")));
+        const int paso = currentRow[u"NuPaso"].toInt();
+        if (!modifiableStep(paso) || currentRow[u"FolioVenta"].toInt() > 0)
             throw Refusal(ModificarNoModificado,
                           QStringLiteral("El pedido %1 está %2 y ya no puede modificarse")
                               .arg(pedido.NuPedido)
@@ -473,6 +495,40 @@ int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido,
             }
         });
         return ModificarExitoso;
+    } catch (const Refusal& r) {
+        if (reason)
+            *reason = r.reason();
+        return r.code();
+    }
+}
+
+const RowColumns kCarros2Columns{"OrderWriter/carros", "carros", {"NuPaso", "FolioVenta", "NuUser"}};
+
+int cancelarCarro(Store& store, const SessionUser& user, int nuCarro, QString* reason)
+{
+    try {
+        QSqlQuery current = store.exec(
+            kCarros2Columns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"), {nuCarro, user.company});
+        const Row currentRow(current, kCarros2Columns);
+        if (!current.next())
+            throw Refusal(CancelarNoExiste, QStringLiteral("No existe el pedido %1").arg(nuCarro));
+        const int owner = currentRow[u"NuUser"].toInt();
+        if (!mayHandleOrder(user, owner))
+            throw Refusal(CancelarSinAcceso, foreignOrderRefusal(user, nuCarro, QStringLiteral("cancelarlo")));
+        const int paso = currentRow[u"NuPaso"].toInt();
+        // Anything not yet a sale, nor cancelled, can be cancelled.
+        const bool open = paso == 0 || paso == 1 || paso == 3 || paso == 4 || paso == 8 || paso == 9;
+        if (!open || currentRow[u"FolioVenta"].toInt() > 0)
+            throw Refusal(
+                CancelarNoCancelable,
+                QStringLiteral("El pedido %1 está %2 y no puede cancelarse").arg(nuCarro).arg(stepName(paso)));
+        // Cancelled by its seller (6) or by a manager over it (5).
+        const int cancelado = owner == user.nuUser ? 6 : 5;
+        store.transaction([&] {
+            store.exec(QStringLiteral("UPDATE carros SET NuPaso = ?, Modificado = ? WHERE NuCarro = ?"),
+                       {cancelado, storeDateTime(QDateTime::currentDateTime()), nuCarro});
+        });
+        return CancelarExitoso;
     } catch (const Refusal& r) {
         if (reason)
             *reason = r.reason();

@@ -37,10 +37,21 @@ enum ModificarCarroCode {
     ModificarSinAcceso = -1,
 };
 
-// Both return the result code; on a refusal `reason` says why in Spanish and
+// Result codes of Cancelar_Carro.
+enum CancelarCarroCode {
+    CancelarNoExiste = 0,
+    CancelarNoCancelable = 1,
+    CancelarExitoso = 2,
+    CancelarSinAcceso = -1,
+};
+
+// Each returns the result code; on a refusal `reason` says why in Spanish and
 // nothing was written.
 int guardarCarro(Store& store, const SessionUser& user, const TPedido& pedido, int* nuCarro, QString* reason);
 int modificarCarro(Store& store, const SessionUser& user, const TPedido& pedido, QString* reason);
+// Changing, cancelling (and processing) an order is for its owner or a user
+// with a grant over others' orders (see OrderOwnership.h); others get -1.
+int cancelarCarro(Store& store, const SessionUser& user, int nuCarro, QString* reason);
 
 // Sets the header totals and the authorization mark of an order from its stored lines.
 void refreshOrderTotals(Store& store, int nuCarro);

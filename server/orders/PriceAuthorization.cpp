@@ -1,6 +1,7 @@
 #include "server/orders/PriceAuthorization.h"
 
 #include "server/Access.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -28,6 +29,14 @@ QDate dateFromMonthFirst(const QString& text)
     return QDate(y, m, d);
 }
 
+const RowColumns kAutorizaciones_Precio2Columns{
+    "PriceAuthorization/autorizaciones_precio",
+    "autorizaciones_precio a JOIN carros c ON c.NuCarro = a.NuCarro LEFT JOIN clientes cl ON cl.NuClienteKorvel = "
+    "c.NuCliente LEFT JOIN productos p ON p.ID = a.NuProducto LEFT JOIN usuarios u ON u.NuUser = a.NuUserSolicita",
+    {"a.Solicitud", "IFNULL(cl.Nombre, '') AS Cliente", "IFNULL(p.Descripcion, a.NuProducto) AS Producto",
+     "a.NuProducto", "IFNULL(u.Nombre, '') AS Vendedor", "a.Precio", "a.Pacto", "a.NuMoneda", "a.Unidad",
+     "IFNULL(p.Unidad, '') AS UnidadPpal", "a.Cantidad", "a.VUnidades", "a.NuCarro", "a.NuCarro_Mov"}};
+
 TListaAutorizaPrecio listAuthorizations(Store& store, int nuEmpresa, int tipo, const QDate& day)
 {
     QString where;
@@ -39,40 +48,40 @@ TListaAutorizaPrecio listAuthorizations(Store& store, int nuEmpresa, int tipo, c
         where += QStringLiteral(" AND substr(a.Resolucion, 1, 10) = ?");
         values.append(storeDate(day));
     }
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT a.Solicitud, IFNULL(cl.Nombre, ''), IFNULL(p.Descripcion, a.NuProducto), a.NuProducto,"
-                       " IFNULL(u.Nombre, ''), a.Precio, a.Pacto, a.NuMoneda, a.Unidad, IFNULL(p.Unidad, ''),"
-                       " a.Cantidad, a.VUnidades, a.NuCarro, a.NuCarro_Mov"
-                       " FROM autorizaciones_precio a JOIN carros c ON c.NuCarro = a.NuCarro"
-                       " LEFT JOIN clientes cl ON cl.NuClienteKorvel = c.NuCliente"
-                       " LEFT JOIN productos p ON p.ID = a.NuProducto"
-                       " LEFT JOIN usuarios u ON u.NuUser = a.NuUserSolicita"
-                       " WHERE a.NuEmpresa = ?")
-            + where + QStringLiteral(" ORDER BY a.Solicitud, a.NuAutorizacion"),
-        values);
+    QSqlQuery q = store.exec(kAutorizaciones_Precio2Columns.select() + QStringLiteral(" WHERE a.NuEmpresa = ?") + where
+                                 + QStringLiteral(" ORDER BY a.Solicitud, a.NuAutorizacion"),
+                             values);
+    const Row row(q, kAutorizaciones_Precio2Columns);
     TListaAutorizaPrecio list;
     while (q.next()) {
         TAutorizaPrecio a;
-        a.Solicitud = xsDateTimeFromStore(q.value(0).toString());
-        a.Cliente = q.value(1).toString();
-        a.Producto = q.value(2).toString();
-        a.N123 = q.value(3).toString();
-        a.Vendedor = q.value(4).toString();
-        a.Precio = q.value(5).toDouble();
-        a.Pacto = q.value(6).toDouble();
-        a.Moneda = currencyCode(q.value(7).toInt());
-        a.Unidad = q.value(8).toString();
-        a.UnidadPpal = q.value(9).toString();
-        a.Cantidad = q.value(10).toDouble();
-        a.VUnidades = q.value(11).toDouble();
+        a.Solicitud = xsDateTimeFromStore(row[u"Solicitud"].toString());
+        a.Cliente = row[u"Cliente"].toString();
+        a.Producto = row[u"Producto"].toString();
+        a.N123 = row[u"NuProducto"].toString();
+        a.Vendedor = row[u"Vendedor"].toString();
+        a.Precio = row[u"Precio"].toDouble();
+        a.Pacto = row[u"Pacto"].toDouble();
+        a.Moneda = currencyCode(row[u"NuMoneda"].toInt());
+        a.Unidad = row[u"Unidad"].toString();
+        a.UnidadPpal = row[u"UnidadPpal"].toString();
+        a.Cantidad = row[u"Cantidad"].toDouble();
+        a.VUnidades = row[u"VUnidades"].toDouble();
         a.Piezas = a.Cantidad * a.VUnidades;
-        a.NuCarro = q.value(12).toInt();
-        a.NuCarro_Mov = q.value(13).toInt();
+        a.NuCarro = row[u"NuCarro"].toInt();
+        a.NuCarro_Mov = row[u"NuCarro_Mov"].toInt();
         list.ArrayAutorizaPrecio.push_back(std::move(a));
     }
     list.Count = qint32(list.ArrayAutorizaPrecio.size());
     return list;
 }
+
+const RowColumns kAutorizaciones_PrecioColumns{"PriceAuthorization/autorizaciones_precio",
+                                               "autorizaciones_precio a JOIN carros c ON c.NuCarro = a.NuCarro",
+                                               {"a.NuAutorizacion", "a.PrecioLista", "c.NuPaso"}};
+
+const RowColumns kCarros_MovColumns{
+    "PriceAuthorization/carros_mov", "carros_mov", {"Precio", "Cantidad", "TasaIVA", "TasaIEPS", "TasaTasa2", "IEPS"}};
 
 bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarroMov, const QString& auth,
                  QString* reason)
@@ -81,21 +90,20 @@ bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarro
         *reason = QStringLiteral("Decisión inválida: \"%1\" (A autoriza, D o d deniega)").arg(auth);
         return false;
     }
-    QSqlQuery q =
-        store.exec(QStringLiteral("SELECT a.NuAutorizacion, a.PrecioLista, c.NuPaso FROM autorizaciones_precio a"
-                                  " JOIN carros c ON c.NuCarro = a.NuCarro"
-                                  " WHERE a.NuCarro = ? AND a.NuCarro_Mov = ? AND a.NuEmpresa = ?"
-                                  " AND a.Estado = 'R' ORDER BY a.NuAutorizacion DESC"),
-                   {nuCarro, nuCarroMov, user.company});
+    QSqlQuery q = store.exec(kAutorizaciones_PrecioColumns.select()
+                                 + QStringLiteral(" WHERE a.NuCarro = ? AND a.NuCarro_Mov = ? AND a.NuEmpresa = ? AND "
+                                                  "a.Estado = 'R' ORDER BY a.NuAutorizacion DESC"),
+                             {nuCarro, nuCarroMov, user.company});
+    const Row row(q, kAutorizaciones_PrecioColumns);
     if (!q.next()) {
         *reason = QStringLiteral("No hay una solicitud de precio pendiente del pedido %1, renglón %2")
                       .arg(nuCarro)
                       .arg(nuCarroMov);
         return false;
     }
-    const int nuAutorizacion = q.value(0).toInt();
-    const double precioLista = q.value(1).toDouble();
-    const int paso = q.value(2).toInt();
+    const int nuAutorizacion = row[u"NuAutorizacion"].toInt();
+    const double precioLista = row[u"PrecioLista"].toDouble();
+    const int paso = row[u"NuPaso"].toInt();
     const QString now = storeDateTime(QDateTime::currentDateTime());
     const CompanyInfo company = loadCompany(store, user.company);
     store.transaction([&] {
@@ -108,17 +116,17 @@ bool decidePrice(Store& store, const SessionUser& user, int nuCarro, int nuCarro
                        {now, user.nuUser, nuCarroMov});
         } else {
             // The line goes back to the list price, its amounts with it.
-            QSqlQuery l = store.exec(QStringLiteral("SELECT Precio, Cantidad, TasaIVA, TasaIEPS, TasaTasa2, IEPS"
-                                                    " FROM carros_mov WHERE NuCarro_Mov = ?"),
-                                     {nuCarroMov});
+            QSqlQuery l =
+                store.exec(kCarros_MovColumns.select() + QStringLiteral(" WHERE NuCarro_Mov = ?"), {nuCarroMov});
+            const Row lRow(l, kCarros_MovColumns);
             if (l.next()) {
                 TDetalle d;
-                d.Precio = precioLista > 0 ? precioLista : l.value(0).toDouble();
-                d.Cantidad = l.value(1).toDouble();
-                d.TasaIVA = l.value(2).toDouble();
-                d.TasaIEPS = l.value(3).toDouble();
-                d.TasaTasa2 = l.value(4).toDouble();
-                d.IEPS = l.value(5).toDouble();
+                d.Precio = precioLista > 0 ? precioLista : lRow[u"Precio"].toDouble();
+                d.Cantidad = lRow[u"Cantidad"].toDouble();
+                d.TasaIVA = lRow[u"TasaIVA"].toDouble();
+                d.TasaIEPS = lRow[u"TasaIEPS"].toDouble();
+                d.TasaTasa2 = lRow[u"TasaTasa2"].toDouble();
+                d.IEPS = lRow[u"IEPS"].toDouble();
                 calcularDetalle(d, company.taxes);
                 store.exec(
                     QStringLiteral("UPDATE carros_mov SET REQ_AUTH = 'D', FECHA_AUTH = ?, NUUSER_AUTH = ?,"

@@ -1,5 +1,6 @@
 #include "server/orders/ProductInfo.h"
 
+#include "server/RecordRows.h"
 #include "server/Store.h"
 
 #include <cmath>
@@ -29,38 +30,50 @@ double ProductInfo::precioXLetra(const QString& letter) const
     return precio[c - u'A'];
 }
 
+namespace {
+
+QStringList productInfoColumns()
+{
+    QStringList columns{"ID",    "Descripcion", "ClaveProdServ", "NuEstado", "NuMoneda",
+                        "Costo", "TasaIVA",     "TasaIEPS",      "Tasa2"};
+    for (int k = 1; k <= 5; ++k)
+        columns << numbered(u"NuUnidadMedida", k) << numbered(u"Unidad", k) << QStringLiteral("Barcode%1").arg(k);
+    for (int k = 2; k <= 5; ++k)
+        columns << numbered(u"UXC", k);
+    for (int i = 1; i <= 20; ++i)
+        columns << QStringLiteral("Precio%1").arg(i, 2, 10, QLatin1Char('0'));
+    return columns;
+}
+
+const RowColumns kProductInfoColumns{"ProductInfo/productos", "productos", productInfoColumns()};
+
+} // namespace
+
 std::optional<ProductInfo> loadProduct(Store& store, const QString& id)
 {
-    QString columns =
-        QStringLiteral("ID, Descripcion, ClaveProdServ, NuEstado, NuMoneda, Costo, TasaIVA, TasaIEPS, Tasa2,"
-                       " NuUnidadMedida, NuUnidadMedida2, NuUnidadMedida3, NuUnidadMedida4, NuUnidadMedida5,"
-                       " Unidad, Unidad2, Unidad3, Unidad4, Unidad5, UXC2, UXC3, UXC4, UXC5,"
-                       " Barcode1, Barcode2, Barcode3, Barcode4, Barcode5");
-    for (int i = 1; i <= 20; ++i)
-        columns += QStringLiteral(", Precio%1").arg(i, 2, 10, QLatin1Char('0'));
-    QSqlQuery q = store.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM productos WHERE ID = ?"),
-                             {id.trimmed()});
+    QSqlQuery q = store.exec(kProductInfoColumns.select() + QStringLiteral(" WHERE ID = ?"), {id.trimmed()});
+    const Row row(q, kProductInfoColumns);
     if (!q.next())
         return std::nullopt;
     ProductInfo p;
-    p.id = q.value(0).toString();
-    p.descripcion = q.value(1).toString();
-    p.claveProdServ = q.value(2).toString();
-    p.nuEstado = q.value(3).toInt();
-    p.nuMoneda = q.value(4).toInt();
-    p.costo = q.value(5).toDouble();
-    p.tasaIva = q.value(6).toDouble();
-    p.tasaIeps = q.value(7).toDouble();
-    p.tasa2 = q.value(8).toDouble();
-    for (int k = 0; k < 5; ++k) {
-        p.nuUnidad[k] = q.value(9 + k).toInt();
-        p.unidad[k] = q.value(14 + k).toString();
-        p.barcode[k] = q.value(23 + k).toString();
+    p.id = row.text(u"ID");
+    p.descripcion = row.text(u"Descripcion");
+    p.claveProdServ = row.text(u"ClaveProdServ");
+    p.nuEstado = row.toInt(u"NuEstado");
+    p.nuMoneda = row.toInt(u"NuMoneda");
+    p.costo = row.toDouble(u"Costo");
+    p.tasaIva = row.toDouble(u"TasaIVA");
+    p.tasaIeps = row.toDouble(u"TasaIEPS");
+    p.tasa2 = row.toDouble(u"Tasa2");
+    for (int k = 1; k <= 5; ++k) {
+        p.nuUnidad[k - 1] = row.toInt(numbered(u"NuUnidadMedida", k));
+        p.unidad[k - 1] = row.text(numbered(u"Unidad", k));
+        p.barcode[k - 1] = row.text(QStringLiteral("Barcode%1").arg(k));
     }
-    for (int k = 1; k < 5; ++k)
-        p.uxc[k] = q.value(18 + k).toDouble();
+    for (int k = 2; k <= 5; ++k)
+        p.uxc[k - 1] = row.toDouble(numbered(u"UXC", k));
     for (int i = 0; i < 20; ++i)
-        p.precio[i] = q.value(28 + i).toDouble();
+        p.precio[i] = row.toDouble(QStringLiteral("Precio%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "server/orders/SaleProcessing.h"
 
 #include "server/Access.h"
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
@@ -8,6 +9,7 @@
 #include "server/collections/FiscalStamp.h"
 #include "server/orders/Company.h"
 #include "server/orders/OrderMath.h"
+#include "server/orders/OrderOwnership.h"
 #include "server/orders/OrderRecords.h"
 #include "server/orders/OrderWriter.h"
 #include "server/orders/ProductInfo.h"
@@ -24,6 +26,7 @@ namespace {
 const QString kRfcPublicoGeneral = QStringLiteral("XAXX010101000");
 
 struct OrderHead {
+    int nuUser = 0; // the owner
     int paso = 0;
     int folioVenta = 0;
     int nuCliente = 0;
@@ -43,34 +46,38 @@ struct OrderHead {
     QString urlPago;
 };
 
+const RowColumns kCarrosColumns{"SaleProcessing/carros",
+                                "carros",
+                                {"NuPaso", "FolioVenta", "NuCliente", "NuMoneda", "TipoCambio", "NuAlmacen", "NuChofer",
+                                 "MetodoPago", "FormaPago", "UsoCFDI", "Notas", "CteCalles", "CteReferencia",
+                                 "CteCorreo", "CteTelefono", "TokenPago", "URLPago", "NuUser"}};
+
 std::optional<OrderHead> loadHead(Store& store, int nuEmpresa, int nuCarro)
 {
-    QSqlQuery q = store.exec(
-        QStringLiteral(
-            "SELECT NuPaso, FolioVenta, NuCliente, NuMoneda, TipoCambio, NuAlmacen, NuChofer, MetodoPago,"
-            " FormaPago, UsoCFDI, Notas, CteCalles, CteReferencia, CteCorreo, CteTelefono, TokenPago, URLPago"
-            " FROM carros WHERE NuCarro = ? AND NuEmpresa = ?"),
-        {nuCarro, nuEmpresa});
+    QSqlQuery q = store.exec(kCarrosColumns.select() + QStringLiteral(" WHERE NuCarro = ? AND NuEmpresa = ?"),
+                             {nuCarro, nuEmpresa});
+    const Row row(q, kCarrosColumns);
     if (!q.next())
         return std::nullopt;
     OrderHead h;
-    h.paso = q.value(0).toInt();
-    h.folioVenta = q.value(1).toInt();
-    h.nuCliente = q.value(2).toInt();
-    h.nuMoneda = q.value(3).toInt();
-    h.tipoCambio = q.value(4).toDouble();
-    h.nuAlmacen = q.value(5).toInt();
-    h.nuChofer = q.value(6).toInt();
-    h.metodoPago = q.value(7).toString();
-    h.formaPago = q.value(8).toString();
-    h.usoCfdi = q.value(9).toString();
-    h.notas = q.value(10).toString();
-    h.cteCalles = q.value(11).toString();
-    h.cteReferencia = q.value(12).toString();
-    h.cteCorreo = q.value(13).toString();
-    h.cteTelefono = q.value(14).toString();
-    h.tokenPago = q.value(15).toString();
-    h.urlPago = q.value(16).toString();
+    h.paso = row[u"NuPaso"].toInt();
+    h.folioVenta = row[u"FolioVenta"].toInt();
+    h.nuCliente = row[u"NuCliente"].toInt();
+    h.nuMoneda = row[u"NuMoneda"].toInt();
+    h.tipoCambio = row[u"TipoCambio"].toDouble();
+    h.nuAlmacen = row[u"NuAlmacen"].toInt();
+    h.nuChofer = row[u"NuChofer"].toInt();
+    h.metodoPago = row[u"MetodoPago"].toString();
+    h.formaPago = row[u"FormaPago"].toString();
+    h.usoCfdi = row[u"UsoCFDI"].toString();
+    h.notas = row[u"Notas"].toString();
+    h.cteCalles = row[u"CteCalles"].toString();
+    h.cteReferencia = row[u"CteReferencia"].toString();
+    h.cteCorreo = row[u"CteCorreo"].toString();
+    h.cteTelefono = row[u"CteTelefono"].toString();
+    h.tokenPago = row[u"TokenPago"].toString();
+    h.urlPago = row[u"URLPago"].toString();
+    h.nuUser = row[u"NuUser"].toInt();
     return h;
 }
 
@@ -96,16 +103,19 @@ struct Folio {
     int folio = 0;
 };
 
+const RowColumns kFoliosColumns{"SaleProcessing/folios", "folios", {"Serie", "Ultimo"}};
+
 Folio nextFolio(Store& store, int nuEmpresa, const QString& documento, const QString& serieInicial)
 {
     store.exec(QStringLiteral("INSERT OR IGNORE INTO folios (NuEmpresa, Documento, Serie, Ultimo) VALUES (?, ?, ?, 0)"),
                notNull({nuEmpresa, documento, serieInicial}));
     store.exec(QStringLiteral("UPDATE folios SET Ultimo = Ultimo + 1 WHERE NuEmpresa = ? AND Documento = ?"),
                {nuEmpresa, documento});
-    QSqlQuery q = store.exec(QStringLiteral("SELECT Serie, Ultimo FROM folios WHERE NuEmpresa = ? AND Documento = ?"),
+    QSqlQuery q = store.exec(kFoliosColumns.select() + QStringLiteral(" WHERE NuEmpresa = ? AND Documento = ?"),
                              {nuEmpresa, documento});
+    const Row row(q, kFoliosColumns);
     q.next();
-    return {q.value(0).toString(), q.value(1).toInt()};
+    return {row[u"Serie"].toString(), row[u"Ultimo"].toInt()};
 }
 
 QString address(const TCliente& c)
@@ -133,6 +143,8 @@ ProcessOutcome refuse(int code, const QString& reason)
 
 } // namespace
 
+const RowColumns kCarros_MovColumns{"SaleProcessing/carros_mov", "carros_mov", {"NuCarro_Mov"}};
+
 ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro, int proceso)
 {
     // The order module itself is checked with the grants of the operation.
@@ -142,6 +154,8 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
     const std::optional<OrderHead> head = loadHead(store, user.company, nuCarro);
     if (!head)
         return refuse(ProcesarNoExiste, QStringLiteral("No existe el pedido %1").arg(nuCarro));
+    if (!mayHandleOrder(user, head->nuUser))
+        return refuse(ProcesarSinAcceso, foreignOrderRefusal(user, nuCarro, QStringLiteral("procesarlo")));
 
     // Moving the order between capture, process and quotation.
     if (proceso == 0 || proceso == 1 || proceso == 9) {
@@ -296,7 +310,8 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
             const int folioVenta = sale.lastInsertId().toInt();
 
             QSqlQuery lineKeys = store.exec(
-                QStringLiteral("SELECT NuCarro_Mov FROM carros_mov WHERE NuCarro = ? ORDER BY NuCarro_Mov"), {nuCarro});
+                kCarros_MovColumns.select() + QStringLiteral(" WHERE NuCarro = ? ORDER BY NuCarro_Mov"), {nuCarro});
+            const Row lineKeysRow(lineKeys, kCarros_MovColumns);
             for (const TDetalle& d : lines) {
                 lineKeys.next();
                 const std::optional<ProductInfo> product = loadProduct(store, d.NuProducto);
@@ -307,7 +322,7 @@ ProcessOutcome procesarCarro(Store& store, const SessionUser& user, int nuCarro,
                                    " Unidad, VUnidades, Descripcion, Cantidad, CantidadEnt, ValorUnitario, Importe,"
                                    " Descuento, TasaIVA, IVA, TasaIEPS, IEPS, Tasa2, Total_Tasa2, Total, Costo)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    notNull({folioVenta, lineKeys.value(0).toInt(), d.NuProducto,
+                    notNull({folioVenta, lineKeysRow[u"NuCarro_Mov"].toInt(), d.NuProducto,
                              product ? product->claveProdServ : QString(), claveUnidad(store, d.VNuMedida), d.Unidad,
                              d.VUnidades, d.Producto, d.Cantidad, d.Precio, d.SubTotal, d.TasaIVA, d.IVA, d.TasaIEPS,
                              d.IEPS, d.TasaTasa2, d.Total_Tasa2, d.Total, costo}));

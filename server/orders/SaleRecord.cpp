@@ -1,5 +1,6 @@
 #include "server/orders/SaleRecord.h"
 
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 
@@ -33,6 +34,11 @@ OperationFolio readOperationFolio(const QString& text)
     return out;
 }
 
+const RowColumns kVentasColumns{"SaleRecord/ventas",
+                                "ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre",
+                                {"v.FolioVenta", "v.NuEmpresa", "v.Tipo", "v.Origen", "v.EstatusEntrega", "v.Cancelada",
+                                 "v.NuTimbre IS NOT NULL AS Timbrado", "v.NuCarro"}};
+
 std::optional<SaleHead> findSale(Store& store, const OperationFolio& folio)
 {
     QString where;
@@ -46,22 +52,19 @@ std::optional<SaleHead> findSale(Store& store, const OperationFolio& folio)
     } else {
         return std::nullopt;
     }
-    QSqlQuery q = store.exec(QStringLiteral("SELECT v.FolioVenta, v.NuEmpresa, v.Tipo, v.Origen, v.EstatusEntrega,"
-                                            " v.Cancelada, v.NuTimbre IS NOT NULL, v.NuCarro"
-                                            " FROM ventas v LEFT JOIN timbres t ON t.NuTimbre = v.NuTimbre WHERE ")
-                                 + where,
-                             {key});
+    QSqlQuery q = store.exec(kVentasColumns.select() + QStringLiteral(" WHERE ") + where, {key});
+    const Row row(q, kVentasColumns);
     if (!q.next())
         return std::nullopt;
     SaleHead s;
-    s.folioVenta = q.value(0).toInt();
-    s.nuEmpresa = q.value(1).toInt();
-    s.tipo = q.value(2).toInt();
-    s.origen = q.value(3).toString();
-    s.estatusEntrega = q.value(4).toInt();
-    s.cancelada = q.value(5).toInt() != 0;
-    s.timbrada = q.value(6).toInt() != 0;
-    s.nuCarro = q.value(7).toInt();
+    s.folioVenta = row[u"FolioVenta"].toInt();
+    s.nuEmpresa = row[u"NuEmpresa"].toInt();
+    s.tipo = row[u"Tipo"].toInt();
+    s.origen = row[u"Origen"].toString();
+    s.estatusEntrega = row[u"EstatusEntrega"].toInt();
+    s.cancelada = row[u"Cancelada"].toInt() != 0;
+    s.timbrada = row[u"Timbrado"].toInt() != 0;
+    s.nuCarro = row[u"NuCarro"].toInt();
     return s;
 }
 

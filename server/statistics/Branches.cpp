@@ -1,6 +1,7 @@
 #include "server/statistics/Branches.h"
 
 #include "server/Access.h"
+#include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 
@@ -8,21 +9,23 @@
 
 namespace korvel::sandbox {
 
+const RowColumns kEmpresasColumns{"Branches/empresas", "empresas", {"NuEmpresa", "Suc", "Nombre", "Ruta"}};
+
 QList<Branch> branches(Sandbox& sandbox)
 {
     QList<Branch> out;
-    QSqlQuery q =
-        sandbox.store().exec(QStringLiteral("SELECT NuEmpresa, Suc, Nombre, Ruta FROM empresas ORDER BY NuEmpresa"));
+    QSqlQuery q = sandbox.store().exec(kEmpresasColumns.select() + QStringLiteral(" ORDER BY NuEmpresa"));
+    const Row row(q, kEmpresasColumns);
     while (q.next()) {
-        const int company = q.value(0).toInt();
+        const int company = row[u"NuEmpresa"].toInt();
         if (sandbox.options().singleCompany && company != 0)
             continue;
         Branch b;
         b.position = int(out.size());
         b.company = company;
-        b.suc = q.value(1).toInt();
-        b.nombre = q.value(2).toString();
-        b.ruta = q.value(3).toString();
+        b.suc = row[u"Suc"].toInt();
+        b.nombre = row[u"Nombre"].toString();
+        b.ruta = row[u"Ruta"].toString();
         out.append(b);
     }
     return out;

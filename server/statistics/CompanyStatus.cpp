@@ -1,5 +1,6 @@
 #include "server/statistics/CompanyStatus.h"
 
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/collections/PaymentForms.h"
@@ -91,6 +92,26 @@ double rounded(double amount)
 
 } // namespace
 
+const RowColumns kNotas_CreditoColumns{"CompanyStatus/notas_credito",
+                                       "notas_credito",
+                                       {"Tipo",
+                                        "SUM((CASE WHEN ? THEN Total ELSE SubTotal END) * (CASE WHEN NuMoneda = 1 THEN "
+                                        "1 ELSE TipoCambio END)) AS Importe"}};
+
+const RowColumns kAbonosColumns{
+    "CompanyStatus/abonos",
+    "abonos",
+    {"MetodoPagoCob", "SUM(Importe * (CASE WHEN NuMoneda = 1 THEN 1 ELSE TipoCambio END)) AS Importe"}};
+
+const RowColumns kCliente_MovsColumns{
+    "CompanyStatus/cliente_movs",
+    "cliente_movs m",
+    {"m.NuMoneda",
+     "SUM(MAX(0, m.ImporteDeuda + IFNULL((SELECT SUM(am.Importe) FROM abonos_mov am JOIN abonos a ON a.NuAbono = "
+     "am.NuAbono   WHERE am.NuCliente_Mov = m.NuCliente_Mov AND a.Cancelado = 0 AND a.FechaPago >= ?), 0) + "
+     "IFNULL((SELECT SUM(n.Total) FROM notas_credito n   WHERE n.NuCliente_Mov = m.NuCliente_Mov AND n.Fecha >= ?), "
+     "0))) AS Saldo"}};
+
 TEstatusEmpresa salesStatus(Store& store, int company, const QDate& day, bool withTaxes)
 {
     TEstatusEmpresa s;
@@ -113,41 +134,39 @@ TEstatusEmpresa salesStatus(Store& store, int company, const QDate& day, bool wi
 
     const QString from = storeDate(day);
     const QString next = storeDate(day.addDays(1));
-    QSqlQuery nc =
-        store.exec(QStringLiteral("SELECT Tipo, SUM((CASE WHEN ? THEN Total ELSE SubTotal END)"
-                                  " * (CASE WHEN NuMoneda = 1 THEN 1 ELSE TipoCambio END))"
-                                  " FROM notas_credito WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha < ? GROUP BY Tipo"),
-                   {withTaxes ? 1 : 0, company, from, next});
+    QSqlQuery nc = store.exec(kNotas_CreditoColumns.select()
+                                  + QStringLiteral(" WHERE NuEmpresa = ? AND Fecha >= ? AND Fecha < ? GROUP BY Tipo"),
+                              {withTaxes ? 1 : 0, company, from, next});
+    const Row ncRow(nc, kNotas_CreditoColumns);
     while (nc.next())
-        (nc.value(0).toInt() == 1 ? s.NC_Devolucion : s.NC_Manual) += rounded(nc.value(1).toDouble());
+        (ncRow[u"Tipo"].toInt() == 1 ? s.NC_Devolucion : s.NC_Manual) += rounded(ncRow[u"Importe"].toDouble());
 
     QSqlQuery ab = store.exec(
-        QStringLiteral("SELECT MetodoPagoCob, SUM(Importe * (CASE WHEN NuMoneda = 1 THEN 1 ELSE TipoCambio END))"
-                       " FROM abonos WHERE NuEmpresa = ? AND Cancelado = 0 AND FechaPago >= ? AND FechaPago < ?"
-                       " GROUP BY MetodoPagoCob"),
+        kAbonosColumns.select()
+            + QStringLiteral(
+                " WHERE NuEmpresa = ? AND Cancelado = 0 AND FechaPago >= ? AND FechaPago < ? GROUP BY MetodoPagoCob"),
         {company, from, next});
+    const Row abRow(ab, kAbonosColumns);
     while (ab.next()) {
-        const double amount = rounded(ab.value(1).toDouble());
+        const double amount = rounded(abRow[u"Importe"].toDouble());
         s.Cobranza += amount;
-        addCollection(s, ab.value(0).toString(), amount);
+        addCollection(s, abRow[u"MetodoPagoCob"].toString(), amount);
     }
 
     // What each document owed at the end of the day: today's balance plus
     // what was paid or credited to it afterwards.
-    QSqlQuery cx = store.exec(
-        QStringLiteral("SELECT m.NuMoneda, SUM(MAX(0, m.ImporteDeuda"
-                       " + IFNULL((SELECT SUM(am.Importe) FROM abonos_mov am JOIN abonos a ON a.NuAbono = am.NuAbono"
-                       "   WHERE am.NuCliente_Mov = m.NuCliente_Mov AND a.Cancelado = 0 AND a.FechaPago >= ?), 0)"
-                       " + IFNULL((SELECT SUM(n.Total) FROM notas_credito n"
-                       "   WHERE n.NuCliente_Mov = m.NuCliente_Mov AND n.Fecha >= ?), 0)))"
-                       " FROM cliente_movs m WHERE m.NuEmpresa = ? AND m.Fecha < ? GROUP BY m.NuMoneda"),
-        {next, next, company, next});
+    QSqlQuery cx = store.exec(kCliente_MovsColumns.select()
+                                  + QStringLiteral(" WHERE m.NuEmpresa = ? AND m.Fecha < ? GROUP BY m.NuMoneda"),
+                              {next, next, company, next});
+    const Row cxRow(cx, kCliente_MovsColumns);
     while (cx.next())
-        (cx.value(0).toInt() == 1 ? s.CtaXCobrarMXN : s.CtaXCobrarUSD) += rounded(cx.value(1).toDouble());
+        (cxRow[u"NuMoneda"].toInt() == 1 ? s.CtaXCobrarMXN : s.CtaXCobrarUSD) += rounded(cxRow[u"Saldo"].toDouble());
 
     setTopProducts(s, lines, withTaxes);
     return s;
 }
+
+const RowColumns kComprasColumns{"CompanyStatus/compras", "compras", {"NuMoneda", "SUM(Saldo) AS Saldo"}};
 
 TEstatusEmpresa purchaseStatus(Store& store, int company, const QDate& day, bool withTaxes)
 {
@@ -162,11 +181,12 @@ TEstatusEmpresa purchaseStatus(Store& store, int company, const QDate& day, bool
         (l.credit ? credito : contado) += l.amount(withTaxes);
     s.VentasContado = money(contado);
     s.VentasCredito = money(credito);
-    QSqlQuery cx = store.exec(QStringLiteral("SELECT NuMoneda, SUM(Saldo) FROM compras"
-                                             " WHERE NuEmpresa = ? AND Fecha < ? AND Saldo > 0 GROUP BY NuMoneda"),
-                              {company, storeDate(day.addDays(1))});
+    QSqlQuery cx = store.exec(
+        kComprasColumns.select() + QStringLiteral(" WHERE NuEmpresa = ? AND Fecha < ? AND Saldo > 0 GROUP BY NuMoneda"),
+        {company, storeDate(day.addDays(1))});
+    const Row cxRow(cx, kComprasColumns);
     while (cx.next())
-        (cx.value(0).toInt() == 1 ? s.CtaXCobrarMXN : s.CtaXCobrarUSD) += rounded(cx.value(1).toDouble());
+        (cxRow[u"NuMoneda"].toInt() == 1 ? s.CtaXCobrarMXN : s.CtaXCobrarUSD) += rounded(cxRow[u"Saldo"].toDouble());
     setTopProducts(s, lines, withTaxes);
     return s;
 }

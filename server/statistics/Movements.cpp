@@ -1,5 +1,6 @@
 #include "server/statistics/Movements.h"
 
+#include "server/RecordRows.h"
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 
@@ -10,21 +11,26 @@
 namespace korvel::sandbox {
 namespace {
 
-const char* const kSalesLines =
-    "SELECT v.NuEmpresa, v.NuAlmacen, v.Fecha, IFNULL(p.NuCategoria, 0), m.ID, IFNULL(p.Descripcion, m.Descripcion),"
-    " (m.Importe - m.Descuento) * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TipoCambio END),"
-    " m.Total * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TipoCambio END),"
-    " v.Credito, m.Cantidad * m.VUnidades, v.FormaPago, v.FolioVenta"
-    " FROM ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta LEFT JOIN productos p ON p.ID = m.ID"
-    " WHERE v.Cancelada = 0 AND v.Fecha >= ? AND v.Fecha < ?";
+// Sales and purchase lines with the same names, amounts in pesos.
+const RowColumns kSalesLines{
+    "Movements/ventas_mov",
+    "ventas_mov m JOIN ventas v ON v.FolioVenta = m.FolioVenta LEFT JOIN productos p ON p.ID = m.ID",
+    {"v.NuEmpresa", "v.NuAlmacen", "v.Fecha", "IFNULL(p.NuCategoria, 0) AS NuCategoria", "m.ID",
+     "IFNULL(p.Descripcion, m.Descripcion) AS Descripcion",
+     "(m.Importe - m.Descuento) * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TipoCambio END) AS Neto",
+     "m.Total * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TipoCambio END) AS Bruto", "v.Credito",
+     "m.Cantidad * m.VUnidades AS Piezas", "v.FormaPago", "v.FolioVenta AS Documento"}};
+const char* const kSalesWhere = " WHERE v.Cancelada = 0 AND v.Fecha >= ? AND v.Fecha < ?";
 
-const char* const kPurchaseLines =
-    "SELECT v.NuEmpresa, v.NuAlmacen, v.Fecha, IFNULL(p.NuCategoria, 0), m.ID, IFNULL(p.Descripcion, m.ID),"
-    " m.SubTotal * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TC END),"
-    " m.Total * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TC END),"
-    " v.Credito, m.Cant * m.VUnidades, '', v.NuCompra"
-    " FROM compras_mov m JOIN compras v ON v.NuCompra = m.NuCompra LEFT JOIN productos p ON p.ID = m.ID"
-    " WHERE v.Fecha >= ? AND v.Fecha < ?";
+const RowColumns kPurchaseLines{
+    "Movements/compras_mov",
+    "compras_mov m JOIN compras v ON v.NuCompra = m.NuCompra LEFT JOIN productos p ON p.ID = m.ID",
+    {"v.NuEmpresa", "v.NuAlmacen", "v.Fecha", "IFNULL(p.NuCategoria, 0) AS NuCategoria", "m.ID",
+     "IFNULL(p.Descripcion, m.ID) AS Descripcion",
+     "m.SubTotal * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TC END) AS Neto",
+     "m.Total * (CASE WHEN v.NuMoneda = 1 THEN 1 ELSE v.TC END) AS Bruto", "v.Credito",
+     "m.Cant * m.VUnidades AS Piezas", "'' AS FormaPago", "v.NuCompra AS Documento"}};
+const char* const kPurchaseWhere = " WHERE v.Fecha >= ? AND v.Fecha < ?";
 
 qint64 cents(double amount)
 {
@@ -35,7 +41,8 @@ qint64 cents(double amount)
 
 QList<MovementLine> movementLines(Store& store, Flow flow, const MovementFilter& f)
 {
-    QString sql = QString::fromLatin1(flow == Flow::Sales ? kSalesLines : kPurchaseLines);
+    const RowColumns& columns = flow == Flow::Sales ? kSalesLines : kPurchaseLines;
+    QString sql = columns.select() + QLatin1String(flow == Flow::Sales ? kSalesWhere : kPurchaseWhere);
     QVariantList values{storeDate(f.from), storeDate(f.to.addDays(1))};
     if (f.company >= 0) {
         sql += QStringLiteral(" AND v.NuEmpresa = ?");
@@ -51,34 +58,38 @@ QList<MovementLine> movementLines(Store& store, Flow flow, const MovementFilter&
     }
     QList<MovementLine> out;
     QSqlQuery q = store.exec(sql, values);
+    const Row row(q, columns);
     while (q.next()) {
         MovementLine l;
-        l.company = q.value(0).toInt();
-        l.almacen = q.value(1).toInt();
-        const QDateTime when = dateTimeFromStore(q.value(2).toString());
+        l.company = row[u"NuEmpresa"].toInt();
+        l.almacen = row[u"NuAlmacen"].toInt();
+        const QDateTime when = dateTimeFromStore(row[u"Fecha"].toString());
         l.date = when.date();
         l.time = when.time();
-        l.category = q.value(3).toInt();
-        l.product = q.value(4).toString();
-        l.descripcion = q.value(5).toString();
-        l.netCents = cents(q.value(6).toDouble());
-        l.grossCents = cents(q.value(7).toDouble());
-        l.credit = q.value(8).toInt() != 0;
-        l.baseUnits = q.value(9).toDouble();
-        l.formaPago = q.value(10).toString();
-        l.document = q.value(11).toInt();
+        l.category = row[u"NuCategoria"].toInt();
+        l.product = row[u"ID"].toString();
+        l.descripcion = row[u"Descripcion"].toString();
+        l.netCents = cents(row[u"Neto"].toDouble());
+        l.grossCents = cents(row[u"Bruto"].toDouble());
+        l.credit = row[u"Credito"].toInt() != 0;
+        l.baseUnits = row[u"Piezas"].toDouble();
+        l.formaPago = row[u"FormaPago"].toString();
+        l.document = row[u"Documento"].toInt();
         if (l.date.isValid())
             out.append(l);
     }
     return out;
 }
 
+const RowColumns kCategoriasColumns{"Movements/categorias", "categorias", {"NuCategoria", "Descripcion"}};
+
 QHash<int, QString> categoryNames(Store& store)
 {
     QHash<int, QString> names;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT NuCategoria, Descripcion FROM categorias"));
+    QSqlQuery q = store.exec(kCategoriasColumns.select());
+    const Row row(q, kCategoriasColumns);
     while (q.next())
-        names.insert(q.value(0).toInt(), q.value(1).toString());
+        names.insert(row[u"NuCategoria"].toInt(), row[u"Descripcion"].toString());
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "server/statistics/StatisticsViews.h"
 
+#include "server/RecordRows.h"
 #include "server/SandboxFault.h"
 #include "server/Store.h"
 #include "server/statistics/Periods.h"
@@ -117,12 +118,15 @@ double& periodField(TInfo4& row, const char* prefix, int period)
     return field(row, prefix, period);
 }
 
+const RowColumns kAlmacenesColumns{"StatisticsViews/almacenes", "almacenes", {"NuAlmacen", "Nombre"}};
+
 QHash<int, QString> warehouseNames(Store& store)
 {
     QHash<int, QString> names;
-    QSqlQuery q = store.exec(QStringLiteral("SELECT NuAlmacen, Nombre FROM almacenes"));
+    QSqlQuery q = store.exec(kAlmacenesColumns.select());
+    const Row row(q, kAlmacenesColumns);
     while (q.next())
-        names.insert(q.value(0).toInt(), q.value(1).toString());
+        names.insert(row[u"NuAlmacen"].toInt(), row[u"Nombre"].toString());
     return names;
 }
 

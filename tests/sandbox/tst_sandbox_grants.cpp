@@ -123,6 +123,7 @@ const std::vector<Probe>& probes()
         probe<ops::Lista_CarroXID>(pedidos),
         probe<ops::Guardar_Carro>(pedidos),
         probe<ops::Modificar_Carro>(pedidos),
+        probe<ops::Cancelar_Carro>(pedidos),
         probe<ops::Procesar_Carro>(pedidos),
         probe<ops::GeneraPDF_Carro>(pedidos),
         probe<ops::GeneraPDF_FacturaXFolioVenta>(pedidos),
@@ -252,12 +253,15 @@ void TestSandboxGrants::invoicingNeedsItsModule()
     QFETCH(QString, pass);
     QFETCH(int, proceso);
     QFETCH(bool, allowed);
-    // An order of another user, in process.
+    // An order in process the caller may handle: a seller's own, another
+    // user's for the manager (orders are processed by their owner or a manager).
+    const QString owner = user == u"gerente" ? QStringLiteral("demo") : user;
     const int nuCarro =
         m_sandbox
             .scalar(QStringLiteral("SELECT c.NuCarro FROM carros c JOIN usuarios u ON u.NuUser = c.NuUser"
                                    " WHERE c.NuEmpresa = 0 AND c.NuPaso = 1 AND c.FolioVenta = 0"
-                                   " AND u.Login = 'demo' ORDER BY c.NuCarro LIMIT 1"))
+                                   " AND u.Login = ? ORDER BY c.NuCarro LIMIT 1"),
+                    {owner})
             .toInt();
     QVERIFY(nuCarro > 0);
     ops::Procesar_Carro::Request rq;

@@ -13,9 +13,12 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -219,6 +222,11 @@ private slots:
     void malformedHttp_data();
     void malformedHttp();
     void keepAliveAndPipelining();
+    void chunkedBodies_data();
+    void chunkedBodies();
+    void chunkedSizeLimit_data();
+    void chunkedSizeLimit();
+    void descriptionLoadsOffline();
     void idleConnectionsClosed();
     void lastErrorOfTheCallersOwnSession();
     void wrongPasswordsWait();
@@ -335,7 +343,19 @@ void TestSandboxProcess::malformedHttp_data()
     QTest::addColumn<int>("status");
     const QByteArray post = "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\n";
     QTest::newRow("headers beyond 32 kB") << (post + "X-Relleno: " + QByteArray(40 * 1024, 'a') + "\r\n\r\n") << 431;
-    QTest::newRow("chunked body") << (post + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n") << 411;
+    const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("chunk size not hexadecimal") << (chunked + "5x\r\nhello\r\n0\r\n\r\n") << 400;
+    QTest::newRow("chunk size missing") << (chunked + ";ext\r\nhello\r\n0\r\n\r\n") << 400;
+    QTest::newRow("chunk longer than its size") << (chunked + "5\r\nhello!\r\n0\r\n\r\n") << 400;
+    QTest::newRow("chunk size line without end") << (chunked + QByteArray(2000, '0')) << 400;
+    QTest::newRow("malformed trailer") << (chunked + "5\r\nhello\r\n0\r\nno colon\r\n\r\n") << 400;
+    QTest::newRow("chunk size past 4 MB, no data sent") << (chunked + "400001\r\n") << 413;
+    QTest::newRow("chunk size of 2^64") << (chunked + "10000000000000000\r\n") << 413;
+    QTest::newRow("chunked and a length")
+        << (post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n5\r\nhello\r\n0\r\n\r\n") << 400;
+    QTest::newRow("gzip transfer coding") << (post + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n") << 501;
+    QTest::newRow("chunked over HTTP/1.0")
+        << ("POST " + QByteArray(kEndpoint) + " HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n") << 400;
     QTest::newRow("no length") << (post + "\r\n") << 411;
     QTest::newRow("two different lengths") << (post + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!") << 400;
     QTest::newRow("negative length") << (post + "Content-Length: -5\r\n\r\n") << 400;
@@ -383,6 +403,147 @@ void TestSandboxProcess::keepAliveAndPipelining()
     c.send("GET /WSKorvel.dll/wsdl/Ikorvel HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     QCOMPARE(c.read().status, 200);
     QVERIFY(c.closedWithin(3000) >= 0);
+}
+
+// HTTP/1.1 clients (gSOAP, .NET, Java) may send a body in chunks: it is
+// taken however it is cut and however it arrives, extensions and trailer
+// fields included, and the connection goes on.
+void TestSandboxProcess::chunkedBodies_data()
+{
+    QTest::addColumn<QList<int>>("cuts"); // chunk sizes; the rest goes in the last chunk
+    QTest::addColumn<QByteArray>("extension");
+    QTest::addColumn<QByteArray>("trailer");
+    QTest::addColumn<int>("pieces"); // separate writes of the request, with a pause between them
+    QTest::newRow("one chunk") << QList<int>{} << QByteArray() << QByteArray() << 1;
+    QTest::newRow("chunks of 7 bytes, bare LF") << QList<int>{7, 7, 7, 7, 7} << QByteArray() << QByteArray() << 1;
+    QTest::newRow("extensions and trailer fields")
+        << QList<int>{100, 1} << QByteArray(" ;name=\"valor\";x") << QByteArray("X-Firma: abc\r\nX-Otro: 1\r\n") << 1;
+    QTest::newRow("written in 13 pieces")
+        << QList<int>{50, 50, 50} << QByteArray(";a=b") << QByteArray("X-T: 1\r\n") << 13;
+}
+
+void TestSandboxProcess::chunkedBodies()
+{
+    QFETCH(QList<int>, cuts);
+    QFETCH(QByteArray, extension);
+    QFETCH(QByteArray, trailer);
+    QFETCH(int, pieces);
+    const bool bareLf = QByteArray(QTest::currentDataTag()).contains("bare LF");
+    const QByteArray eol = bareLf ? "\n" : "\r\n";
+    const QByteArray body = envelope<ops::VersionWS>({});
+    QByteArray chunks;
+    qsizetype at = 0;
+    for (int cut : cuts) {
+        chunks += QByteArray::number(cut, 16).toUpper() + extension + eol + body.mid(at, cut) + eol;
+        at += cut;
+    }
+    chunks += QByteArray::number(body.size() - at, 16) + extension + eol + body.mid(at) + eol;
+    chunks += "0" + extension + eol + trailer + eol;
+    const QByteArray request = "POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\n"
+        + soapAction<ops::VersionWS>() + "Transfer-Encoding: chunked\r\n\r\n" + chunks;
+
+    Client c(m_sandbox->port());
+    const qsizetype step = request.size() / pieces + 1;
+    for (qsizetype i = 0; i < request.size(); i += step) {
+        c.send(request.mid(i, step));
+        if (pieces > 1)
+            QTest::qWait(20);
+    }
+    const Answer a = c.read();
+    QCOMPARE(a.status, 200);
+    QVERIFY2(a.body.contains("20192"), a.body.constData());
+    // The connection goes on: the next request on it is answered.
+    ops::VersionWS::Response rs;
+    QCOMPARE(call<ops::VersionWS>(c, {}, &rs), QString());
+    QCOMPARE(rs.result, 20192);
+}
+
+// The decoded size has the same bound as a body with Content-Length; the
+// chunk that passes it is refused before its data is read.
+void TestSandboxProcess::chunkedSizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("status");
+    QTest::newRow("4 MB in chunks of 1 MB") << kMaxBody << 500; // read whole, then refused as a request
+    QTest::newRow("one byte more") << kMaxBody + 1 << 413;
+}
+
+void TestSandboxProcess::chunkedSizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, status);
+    Client c(m_sandbox->port());
+    c.send("POST " + QByteArray(kEndpoint) + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const QByteArray mega(1024 * 1024, ' ');
+    for (qint64 sent = 0; sent + mega.size() <= size; sent += mega.size())
+        c.send("100000\r\n" + mega + "\r\n");
+    if (size % mega.size())
+        c.send(QByteArray::number(size % mega.size(), 16) + "\r\n"); // its data never sent
+    else
+        c.send("0\r\n\r\n");
+    const Answer a = c.read();
+    QCOMPARE(a.status, status);
+    if (status == 413)
+        QVERIFY2(a.body.contains("4194304"), a.body.constData());
+    else
+        QVERIFY2(QString::fromUtf8(a.body).contains(QStringLiteral("no es un XML bien formado")),
+                 a.body.left(400).constData());
+}
+
+// The description names nothing outside the sandbox: every schema it
+// imports is served beside it, and that schema defines every type and
+// attribute of the SOAP encoding the description refers to.
+void TestSandboxProcess::descriptionLoadsOffline()
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/WSKorvel.dll/wsdl/Ikorvel").arg(m_sandbox->port());
+    auto get = [&](const QByteArray& path) {
+        Client c(m_sandbox->port());
+        c.send("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        return c.read();
+    };
+    const Answer description = get("/WSKorvel.dll/wsdl/Ikorvel");
+    QCOMPARE(description.status, 200);
+    const QString encodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+    QStringList locations;
+    QSet<QString> encodingNames; // local names the description takes from the encoding namespace
+    QXmlStreamReader r(description.body);
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == u"definitions")
+            QCOMPARE(r.attributes().value(QLatin1String("targetNamespace")).toString(),
+                     QStringLiteral("urn:korvelIntf-Ikorvel"));
+        if (r.name() == u"import" || r.name() == u"include")
+            locations.append(r.attributes().value(QLatin1String("schemaLocation")).toString());
+        for (const char* attribute : {"type", "base", "ref"}) {
+            const QString value = r.attributes().value(QLatin1String(attribute)).toString();
+            if (value.startsWith(QLatin1String("soapenc:")))
+                encodingNames.insert(value.mid(8));
+        }
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QVERIFY(!locations.isEmpty());
+    QVERIFY(encodingNames.contains(QStringLiteral("Array")) && encodingNames.contains(QStringLiteral("arrayType")));
+    for (const QString& location : std::as_const(locations)) {
+        QVERIFY2(!location.isEmpty() && !location.contains(QLatin1String("://")), qPrintable(location));
+        const QUrl url = QUrl(base).resolved(QUrl(location));
+        QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+        const Answer schema = get(url.path(QUrl::FullyEncoded).toLatin1());
+        QCOMPARE(schema.status, 200);
+        QSet<QString> defined;
+        QXmlStreamReader s(schema.body);
+        while (!s.atEnd()) {
+            if (s.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (s.name() == u"schema")
+                QCOMPARE(s.attributes().value(QLatin1String("targetNamespace")).toString(), encodingNs);
+            else if (s.attributes().hasAttribute(QLatin1String("name")))
+                defined.insert(s.attributes().value(QLatin1String("name")).toString());
+        }
+        QVERIFY2(!s.hasError(), qPrintable(s.errorString()));
+        for (const QString& name : std::as_const(encodingNames))
+            QVERIFY2(defined.contains(name), qPrintable(name + QStringLiteral(" is not in the served schema")));
+    }
 }
 
 void TestSandboxProcess::idleConnectionsClosed()

@@ -101,7 +101,9 @@ private:
                  " '7500000000011', '7500000000028', 100, 90, 60, 16, 8, 0),"
                  " ('TST-2', 'CLAVO 2 PULGADAS', '31161700', 9001, 9001, 0, 'Pieza', '', 1, '7500000000035', '',"
                  " 10, 9, 5, 16, 0, 0),"
-                 " ('TST-BLQ', 'PRODUCTO BLOQUEADO', '', 9001, 9001, 0, 'Pieza', '', 1, '', '', 10, 9, 5, 16, 0, 2)");
+                 " ('TST-BLQ', 'PRODUCTO BLOQUEADO', '', 9001, 9001, 0, 'Pieza', '', 1, '', '', 10, 9, 5, 16, 0, 2),"
+                 " ('TST-146', 'TALADRO 1/2 PULGADA 600 W', '27112700', 9001, 9001, 0, 'Pieza', '', 1, '', '',"
+                 " 146.51, 0, 90, 16, 0, 0)");
             exec("INSERT INTO existencias (NuAlmacen, ID, Existencia) VALUES (9001, 'TST-1', 100), (9001, 'TST-2', "
                  "1000)");
             exec(

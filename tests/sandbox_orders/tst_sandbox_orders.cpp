@@ -8,6 +8,8 @@
 #include "OrdersFixture.h"
 
 #include "server/orders/OrderMath.h"
+#include "server/orders/PriceFloor.h"
+#include "server/orders/ProductInfo.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -127,6 +129,12 @@ private slots:
     void saleReview();
     void priceDecisions_data();
     void priceDecisions();
+    void priceFloor_data();
+    void priceFloor();
+    void priceFloorRule_data();
+    void priceFloorRule();
+    void ownership_data();
+    void ownership();
     void authorizationList();
 
 private:
@@ -337,9 +345,9 @@ void TestSandboxOrders::orderThroughEveryOperation()
 void TestSandboxOrders::saleAmountsAreInCents()
 {
     TArrayDetalle lines = standardLines();
-    lines[0].Precio = 10.333;
+    lines[0].Precio = 100.333;
     lines[0].Cantidad = 3;
-    lines[1].Precio = 7.777;
+    lines[1].Precio = 10.777;
     lines[1].Cantidad = 7;
     const int nuCarro = save(pedido(kCliente, 1, lines, QStringLiteral("PUE")));
     QVERIFY(nuCarro > 0);
@@ -389,6 +397,12 @@ void TestSandboxOrders::saveRefusals_data()
     negative.ArrayDetalle[0].Cantidad = -2;
     TPedido nan = ok();
     nan.ArrayDetalle[0].Precio = std::nan("");
+    TPedido freeLine = ok();
+    freeLine.ArrayDetalle[1].Precio = 0;
+    TPedido negativePrice = ok();
+    negativePrice.ArrayDetalle[1].Precio = -10;
+    TPedido infinitePrice = ok();
+    infinitePrice.ArrayDetalle[1].Precio = std::numeric_limits<double>::infinity();
     TPedido tiny = ok();
     tiny.ArrayDetalle[0].Cantidad = 1e-300;
     TPedido huge = ok();
@@ -422,6 +436,9 @@ void TestSandboxOrders::saveRefusals_data()
     QTest::newRow("blocked product") << kUser << blocked << 0 << "bloqueado";
     QTest::newRow("negative quantity") << kUser << negative << 0 << "cantidad";
     QTest::newRow("price not a number") << kUser << nan << 0 << "precio";
+    QTest::newRow("price of zero") << kUser << freeLine << 0 << "precio del producto TST-2";
+    QTest::newRow("negative price") << kUser << negativePrice << 0 << "precio del producto TST-2";
+    QTest::newRow("infinite price") << kUser << infinitePrice << 0 << "precio del producto TST-2";
     QTest::newRow("quantity of 1e-300") << kUser << tiny << 0 << "debe ser de al menos 0.0001";
     QTest::newRow("line amount beyond the bound") << kUser << huge << 0 << "importe";
     QTest::newRow("infinite units per pack") << kUser << infinitePack << 0 << "no es un número válido";
@@ -469,6 +486,8 @@ void TestSandboxOrders::modifyRefusals_data()
     QTest::newRow("all lines removed") << kUser << 0 << "empty" << 2;
     QTest::newRow("unknown product") << kUser << 0 << "product" << 3;
     QTest::newRow("negative quantity") << kUser << 0 << "negative" << 3;
+    QTest::newRow("price of zero") << kUser << 0 << "free" << 3;
+    QTest::newRow("price not a number") << kUser << 0 << "nan" << 3;
     QTest::newRow("user without the order module") << kLimited << 0 << "" << -1;
 }
 
@@ -501,6 +520,10 @@ void TestSandboxOrders::modifyRefusals()
         order.ArrayDetalle[0].NuProducto = QStringLiteral("NO-EXISTE");
     } else if (change == u"negative") {
         order.ArrayDetalle[1].Cantidad = -1;
+    } else if (change == u"free") {
+        order.ArrayDetalle[1].Precio = 0;
+    } else if (change == u"nan") {
+        order.ArrayDetalle[0].Precio = std::nan("");
     }
     const QVariant totalBefore = m_fx.scalar(QStringLiteral("SELECT Total FROM carros WHERE NuCarro = ?"), {nuCarro});
     const QVariant linesBefore =
@@ -934,6 +957,214 @@ void TestSandboxOrders::priceDecisions()
         QCOMPARE(m_fx.call<ops::Modificar_Carro>({kUser, kPass, again}).response->result, 5);
         QCOMPARE(fetch(nuCarro).ArrayDetalle[0].REQ_AUTH, QStringLiteral("R"));
         QCOMPARE(fetch(nuCarro).REQ_AUTH, QStringLiteral("R"));
+    }
+}
+
+// The server applies the price rule itself: a line priced more than a cent
+// below every price the seller could pick by hand waits for a manager, and
+// its order is not processed, whatever mark the client put on it.
+void TestSandboxOrders::priceFloor_data()
+{
+    QTest::addColumn<TDetalle>("detalle");
+    QTest::addColumn<int>("moneda");
+    QTest::addColumn<bool>("needsAuthorization");
+    const auto at = [](const char* id, double cantidad, double precio, const char* mark = "") {
+        TDetalle d = line(QString::fromLatin1(id), cantidad, precio, 0, QString::fromLatin1(mark));
+        d.Producto = QString::fromLatin1(id);
+        return d;
+    };
+    // TST-146 has one price, 146.51; TST-1 100 (A) and 90 (B), 12 pieces a box; TST-2 10 and 9.
+    QTest::newRow("a cent for a 146.51 product") << at("TST-146", 100, 0.01) << 1 << true;
+    QTest::newRow("the same, marked approved by the client") << at("TST-146", 100, 0.01, "A") << 1 << true;
+    QTest::newRow("the same, marked denied by the client") << at("TST-146", 100, 0.01, "D") << 1 << true;
+    QTest::newRow("two cents below") << at("TST-146", 1, 146.49) << 1 << true;
+    QTest::newRow("one cent below") << at("TST-146", 1, 146.50) << 1 << false;
+    QTest::newRow("at the list price") << at("TST-146", 2, 146.51) << 1 << false;
+    QTest::newRow("above the list price") << at("TST-146", 1, 150) << 1 << false;
+    QTest::newRow("at the seller's lowest letter less a cent") << at("TST-1", 1, 89.99) << 1 << false;
+    QTest::newRow("below the seller's lowest letter") << at("TST-1", 1, 89.98) << 1 << true;
+    TDetalle box = boxLine(1);
+    box.Precio = 1080;
+    QTest::newRow("a box at twelve pieces of the lowest letter") << box << 1 << false;
+    box.Precio = 1070;
+    QTest::newRow("a box below twelve pieces") << box << 1 << true;
+    QTest::newRow("a box priced as one piece") << [&] {
+        TDetalle d = boxLine(1);
+        d.Precio = 90;
+        return d;
+    }() << 1 << true;
+    // 9 pesos at 18.50 a dollar is 0.4865 dollars.
+    QTest::newRow("dollars, within a cent of 9 pesos") << at("TST-2", 10, 0.48) << 2 << false;
+    QTest::newRow("dollars, below 9 pesos") << at("TST-2", 10, 0.47) << 2 << true;
+    QTest::newRow("dollars, the peso price taken as dollars") << at("TST-2", 10, 9) << 2 << false;
+}
+
+void TestSandboxOrders::priceFloor()
+{
+    QFETCH(TDetalle, detalle);
+    QFETCH(int, moneda);
+    QFETCH(bool, needsAuthorization);
+    TPedido order = pedido(kCliente, 1, {detalle}, QStringLiteral("PUE"));
+    order.NuMoneda = moneda;
+    const int requests = count("autorizaciones_precio");
+    const int nuCarro = save(order);
+    QVERIFY(nuCarro > 0);
+    const QString mark = needsAuthorization ? QStringLiteral("R") : QString();
+    TPedido stored = fetch(nuCarro);
+    QCOMPARE(stored.ArrayDetalle[0].REQ_AUTH, mark);
+    QCOMPARE(stored.REQ_AUTH, mark);
+    QCOMPARE(count("autorizaciones_precio"), requests + (needsAuthorization ? 1 : 0));
+
+    const int sales = count("ventas");
+    int folio = 0;
+    QCOMPARE(process(nuCarro, 2, &folio), needsAuthorization ? 3 : 2);
+    QCOMPARE(count("ventas"), sales + (needsAuthorization ? 0 : 1));
+    if (needsAuthorization) {
+        QVERIFY(
+            m_fx.call<ops::UltimoError>({}).response->result.contains(QStringLiteral("pendientes de autorización")));
+        // Changing the order does not shake the request off either.
+        stored.ArrayDetalle[0].REQ_AUTH.clear();
+        QCOMPARE(m_fx.call<ops::Modificar_Carro>({kUser, kPass, stored}).response->result, 2); // in process: untouched
+        QCOMPARE(process(nuCarro, 0), 2);
+        QCOMPARE(m_fx.call<ops::Modificar_Carro>({kUser, kPass, stored}).response->result, 5);
+        QCOMPARE(fetch(nuCarro).ArrayDetalle[0].REQ_AUTH, QStringLiteral("R"));
+        QCOMPARE(process(nuCarro, 1), 2);
+        QCOMPARE(process(nuCarro, 2), 3);
+        QCOMPARE(count("ventas"), sales);
+    }
+}
+
+// The floor itself, without a store: letters, unit factor, currency and taxes.
+void TestSandboxOrders::priceFloorRule_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<int>("productCurrency");
+    QTest::addColumn<int>("orderCurrency");
+    QTest::addColumn<bool>("ivaIncluido");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("floor"); // -1: no floor
+    // Columns: A 200, B 150, C 0, D 120; IVA 16.
+    QTest::newRow("the lowest of the letters") << "ABD" << 1 << 1 << false << 1.0 << 120.0;
+    QTest::newRow("a letter without a price is skipped") << "BC" << 1 << 1 << false << 1.0 << 150.0;
+    QTest::newRow("only letters without a price") << "CZ" << 1 << 1 << false << 1.0 << -1.0;
+    QTest::newRow("six units of a package") << "AB" << 1 << 1 << false << 6.0 << 900.0;
+    QTest::newRow("dollar product in pesos") << "D" << 2 << 1 << false << 1.0 << 2400.0;
+    QTest::newRow("peso product in dollars") << "D" << 1 << 2 << false << 1.0 << 6.0;
+    QTest::newRow("columns with taxes") << "D" << 1 << 1 << true << 1.0 << 120.0 / 1.16;
+}
+
+void TestSandboxOrders::priceFloorRule()
+{
+    QFETCH(QString, letters);
+    QFETCH(int, productCurrency);
+    QFETCH(int, orderCurrency);
+    QFETCH(bool, ivaIncluido);
+    QFETCH(double, factor);
+    QFETCH(double, floor);
+    ProductInfo p;
+    p.nuMoneda = productCurrency;
+    p.precio[0] = 200;
+    p.precio[1] = 150;
+    p.precio[3] = 120;
+    p.tasaIva = 16;
+    PriceFloorContext c;
+    for (QChar l : letters)
+        c.letters.append(QString(l));
+    c.orderCurrency = orderCurrency;
+    c.tcVenta = 20;
+    c.taxes.ivaIncluido = ivaIncluido;
+    const std::optional<double> got = lowestManualPrice(p, factor, c);
+    QCOMPARE(got.has_value(), floor >= 0);
+    if (got)
+        QVERIFY2(near(*got, floor), qPrintable(QString::number(*got)));
+
+    // The letters a seller may use: his four, his NivelPrecios and the client's, each once.
+    SessionUser u;
+    u.precio[0] = QStringLiteral("B");
+    u.precio[1] = QStringLiteral("C");
+    u.precio[2] = QStringLiteral("C");
+    u.nivelPrecios = QStringLiteral("BEF");
+    QCOMPARE(manualPriceLetters(u, QStringLiteral(" H ")), (QStringList{"B", "C", "E", "F", "H"}));
+}
+
+// Orders are changed, cancelled and processed by their owner or by a user
+// with the grant over others' orders (price authorization: `gerente`).
+void TestSandboxOrders::ownership_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("pasoAfter");
+    const QString demo = QStringLiteral("demo"), vendedor = QStringLiteral("vendedor"),
+                  gerente = QStringLiteral("gerente");
+    QTest::newRow("vendedor modifies demo's order") << "modify" << vendedor << "vende123" << -1 << 0;
+    QTest::newRow("vendedor cancels demo's order") << "cancel" << vendedor << "vende123" << -1 << 0;
+    QTest::newRow("vendedor processes demo's order") << "process" << vendedor << "vende123" << -1 << 0;
+    QTest::newRow("gerente modifies demo's order") << "modify" << gerente << "gerente123" << 5 << 0;
+    QTest::newRow("gerente cancels demo's order") << "cancel" << gerente << "gerente123" << 2 << 5;
+    QTest::newRow("gerente processes demo's order") << "process" << gerente << "gerente123" << 2 << 1;
+    QTest::newRow("demo modifies its own order") << "modify" << demo << "demo" << 5 << 0;
+    QTest::newRow("demo cancels its own order") << "cancel" << demo << "demo" << 2 << 6;
+    QTest::newRow("demo processes its own order") << "process" << demo << "demo" << 2 << 1;
+}
+
+void TestSandboxOrders::ownership()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, user);
+    QFETCH(QString, pass);
+    QFETCH(int, code);
+    QFETCH(int, pasoAfter);
+    // An order of `demo` in the demo company, at the product's list price.
+    const int cliente =
+        m_fx.scalar(QStringLiteral("SELECT MIN(NuClienteKorvel) FROM clientes WHERE NuEmpresa = 0")).toInt();
+    QSqlQuery product = m_fx.store().exec(
+        QStringLiteral("SELECT ID, Precio01, NuUnidadMedida, Unidad FROM productos WHERE NuEstado = 0 AND NuMoneda = 1"
+                       " AND Precio01 > 0 ORDER BY ID LIMIT 1"));
+    QVERIFY(cliente > 0 && product.next());
+    TDetalle d = line(product.value(0).toString(), 3, product.value(1).toDouble(), 0);
+    d.VNuMedida = product.value(2).toInt();
+    d.Unidad = product.value(3).toString();
+    TPedido order = pedido(cliente, 0, {d, d}, QStringLiteral("PUE"));
+    order.ArrayDetalle[1].Cantidad = 1;
+    const auto saved = m_fx.call<ops::Guardar_Carro>({QStringLiteral("demo"), QStringLiteral("demo"), order, 0});
+    QVERIFY(saved.response);
+    QCOMPARE(saved.response->result, 2);
+    const int nuCarro = saved.response->NuCarro;
+    const QVariant totalBefore = m_fx.scalar(QStringLiteral("SELECT Total FROM carros WHERE NuCarro = ?"), {nuCarro});
+
+    int result = -100;
+    if (operation == u"modify") {
+        TPedido changed = order;
+        changed.NuPedido = nuCarro;
+        changed.ArrayDetalle.resize(1);
+        changed.ArrayDetalle[0].Precio = 0.0116;
+        changed.Count = 1;
+        result = m_fx.call<ops::Modificar_Carro>({user, pass, changed}).response->result;
+    } else if (operation == u"cancel") {
+        result = m_fx.call<ops::Cancelar_Carro>({user, pass, nuCarro}).response->result;
+    } else {
+        result = m_fx.call<ops::Procesar_Carro>({user, pass, nuCarro, 1, 0}).response->result;
+    }
+    QCOMPARE(result, code);
+    QCOMPARE(m_fx.scalar(QStringLiteral("SELECT NuPaso FROM carros WHERE NuCarro = ?"), {nuCarro}).toInt(), pasoAfter);
+    const int lines =
+        m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM carros_mov WHERE NuCarro = ?"), {nuCarro}).toInt();
+    if (code == -1) {
+        QCOMPARE(lines, 2);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT Total FROM carros WHERE NuCarro = ?"), {nuCarro}), totalBefore);
+        const QString why = m_fx.call<ops::UltimoError>({}).response->result;
+        QVERIFY2(why.contains(QStringLiteral("es de otro usuario")), qPrintable(why));
+    } else if (operation == u"modify") {
+        // A manager's change is taken, and its price below the seller's reach waits for authorization.
+        QCOMPARE(lines, 1);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT REQ_AUTH FROM carros WHERE NuCarro = ?"), {nuCarro}).toString(),
+                 QStringLiteral("R"));
+    } else if (operation == u"cancel") {
+        // A cancelled order is neither cancelled again nor processed.
+        QCOMPARE(m_fx.call<ops::Cancelar_Carro>({user, pass, nuCarro}).response->result, 1);
+        QCOMPARE(m_fx.call<ops::Procesar_Carro>({user, pass, nuCarro, 1, 0}).response->result, 1);
     }
 }
 
