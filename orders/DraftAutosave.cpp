@@ -24,6 +24,7 @@ void DraftAutosave::save(const TPedido& order)
 {
     {
         const std::lock_guard lock(m_mutex);
+        m_lastIsRemoval = false;
         if (!m_queue.empty() && std::holds_alternative<TPedido>(m_queue.back()))
             m_queue.back() = order;
         else
@@ -36,6 +37,7 @@ void DraftAutosave::removeMarker()
 {
     {
         const std::lock_guard lock(m_mutex);
+        m_lastIsRemoval = true;
         m_queue.clear(); // writes not started belong to the draft being dropped
         m_queue.emplace_back(RemoveMarker{});
     }
@@ -47,6 +49,14 @@ bool DraftAutosave::waitIdle(int timeoutMs)
     std::unique_lock lock(m_mutex);
     return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                            [this] { return m_queue.empty() && !m_working; });
+}
+
+std::optional<bool> DraftAutosave::markerExpected() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_queue.empty() && !m_working)
+        return std::nullopt;
+    return !m_lastIsRemoval;
 }
 
 int DraftAutosave::written() const

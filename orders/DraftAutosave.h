@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
 
@@ -41,6 +42,9 @@ public:
     bool waitIdle(int timeoutMs);
     // Drafts written since the start.
     int written() const;
+    // Whether the marker will exist once the work asked for is done, while
+    // some is; nothing when all is done (the file then says).
+    std::optional<bool> markerExpected() const;
 
 signals:
     // A write failed ("Error 100", "Error 101", "Error 102"); delivered on
@@ -59,6 +63,7 @@ private:
     std::condition_variable m_idle;
     std::deque<Job> m_queue;
     bool m_working = false;
+    bool m_lastIsRemoval = false;
     bool m_stop = false;
     int m_written = 0;
     std::thread m_thread;

@@ -419,7 +419,10 @@ void OrderEditorController::ImprimirPedidoBtnClick()
 
 bool OrderEditorController::HayPedido() const
 {
-    return m_ctx.settings.CopiaPedido() && m_draft->exists();
+    if (!m_ctx.settings.CopiaPedido())
+        return false;
+    // A write or a deletion still on its way decides, not the file as it is now.
+    return m_autosave->markerExpected().value_or(m_draft->exists());
 }
 
 void OrderEditorController::SavePedido()

@@ -30,13 +30,19 @@ QString loginAgain()
         .arg(kUser, kPass);
 }
 
-// A new order for the client found by its RFC, in pesos.
-QString newOrder(const QString& rfc)
+// A new order for the client found by its RFC, in pesos, from the order list.
+QString newOrderOnTheList(const QString& rfc)
 {
-    return QStringLiteral("tap PedidoLayout\nwait TabListaPedido\ntap NuevoBtn\nwait TabPedido\ntap NuevoBtn\n"
+    return QStringLiteral("tap NuevoBtn\nwait TabPedido\ntap NuevoBtn\n"
                           "wait TabListaCte\ntap LCTipo\ntap \"RFC\"\ntype Filtro2 %1\ntap BuscarCteBtn\nsleep 300\n"
                           "tap OKBtn\nwait TabPedido\ntap MXNBtn\n")
         .arg(rfc);
+}
+
+// The same from the main menu.
+QString newOrder(const QString& rfc)
+{
+    return QStringLiteral("tap PedidoLayout\nwait TabListaPedido\n") + newOrderOnTheList(rfc);
 }
 
 // One product by its key: found alone, it is added at once and the order shows again.
@@ -117,7 +123,7 @@ private slots:
         // Two orders sent as orders ("Enviar como Pedido"), one line, then two.
         const ScriptResult r = run.play(
             loginSteps(kUser, kPass) + newOrder(rfc) + addProduct(m_products[0], true) + send
-                + QStringLiteral("dump\ntap MsgImg1\n") + newOrder(rfc) + addProduct(m_products[1], true)
+                + QStringLiteral("dump\ntap MsgImg1\n") + newOrderOnTheList(rfc) + addProduct(m_products[1], true)
                 + addProduct(m_products[2], false) + send
                 + QStringLiteral("dump\nshot %1/enviado.png\ntap MsgImg1\ntap ModificarPedidoBtn\nwait TabPedido\n"
                                  "dump\n")

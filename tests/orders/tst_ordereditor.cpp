@@ -359,7 +359,9 @@ private slots:
         // Declining the draft right behind a burst of writes: whatever was
         // queued before it is dropped or done first.
         a.editor.EliminaPedidoDat();
+        QVERIFY(!a.editor.HayPedido()); // at once, whatever the worker is doing
         QVERIFY(a.editor.waitDraftWritten(kTaskMs));
+        QVERIFY(!a.editor.HayPedido());
         QVERIFY(!a.draft.exists());
     }
 
