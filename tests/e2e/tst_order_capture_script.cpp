@@ -231,7 +231,7 @@ private slots:
             QVERIFY2(live.running(), qPrintable(live.errors()));
             live.kill();
             for (const LiveScript::Dump& d : live.dumps())
-                if (d.readAtMs + kSettleMs <= killAt && d.json.value(QStringLiteral("page")) == u"TabPedido")
+                if (d.readAtMs + kSettleMs <= killAt && d.json.value(QStringLiteral("page")).toString() == u"TabPedido")
                     shown = orderLines(d.json);
             linesShown += shown.size();
         }
