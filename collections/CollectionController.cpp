@@ -415,7 +415,7 @@ void CollectionController::RegistrarAbonoBtnClick()
     payment.exchangeRate = m_ctx.session.empresa().TC_CobranzaCredito;
     payment.date = m_ctx.clock().date();
     payment.methodCode = paymentMethodCode(m_fp);
-    payment.operationNumber = m_numOpera;
+    payment.operationNumber = operationNumberSent(m_numOpera, m_fp, m_ctx.clock());
 
     struct Outcome {
         bool registered = false;

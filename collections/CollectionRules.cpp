@@ -104,6 +104,13 @@ bool paymentNeedsOperationNumber(int formPosition)
     return formPosition != 0;
 }
 
+QString operationNumberSent(const QString& typed, int formPosition, const QDateTime& now)
+{
+    if (paymentNeedsOperationNumber(formPosition) || !typed.trimmed().isEmpty())
+        return typed;
+    return QStringLiteral("EFECTIVO ") + now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 PaymentCheck checkPayment(const QString& operationNumber, const QString& amountText, double checkedSum,
                           int formPosition, const QLocale& locale)
 {

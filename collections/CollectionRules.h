@@ -5,6 +5,7 @@
 
 #include "IkorvelRecords.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -55,6 +56,10 @@ QString movementsText(const DebtSelection& selection);
 
 // Every payment form has a bank operation number but cash ("Efectivo").
 bool paymentNeedsOperationNumber(int formPosition);
+// `NUMOPERACION` as sent: what was typed, or for cash typed without a number
+// "EFECTIVO" and the moment it was registered (the server wants a reference,
+// and two cash payments of the same amount must not look like one sent twice).
+QString operationNumberSent(const QString& typed, int formPosition, const QDateTime& now);
 
 // The checks of "Registrar Abono", in order: the amount (above 0, at most the
 // checked balance), then the operation number where the payment form has

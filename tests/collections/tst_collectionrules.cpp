@@ -175,6 +175,15 @@ private slots:
         QTEST(check.amount, "sent");
     }
 
+    void cashWithoutANumberSendsAReference()
+    {
+        const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7));
+        QCOMPARE(operationNumberSent(QString(), 0, at), QStringLiteral("EFECTIVO 13/12/2026 09:05:07"));
+        QCOMPARE(operationNumberSent(QStringLiteral("  "), 0, at), QStringLiteral("EFECTIVO 13/12/2026 09:05:07"));
+        QCOMPARE(operationNumberSent(QStringLiteral("REC-9"), 0, at), QStringLiteral("REC-9"));
+        QCOMPARE(operationNumberSent(QStringLiteral("SPEI 1"), 4, at), QStringLiteral("SPEI 1"));
+    }
+
     void paymentForms()
     {
         QCOMPARE(paymentFormNames().size(), 5);

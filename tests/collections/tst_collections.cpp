@@ -422,7 +422,8 @@ void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain()
     QVERIFY(a.cob.paymentUnknown());
     QCOMPARE(a.cob.labelCobNombre(), account.client.Nombre);
     QCOMPARE(a.cob.editPago(), QStringLiteral("1500"));
-    QCOMPARE(a.cob.selection().count, 2);
+    // The documents it was sent for are checked again, as far as they still owe.
+    QCOMPARE(a.cob.selection().count, reachedTheServer ? 1 : 2);
     QVERIFY(a.cob.pendingPayments().find(a.session.companyName(), account.client.NuClienteKorvel).has_value());
 
     a.cob.RegistrarAbonoBtnClick();

@@ -375,8 +375,9 @@ private slots:
         QCOMPARE(
             store.exec(QStringLiteral("SELECT MetodoPagoCob FROM abonos WHERE NuCliente = ?"), {client}).toString(),
             QStringLiteral("F"));
-        QCOMPARE(store.exec(QStringLiteral("SELECT NumOperacion FROM abonos WHERE NuCliente = ?"), {client}).toString(),
-                 QString());
+        QVERIFY(store.exec(QStringLiteral("SELECT NumOperacion FROM abonos WHERE NuCliente = ?"), {client})
+                    .toString()
+                    .startsWith(u"EFECTIVO "));
 
         QCOMPARE(r.dumps[8].value(QStringLiteral("page")).toString(), QStringLiteral("TabEmpresa"));
         QCOMPARE(store.payments(client), 1);
