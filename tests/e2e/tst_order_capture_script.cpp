@@ -31,12 +31,12 @@ QString loginAgain()
 }
 
 // A new order for the client found by its RFC, in pesos, from the order list.
-QString newOrderOnTheList(const QString& rfc)
+QString newOrderOnTheList(const QString& rfc, bool firstSearch = true)
 {
-    return QStringLiteral("tap NuevoBtn\nwait TabPedido\ntap NuevoBtn\n"
-                          "wait TabListaCte\ntap LCTipo\ntap \"RFC\"\ntype Filtro2 %1\ntap BuscarCteBtn\nsleep 300\n"
-                          "tap OKBtn\nwait TabPedido\ntap MXNBtn\n")
-        .arg(rfc);
+    return QStringLiteral("tap NuevoBtn\nwait TabPedido\ntap NuevoBtn\nwait TabListaCte\n")
+        + (firstSearch ? QStringLiteral("tap LCTipo\ntap \"RFC\"\n") : QString())
+        + QStringLiteral("type Filtro2 %1\ntap BuscarCteBtn\nsleep 300\ntap OKBtn\nwait TabPedido\ntap MXNBtn\n")
+              .arg(rfc);
 }
 
 // The same from the main menu.
@@ -123,8 +123,8 @@ private slots:
         // Two orders sent as orders ("Enviar como Pedido"), one line, then two.
         const ScriptResult r = run.play(
             loginSteps(kUser, kPass) + newOrder(rfc) + addProduct(m_products[0], true) + send
-                + QStringLiteral("dump\ntap MsgImg1\n") + newOrderOnTheList(rfc) + addProduct(m_products[1], true)
-                + addProduct(m_products[2], false) + send
+                + QStringLiteral("dump\ntap MsgImg1\n") + newOrderOnTheList(rfc, false)
+                + addProduct(m_products[1], false) + addProduct(m_products[2], false) + send
                 + QStringLiteral("dump\nshot %1/enviado.png\ntap MsgImg1\ntap ModificarPedidoBtn\nwait TabPedido\n"
                                  "dump\n")
                       .arg(run.documents()),
@@ -201,9 +201,8 @@ private slots:
             lines += QStringLiteral("tap ListaProRow%1\ntap SelProductoBtn\nwait TabPedido\ndump\n"
                                     "tap CollectBtn\nwait TabListaPro\n")
                          .arg(i % 4);
-        QStringList shown; // the lines of the last dump held against the next draft
-        int linesShown = 0;
-        int linesOffered = 0;
+        QStringList shown;  // the lines of the last dump held against the next draft
+        QStringList rounds; // lines shown before a kill / lines the next round was offered
         for (int round = 0; round < kRounds; ++round) {
             const QString start = round == 0 ? loginSteps(kUser, kPass) + newOrder(m_cash.RFC.trimmed())
                                              : loginAgain()
@@ -223,7 +222,7 @@ private slots:
                                         .arg(round)
                                         .arg(shown.size())
                                         .arg(offered.size())));
-                linesOffered += offered.size();
+                rounds.last() += QStringLiteral("/%1").arg(offered.size());
             }
             // Killed at a random moment of the capture.
             const qint64 killAt = live.dumps()[firstCapture].readAtMs + random.bounded(2500);
@@ -233,9 +232,9 @@ private slots:
             for (const LiveScript::Dump& d : live.dumps())
                 if (d.readAtMs + kSettleMs <= killAt && d.json.value(QStringLiteral("page")).toString() == u"TabPedido")
                     shown = orderLines(d.json);
-            linesShown += shown.size();
+            rounds << QString::number(shown.size());
         }
-        qInfo("%d rounds: %d lines shown before the kills, %d offered back", kRounds, linesShown, linesOffered);
+        qInfo("lines shown before each kill / offered by the next round: %s", qPrintable(rounds.join(u' ')));
     }
 };
 
