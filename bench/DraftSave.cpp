@@ -1,11 +1,15 @@
 // Saving the draft of a 500-line order: the draft store (each file built in
 // memory and written once, atomically) against the key-by-key method (one
 // INI call per value, each reading and rewriting its file atomically), both
-// into the same kind of folder in the same run. Medians of the runs.
+// into the same kind of folder in the same run. Medians of the runs. Then the
+// order screen's way: a change handed to the draft writer's thread, timed on
+// the window's side (against writing it there) and until it is on disk, and
+// a burst of changes coalesced.
 //
 //   bench-draft-save [lines] [runs] [key-by-key runs]
 
 #include "KeyByKeyDraft.h"
+#include "orders/DraftAutosave.h"
 #include "orders/DraftStore.h"
 #include "orders/OrderMath.h"
 #include "util/ByteFile.h"
@@ -115,6 +119,38 @@ int main(int argc, char** argv)
         redraw.push_back(t.nsecsElapsed() / 1e6 + (totals.total < 0 ? 1 : 0));
     }
 
+    // The draft writer behind the order screen.
+    auto shared = std::make_shared<DraftStore>(dir.filePath(QStringLiteral("auto")));
+    std::vector<double> handed;
+    std::vector<double> onDisk;
+    double burstMs = 0;
+    int burstWrites = 0;
+    constexpr int kBurst = 100;
+    {
+        DraftAutosave autosave(shared);
+        autosave.save(o);
+        autosave.waitIdle(60000);
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            autosave.save(o);
+            handed.push_back(t.nsecsElapsed() / 1e6);
+            autosave.waitIdle(60000);
+            onDisk.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const int before = autosave.written();
+        QElapsedTimer t;
+        t.start();
+        TPedido changing = o;
+        for (int i = 0; i < kBurst; ++i) {
+            changing.ArrayDetalle[0].Cantidad = i + 1;
+            autosave.save(changing);
+        }
+        autosave.waitIdle(60000);
+        burstMs = t.nsecsElapsed() / 1e6;
+        burstWrites = autosave.written() - before;
+    }
+
     const double a = median(whole);
     const double b = median(perKey);
     std::printf("draft of %d lines (%lld bytes in two files)\n", lines, static_cast<long long>(bytes));
@@ -123,5 +159,10 @@ int main(int argc, char** argv)
     std::printf("  key by key (%d INI calls):           median %.1f ms of %d runs\n", 29 + lines * 31, b, keyRuns);
     std::printf("  ratio: %.0fx faster\n", a > 0 ? b / a : 0.0);
     std::printf("the order screen's rows and totals of the same order: median %.2f ms\n", median(redraw));
+    const double h = median(handed);
+    std::printf("a change handed to the draft writer: median %.3f ms on the window's thread (%.0fx less than writing "
+                "it there), on disk after median %.2f ms (slowest %.2f ms)\n",
+                h, h > 0 ? a / h : 0.0, median(onDisk), *std::max_element(onDisk.begin(), onDisk.end()));
+    std::printf("a burst of %d changes: %d writes, the last on disk after %.1f ms\n", kBurst, burstWrites, burstMs);
     return 0;
 }

@@ -13,6 +13,10 @@
 #include "util/Formatting.h"
 
 #include <QPointer>
+#include <QSet>
+
+#include <stdexcept>
+#include <utility>
 
 namespace korvel {
 
@@ -20,10 +24,20 @@ namespace {
 
 const QString kCurrencyQuestion = QStringLiteral("Debe establecer la moneda para seleccionar que Facturas Pagará");
 
+// The documents a payment was sent for, from its `NUCLIENTE_MOVS`.
+QSet<int> movementsOf(const QString& text)
+{
+    QSet<int> out;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const int movement = part.trimmed().toInt(); movement != 0)
+            out.insert(movement);
+    return out;
+}
+
 } // namespace
 
 CollectionController::CollectionController(const PageContext& context, QObject* parent)
-    : PageController(parent), m_ctx(context)
+    : PageController(parent), m_ctx(context), m_pending(std::make_shared<PendingPaymentStore>(context.documents.root()))
 {
     connect(&m_ctx.session, &Session::reset, this, [this] {
         CerrarCobro();
@@ -38,6 +52,26 @@ void CollectionController::prepare(Page)
 {
     CerrarCobro();
     setMxn(true);
+    // A payment still waiting for its answer comes back before anything else.
+    const QList<PendingPayment> waiting = m_pending->all(company());
+    if (!waiting.isEmpty())
+        restoreWaiting(waiting.last());
+}
+
+bool CollectionController::back(Page)
+{
+    if (m_registering)
+        return true; // the payment's answer is awaited
+    if (m_confirm != Confirm::None) {
+        CancelarCobroRespuesta(false);
+        return true;
+    }
+    // A waiting payment is kept in its file: leaving loses nothing.
+    if (m_panelVisible && !m_lost) {
+        setConfirm(Confirm::DiscardPayment);
+        return true;
+    }
+    return false;
 }
 
 bool CollectionController::add(Page)
@@ -96,6 +130,29 @@ void CollectionController::setFp(int position)
         return;
     m_fp = bounded;
     emit formChanged();
+}
+
+QString CollectionController::company() const
+{
+    return m_ctx.session.companyName();
+}
+
+QString CollectionController::confirmText() const
+{
+    switch (m_confirm) {
+    case Confirm::CancelCollection: return QStringLiteral("¿Desea Cancelar el Cobro?");
+    case Confirm::DiscardPayment: return QStringLiteral("¿Desea descartar el abono capturado?");
+    case Confirm::None: break;
+    }
+    return {};
+}
+
+void CollectionController::setConfirm(Confirm confirm)
+{
+    if (m_confirm == confirm)
+        return;
+    m_confirm = confirm;
+    emit panelsChanged();
 }
 
 QString CollectionController::registrarText() const
@@ -169,7 +226,54 @@ void CollectionController::ClienteCobroElegido(const TCliente& client)
     emit currencyChanged();
     emit selectionChanged();
     m_ctx.navigator.returnTo(Pages::TabCobranza, pageTitle(Pages::TabCobranza));
+    if (const std::optional<PendingPayment> waiting = m_pending->find(company(), chosen.NuClienteKorvel)) {
+        restoreWaiting(*waiting);
+        return;
+    }
     m_ctx.messages.SelMoneda(CurrencyPurpose::Collection, kCurrencyQuestion);
+}
+
+void CollectionController::restoreWaiting(const PendingPayment& payment)
+{
+    m_client = payment.client;
+    m_debts.clear();
+    m_selection = {};
+    m_currentRow = -1;
+    m_mxn = payment.request.currency == 1;
+    m_currencyEnabled = false;
+    m_restore = payment;
+    emit clientChanged();
+    emit currencyChanged();
+    emit selectionChanged();
+    emit screenChanged();
+    ConsultarFacturaBtnClick();
+    if (m_restore && !m_ctx.tasks.busy())
+        applyRestore(); // the documents could not be asked for: the lock shows all the same
+}
+
+void CollectionController::applyRestore()
+{
+    if (!m_restore || m_restore->request.client != m_client.NuClienteKorvel)
+        return;
+    const PendingPayment p = *std::exchange(m_restore, std::nullopt);
+    m_paymentsBefore = p.before;
+    m_lost = p.request;
+    const QSet<int> movements = movementsOf(p.request.movements);
+    for (int row = 0; row < m_debts.rowCount(); ++row) {
+        const bool paid = movements.contains(m_debts.debt(row)->NuCliente_Mov);
+        m_debts.setChecked(row, paid);
+        if (paid && m_currentRow < 0)
+            m_currentRow = row;
+    }
+    m_checkMode = true;
+    m_selection = selectDebts(m_debts.debts(), m_debts.checked());
+    m_numOpera = p.request.operationNumber;
+    m_editPago = p.amountText.isEmpty() ? moneyText(p.request.amount) : p.amountText;
+    m_fp = p.formPosition >= 0 && p.formPosition < int(paymentFormNames().size()) ? p.formPosition : -1;
+    emit selectionChanged();
+    emit formChanged();
+    emit paymentStateChanged();
+    setPanels(true, true);
 }
 
 void CollectionController::MonedaElegida(CurrencyPurpose purpose, Currency currency)
@@ -236,6 +340,7 @@ void CollectionController::showDocuments()
     m_checkMode = true;
     setPanels(true, false);
     ListCobClick();
+    applyRestore();
 }
 
 void CollectionController::ListCobItemClick(int row)
@@ -292,7 +397,11 @@ void CollectionController::RegistrarAbonoBtnClick()
         verifyLostPayment();
         return;
     }
-    const PaymentCheck check = checkPayment(m_numOpera, m_editPago, m_selection.sum);
+    if (const std::optional<PendingPayment> waiting = m_pending->find(company(), m_client.NuClienteKorvel)) {
+        restoreWaiting(*waiting);
+        return;
+    }
+    const PaymentCheck check = checkPayment(m_numOpera, m_editPago, m_selection.sum, m_fp);
     if (!check.error.isEmpty()) {
         m_ctx.messages.ShowMsg(QStringLiteral("Error"), check.error, Messages::Error);
         return;
@@ -307,7 +416,7 @@ void CollectionController::RegistrarAbonoBtnClick()
     payment.exchangeRate = m_ctx.session.empresa().TC_CobranzaCredito;
     payment.date = m_ctx.clock().date();
     payment.methodCode = paymentMethodCode(m_fp);
-    payment.operationNumber = m_numOpera;
+    payment.operationNumber = operationNumberSent(m_numOpera, m_fp, m_ctx.clock());
 
     struct Outcome {
         bool registered = false;
@@ -317,8 +426,15 @@ void CollectionController::RegistrarAbonoBtnClick()
     struct Trace {
         PaymentKeys before;
         bool mayBeRegistered = false;
+        std::optional<PendingPayment> waiting; // one of the client's was found waiting
     };
     auto trace = std::make_shared<Trace>();
+    PendingPayment pending;
+    pending.company = company();
+    pending.client = m_client;
+    pending.request = payment;
+    pending.formPosition = m_fp;
+    pending.amountText = m_editPago;
     TaskPlan plan;
     plan.waitMessage = QStringLiteral("Registrando Abono");
     Ikorvel& service = m_ctx.service;
@@ -328,21 +444,34 @@ void CollectionController::RegistrarAbonoBtnClick()
     setRegistering(true);
     const bool started = m_ctx.tasks.run(
         plan,
-        [&service, user, pass, payment, trace](TaskContext& ctx) {
+        [&service, user, pass, payment, trace, pending, store = m_pending](TaskContext& ctx) mutable {
             try {
-                trace->before = paymentKeys(readPayments(service, user, pass, payment.client));
+                pending.before = paymentKeys(readPayments(service, user, pass, payment.client));
             } catch (const ServiceError& e) {
                 ctx.setError(QStringLiteral("En llamada: ") + e.message());
                 throw;
+            }
+            trace->before = pending.before;
+            // On file before the request leaves: whatever happens to the
+            // answer or to this process, the payment is asked for before
+            // another one of the client is sent.
+            QString why;
+            if (!store->add(pending, &why)) {
+                trace->waiting = store->find(pending.company, payment.client);
+                ctx.setError(QStringLiteral("No se envió el abono: ") + why);
+                throw std::runtime_error("payment not recorded");
             }
             Outcome outcome;
             try {
                 outcome.registered = sendPayment(service, user, pass, payment, outcome.folios);
             } catch (const ServiceError& e) {
                 trace->mayBeRegistered = answerMayBeLost(e);
+                if (!trace->mayBeRegistered)
+                    store->remove(pending.company, payment.client);
                 ctx.setError(QStringLiteral("En llamada: ") + e.message());
                 throw;
             }
+            store->remove(pending.company, payment.client);
             return outcome;
         },
         [self](Outcome outcome) {
@@ -362,6 +491,8 @@ void CollectionController::RegistrarAbonoBtnClick()
             if (trace->mayBeRegistered) {
                 self->m_paymentsBefore = trace->before;
                 self->setLostPayment(payment);
+            } else if (trace->waiting && self->m_client.NuClienteKorvel == payment.client) {
+                self->restoreWaiting(*trace->waiting);
             }
         });
     if (!started)
@@ -380,16 +511,23 @@ void CollectionController::verifyLostPayment()
     const QString user = m_ctx.session.user();
     const QString pass = m_ctx.session.pass();
     const int client = m_lost->client;
+    const double amount = m_lost->amount;
     QPointer<CollectionController> self(this);
     setRegistering(true);
     const bool started = m_ctx.tasks.run(
-        plan, [&service, user, pass, client](TaskContext&) { return readPayments(service, user, pass, client); },
-        [self](TListaCobranza payments) {
+        plan,
+        [&service, user, pass, client, amount, before = m_paymentsBefore, company = company(),
+         store = m_pending](TaskContext&) {
+            const std::optional<TCobranza> found =
+                findNewPayment(before, readPayments(service, user, pass, client), amount);
+            // The server has answered for the payment: it no longer waits.
+            store->remove(company, client);
+            return found;
+        },
+        [self](const std::optional<TCobranza>& found) {
             if (!self || !self->m_lost)
                 return;
             self->setRegistering(false);
-            const std::optional<TCobranza> found =
-                findNewPayment(self->m_paymentsBefore, payments, self->m_lost->amount);
             self->setLostPayment(std::nullopt);
             if (found) {
                 self->paymentRegistered(foliosOf(*found));
@@ -444,18 +582,20 @@ void CollectionController::CancelarCobranzaBtnClick()
 {
     if (!hasClient() || m_registering)
         return;
-    m_confirmVisible = true;
-    emit panelsChanged();
+    setConfirm(Confirm::CancelCollection);
 }
 
 void CollectionController::CancelarCobroRespuesta(bool yes)
 {
-    if (!m_confirmVisible)
+    const Confirm asked = m_confirm;
+    if (asked == Confirm::None)
         return;
-    m_confirmVisible = false;
-    emit panelsChanged();
-    if (yes)
-        CerrarCobro();
+    setConfirm(Confirm::None);
+    if (!yes)
+        return;
+    CerrarCobro();
+    if (asked == Confirm::DiscardPayment)
+        m_ctx.navigator.EmpresaBtnClick();
 }
 
 void CollectionController::CerrarCobro()
@@ -470,8 +610,9 @@ void CollectionController::CerrarCobro()
     m_numOpera.clear();
     m_editPago = QStringLiteral("0.00");
     m_checkMode = false;
-    m_confirmVisible = false;
+    m_confirm = Confirm::None;
     m_currencyEnabled = true;
+    m_restore.reset();
     setLostPayment(std::nullopt);
     setPanels(true, false);
     emit clientChanged();

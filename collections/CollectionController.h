@@ -11,10 +11,17 @@
 // collector so, and its button looks the payment up in the client's payments
 // history ("Verificar Abono") instead of sending it again. Only a lookup
 // that does not find it lets the payment be sent again.
+//
+// The lock outlives the screen: a payment is written to the pending payments
+// file before its request leaves and stays there until its answer is read or
+// a lookup settles it. Entering "Cobranza" or picking that client again (after
+// Back, a restart or a killed process) puts the waiting payment back on the
+// screen, locked, and no other payment of that client is sent meanwhile.
 
 #include "collections/CollectionRules.h"
 #include "collections/DebtListModel.h"
 #include "collections/PaymentSender.h"
+#include "collections/PendingPayments.h"
 
 #include "IkorvelRecords.h"
 #include "shell/Codes.h"
@@ -24,6 +31,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace korvel {
@@ -47,6 +55,7 @@ class CollectionController : public PageController {
     Q_PROPERTY(bool toolbarVisible READ toolbarVisible NOTIFY panelsChanged)
     Q_PROPERTY(bool sumVisible READ sumVisible NOTIFY panelsChanged)
     Q_PROPERTY(bool confirmVisible READ confirmVisible NOTIFY panelsChanged)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY panelsChanged)
     // List and selection
     Q_PROPERTY(korvel::DebtListModel* debts READ debts CONSTANT)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
@@ -65,6 +74,8 @@ class CollectionController : public PageController {
     Q_PROPERTY(bool paymentUnknown READ paymentUnknown NOTIFY paymentStateChanged)
     Q_PROPERTY(QString registrarText READ registrarText NOTIFY paymentStateChanged)
     Q_PROPERTY(QString pendingNotice READ pendingNotice NOTIFY paymentStateChanged)
+    // "Efectivo" needs no operation number.
+    Q_PROPERTY(bool operationRequired READ operationRequired NOTIFY formChanged)
 
 public:
     explicit CollectionController(const PageContext& context, QObject* parent = nullptr);
@@ -73,6 +84,8 @@ public:
     // Entering from the main menu ends any collection in progress.
     void prepare(Page) override;
     bool add(Page) override;
+    // Back over an open payment panel asks before the typed payment is discarded.
+    bool back(Page) override;
     void contribute(Page, ScreenState& state) const override;
 
     const TCliente& ClienteCobro() const { return m_client; }
@@ -93,7 +106,8 @@ public:
     bool panelVisible() const { return m_panelVisible; }
     bool toolbarVisible() const { return m_toolbarVisible; }
     bool sumVisible() const { return m_sumVisible; }
-    bool confirmVisible() const { return m_confirmVisible; }
+    bool confirmVisible() const { return m_confirm != Confirm::None; }
+    QString confirmText() const;
     DebtListModel* debts() { return &m_debts; }
     int currentRow() const { return m_currentRow; }
     QString labelSuma() const { return selectionLabel(m_selection); }
@@ -113,6 +127,9 @@ public:
     bool paymentUnknown() const { return m_lost.has_value(); }
     QString registrarText() const;
     QString pendingNotice() const;
+    bool operationRequired() const { return paymentNeedsOperationNumber(m_fp); }
+    // The waiting payments file of this screen.
+    const PendingPaymentStore& pendingPayments() const { return *m_pending; }
 
     // Step 1: the toolbar's add button while no client is chosen.
     Q_INVOKABLE void NuevoCobranzaBtnClick();
@@ -130,7 +147,8 @@ public:
     Q_INVOKABLE void RegistrarAbonoBtnClick();
     // Step 6: "Cancelar" of the payment panel.
     Q_INVOKABLE void CancelarGuAbonoBtnClick();
-    // Step 7: "Cancelar Cobro" asks; the answer comes to CancelarCobroRespuesta.
+    // Step 7: "Cancelar Cobro" asks; the answer (to this question or to
+    // discarding a typed payment on Back) comes to CancelarCobroRespuesta.
     Q_INVOKABLE void CancelarCobranzaBtnClick();
     Q_INVOKABLE void CancelarCobroRespuesta(bool yes);
     // Step 8.
@@ -155,7 +173,15 @@ signals:
     void paymentStateChanged();
 
 private:
+    enum class Confirm { None, CancelCollection, DiscardPayment };
+
     void showDocuments();
+    QString company() const;
+    // Puts a payment left waiting back on the screen: its client, currency
+    // and documents, then the locked panel.
+    void restoreWaiting(const PendingPayment& payment);
+    void applyRestore();
+    void setConfirm(Confirm confirm);
     void fetchInvoicePdf(int row, bool share);
     void verifyLostPayment();
     void paymentRegistered(const PaymentFolios& folios);
@@ -176,7 +202,7 @@ private:
     bool m_panelVisible = false;
     bool m_toolbarVisible = true;
     bool m_sumVisible = true;
-    bool m_confirmVisible = false;
+    Confirm m_confirm = Confirm::None;
     QString m_total = QStringLiteral("0.00");
     QString m_totalLabel = QStringLiteral("Total:");
     QString m_numOpera;
@@ -187,6 +213,9 @@ private:
     // before it was sent.
     std::optional<PaymentRequest> m_lost;
     PaymentKeys m_paymentsBefore;
+    std::shared_ptr<PendingPaymentStore> m_pending;
+    // A waiting payment whose documents are being loaded to show it.
+    std::optional<PendingPayment> m_restore;
 };
 
 } // namespace korvel

@@ -99,14 +99,22 @@ QString movementsText(const DebtSelection& selection)
     return text;
 }
 
+bool paymentNeedsOperationNumber(int formPosition)
+{
+    return formPosition != 0;
+}
+
+QString operationNumberSent(const QString& typed, int formPosition, const QDateTime& now)
+{
+    if (paymentNeedsOperationNumber(formPosition) || !typed.trimmed().isEmpty())
+        return typed;
+    return QStringLiteral("EFECTIVO ") + now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 PaymentCheck checkPayment(const QString& operationNumber, const QString& amountText, double checkedSum,
-                          const QLocale& locale)
+                          int formPosition, const QLocale& locale)
 {
     PaymentCheck check;
-    if (operationNumber.trimmed().isEmpty()) {
-        check.error = QStringLiteral("Falta definir el Num. Operacion");
-        return check;
-    }
     // A payment is made of cents: what is typed is taken as the money format
     // shows it, so a tenth of a cent can neither pass as an amount nor go to
     // the server.
@@ -119,6 +127,10 @@ PaymentCheck checkPayment(const QString& operationNumber, const QString& amountT
     const QString owed = moneyText(checkedSum, locale);
     if (amount > readAmount(owed, locale)) {
         check.error = QStringLiteral("El Importe es mayor al que se debe, deuda: $") + owed;
+        return check;
+    }
+    if (paymentNeedsOperationNumber(formPosition) && operationNumber.trimmed().isEmpty()) {
+        check.error = QStringLiteral("Falta definir el Num. Operacion");
         return check;
     }
     check.amount = amount;

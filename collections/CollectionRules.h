@@ -5,6 +5,7 @@
 
 #include "IkorvelRecords.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -53,15 +54,23 @@ inline bool selectionPayable(const DebtSelection& selection)
 // `NUCLIENTE_MOVS`: the first ten slots, each followed by a comma.
 QString movementsText(const DebtSelection& selection);
 
-// The checks of "Registrar Abono", in order. `error` is the first failed
-// check's message (title "Error"); otherwise `amount` is what is sent, in
-// cents as the money format shows it.
+// Every payment form has a bank operation number but cash ("Efectivo").
+bool paymentNeedsOperationNumber(int formPosition);
+// `NUMOPERACION` as sent: what was typed, or for cash typed without a number
+// "EFECTIVO" and the moment it was registered (the server wants a reference,
+// and two cash payments of the same amount must not look like one sent twice).
+QString operationNumberSent(const QString& typed, int formPosition, const QDateTime& now);
+
+// The checks of "Registrar Abono", in order: the amount (above 0, at most the
+// checked balance), then the operation number where the payment form has
+// one. `error` is the first failed check's message (title "Error");
+// otherwise `amount` is what is sent, in cents as the money format shows it.
 struct PaymentCheck {
     QString error;
     double amount = 0;
 };
 PaymentCheck checkPayment(const QString& operationNumber, const QString& amountText, double checkedSum,
-                          const QLocale& locale = QLocale());
+                          int formPosition, const QLocale& locale = QLocale());
 
 // What the history list shows (`ListFac`).
 enum class HistoryMode { Documents = 1, Payments = 2 };

@@ -1,5 +1,6 @@
 #include "orders/OrderEditorController.h"
 
+#include "orders/DraftAutosave.h"
 #include "orders/DraftStore.h"
 #include "orders/OrderLine.h"
 #include "service/Ikorvel.h"
@@ -56,8 +57,16 @@ QString orderTitle(OrderEntry entry)
 }
 
 OrderEditorController::OrderEditorController(const PageContext& context, QObject* parent)
-    : PageController(parent), m_ctx(context), m_draft(std::make_shared<DraftStore>(context.documents.root()))
+    : PageController(parent), m_ctx(context), m_draft(std::make_shared<DraftStore>(context.documents.root())),
+      m_autosave(std::make_unique<DraftAutosave>(m_draft))
 {
+    connect(m_autosave.get(), &DraftAutosave::failed, this, [this](const QString& title, const QString& text) {
+        const QString problem = title + QLatin1Char('\n') + text;
+        if (problem == m_draftProblemShown)
+            return;
+        m_draftProblemShown = problem;
+        m_ctx.messages.ShowMsg(title, text, Messages::Error);
+    });
     CerrarPedido();
     m_send.setInvoicing(m_ctx.session.granted(Module::Invoicing));
     connect(&m_ctx.session, &Session::reset, this, [this] {
@@ -145,6 +154,7 @@ void OrderEditorController::setCurrency(Currency currency)
 {
     m_order.NuMoneda = int(currency);
     changed();
+    saveDraft();
 }
 
 void OrderEditorController::PedidosBtnClick()
@@ -278,6 +288,7 @@ void OrderEditorController::setOrderClient(const TCliente& c)
     m_lastNuPrecio = c.NuPrecio;
     m_send.presetForClient(c.NuTipoPago);
     changed();
+    saveDraft();
     PedidosBtnClick();
     m_ctx.messages.SelMoneda(CurrencyPurpose::Order, QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
 }
@@ -287,6 +298,11 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
     if (!hasClient() || !capturing())
         return;
     Messages& msg = m_ctx.messages;
+    // Refused where it was typed: the product screen stays for a correction.
+    if (const QString refusal = quantityRefusal(pick.quantity); !refusal.isEmpty()) {
+        msg.ShowMsg(QStringLiteral("Cantidad"), refusal, Messages::Error);
+        return;
+    }
     TDetalle line;
     guarded(msg, 7, [&] { line = orderLineFor(pick, nextLineNumber(m_order.ArrayDetalle), taxOptions()); });
     guarded(msg, 8, [&] {
@@ -298,9 +314,8 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
         setCurrentLine(lineCount() - 1);
     });
     // The product side goes back to the order ("Auto cerrar") or on to the next product.
+    guarded(msg, 15, [&] { saveDraft(); });
     guarded(msg, 10, [&] { emit m_ctx.handoffs.productAdded(ProductPick::OrderLine); });
-    if (lineCount() % 10 == 0)
-        guarded(msg, 15, [&] { SavePedidoThread(); });
 }
 
 void OrderEditorController::MonedaBtnClick()
@@ -353,14 +368,22 @@ void OrderEditorController::CantidadOKBtnClick(const QString& text)
 {
     const int index = m_quantityLine;
     const int nuDetalle = m_quantityNuDetalle;
+    const double quantity = readAmount(text);
+    // Refused with the panel left open on what was typed, to be corrected.
+    if (const QString refusal = quantityRefusal(quantity); m_quantityVisible && !refusal.isEmpty()) {
+        m_quantityText = text.left(40);
+        emit quantityPanelChanged();
+        m_ctx.messages.ShowMsg(QStringLiteral("Cantidad"), refusal, Messages::Error);
+        return;
+    }
     closeQuantityPanel();
     if (index < 0 || index >= lineCount() || m_order.ArrayDetalle[size_t(index)].NuDetalle != nuDetalle)
         return;
     TDetalle& d = m_order.ArrayDetalle[size_t(index)];
-    d.Cantidad = std::clamp(readAmount(text), 0.0, kMaxQuantity);
+    d.Cantidad = std::min(quantity, kMaxQuantity);
     CalcularDetalle(d, taxOptions());
-    SavePedido();
     LlenarPedido();
+    saveDraft();
 }
 
 void OrderEditorController::ListPedEnter()
@@ -388,7 +411,7 @@ void OrderEditorController::ListPedDeletingItem(int index)
     m_order.ArrayDetalle.erase(m_order.ArrayDetalle.begin() + index);
     closeQuantityPanel();
     LlenarPedido();
-    SavePedidoThread();
+    saveDraft();
 }
 
 void OrderEditorController::ImprimirPedidoBtnClick()
@@ -401,33 +424,33 @@ void OrderEditorController::ImprimirPedidoBtnClick()
 
 bool OrderEditorController::HayPedido() const
 {
-    return m_ctx.settings.CopiaPedido() && m_draft->exists();
+    if (!m_ctx.settings.CopiaPedido())
+        return false;
+    // A write or a deletion still on its way decides, not the file as it is now.
+    return m_autosave->markerExpected().value_or(m_draft->exists());
 }
 
 void OrderEditorController::SavePedido()
 {
-    saveDraft(false);
+    saveDraft();
 }
 
 void OrderEditorController::SavePedidoThread()
 {
-    saveDraft(true);
+    saveDraft();
 }
 
-void OrderEditorController::saveDraft(bool withDialog)
+bool OrderEditorController::waitDraftWritten(int timeoutMs)
 {
-    if (!m_ctx.settings.CopiaPedido() || m_entry != OrderEntry::New)
+    return m_autosave->waitIdle(timeoutMs);
+}
+
+void OrderEditorController::saveDraft()
+{
+    // An order without a client has no lines yet: nothing worth offering back.
+    if (!m_ctx.settings.CopiaPedido() || m_entry != OrderEntry::New || !hasClient())
         return;
-    TaskPlan plan;
-    plan.dialogMessage = withDialog ? QStringLiteral("Autoguardando") : QString();
-    plan.waitMessage = QStringLiteral("Autoguardando");
-    plan.progressMessage = QStringLiteral("Autoguardando");
-    m_ctx.tasks.run(
-        plan, [store = m_draft, order = m_order](TaskContext&) { return store->save(order); },
-        [this](const QList<DraftStore::Problem>& problems) {
-            for (const DraftStore::Problem& p : problems)
-                m_ctx.messages.ShowMsg(p.title, p.text, Messages::Error);
-        });
+    m_autosave->save(m_order);
 }
 
 void OrderEditorController::LoadPedido()
@@ -466,10 +489,7 @@ void OrderEditorController::LoadPedido()
 
 void OrderEditorController::EliminaPedidoDat()
 {
-    TaskPlan plan;
-    plan.exclusive = false;
-    plan.showsError = false;
-    m_ctx.tasks.start(plan, [store = m_draft](TaskContext&) { store->removeMarker(); });
+    m_autosave->removeMarker();
 }
 
 // ---- Send panel
@@ -573,9 +593,14 @@ void OrderEditorController::finishSend(const SendOutcome& outcome, SendOperation
         printed.FolioVenta = outcome.folioVenta;
         emit m_ctx.handoffs.printOrderTicket(printed, sendOperationInfo(operation).title);
     }
+    // Processing takes the order to "Facturado"; its own message says so.
+    const int nuPaso = outcome.folioVenta > 0 ? 2 : sendOperationInfo(operation).nuPaso;
+    if (outcome.messages.isEmpty())
+        m_ctx.messages.ShowMsg(QStringLiteral("Pedido"), QStringLiteral("Pedido %1 guardado").arg(outcome.nuPedido),
+                               Messages::Success);
     m_send.setNotas({});
     CerrarPedido();
-    emit sent();
+    emit sent(outcome.nuPedido, nuPaso, sentOrder.Fecha.date);
 }
 
 void OrderEditorController::PedidoCancelarBtnClick()

@@ -18,6 +18,7 @@
 #include "shell/PageController.h"
 #include "shell/RowListModel.h"
 
+#include <QDate>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,6 +26,7 @@
 
 namespace korvel {
 
+class DraftAutosave;
 class DraftStore;
 
 class OrderEditorController : public PageController {
@@ -132,10 +134,13 @@ public:
     Q_INVOKABLE void ImprimirPedidoBtnClick();
 
     // ---- Draft (new orders only, while the backup switch is on)
-    // Writes the draft now, behind the busy overlay.
+    // Every change of a new order with a client (client, currency, a line
+    // added, changed or removed) writes the draft off the window's thread,
+    // bursts coalesced. Both write the current order the same way.
     Q_INVOKABLE void SavePedido();
-    // The same with the progress dialog "Autoguardando"; skipped while another task runs.
     Q_INVOKABLE void SavePedidoThread();
+    // Waits until the draft writes asked for are done; for tests.
+    bool waitDraftWritten(int timeoutMs);
     bool HayPedido() const;
     // Replaces the order by the draft and opens the order page.
     Q_INVOKABLE void LoadPedido();
@@ -152,13 +157,15 @@ signals:
     void linesChanged();
     void currentLineChanged();
     void quantityPanelChanged();
-    // The order reached the server: the order list reloads and shows.
-    void sent();
+    // The order reached the server as number `nuPedido` in step `nuPaso`,
+    // captured on `day`: the order list shows that step and day, with it
+    // selected.
+    void sent(int nuPedido, int nuPaso, const QDate& day);
 
 private:
     void publishPricing();
     void changed();
-    void saveDraft(bool withDialog);
+    void saveDraft();
     void sendOrder(bool sendAgain);
     void finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder);
     void closeQuantityPanel();
@@ -179,6 +186,8 @@ private:
     OrderQuestion m_question;
     std::optional<SavedOrderKey> m_unconfirmed;
     std::shared_ptr<DraftStore> m_draft;
+    std::unique_ptr<DraftAutosave> m_autosave;
+    QString m_draftProblemShown; // a failing write is told once, not at every line
 };
 
 // The title of the order page for an entry mode.

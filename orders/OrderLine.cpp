@@ -58,4 +58,9 @@ int nextLineNumber(const TArrayDetalle& lines)
     return highest + 1;
 }
 
+QString quantityRefusal(double quantity)
+{
+    return quantity > 0 ? QString() : QStringLiteral("La cantidad debe ser mayor a cero");
+}
+
 } // namespace korvel

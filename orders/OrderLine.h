@@ -19,6 +19,10 @@ QString orderLineProductText(const TProducto& product);
 // Unit levels outside 1 to 5 count as 1.
 TDetalle orderLineFor(const PickedProduct& pick, int nuDetalle, const LineTaxOptions& options);
 
+// Why a typed quantity cannot make or change a line ("La cantidad debe ser
+// mayor a cero" for 0, less or no number); empty when it can.
+QString quantityRefusal(double quantity);
+
 // The number of the next line: one more than the highest in use, so lines
 // keep distinct numbers after a removal (the count after adding otherwise).
 int nextLineNumber(const TArrayDetalle& lines);

@@ -74,19 +74,31 @@ OrderListController::OrderListController(const PageContext& context, OrderEditor
         emit listChanged();
     });
     connect(&m_ctx.session, &Session::loginChanged, this, &OrderListController::listChanged);
-    connect(&m_editor, &OrderEditorController::sent, this, [this] {
-        m_ctx.navigator.open(Pages::TabListaPedido);
-        // The order ticket may be printing: the reload waits for it.
-        m_reloadPending = m_ctx.tasks.busy();
-        if (!m_reloadPending)
-            CargarListaPedido(true);
-    });
+    connect(&m_editor, &OrderEditorController::sent, this, &OrderListController::showSentOrder);
     connect(&m_ctx.tasks, &TaskRunner::busyChanged, this, [this] {
         if (m_reloadPending && !m_ctx.tasks.busy()) {
             m_reloadPending = false;
             CargarListaPedido(true);
         }
     });
+}
+
+void OrderListController::showSentOrder(int nuPedido, int nuPaso, const QDate& day)
+{
+    // The step the order is now in, so that it is on the list.
+    for (int i = 0; i < int(std::size(kFilterValues)); ++i)
+        if (kFilterValues[i] == nuPaso)
+            m_filter = i;
+    if (day.isValid())
+        m_fecha = day;
+    m_selectAfterLoad = nuPedido;
+    m_cacheKey.reset();
+    emit filterChanged();
+    emit listChanged();
+    m_ctx.navigator.open(Pages::TabListaPedido);
+    // Opening the list loads it, unless the order ticket is still printing:
+    // then the load waits for it.
+    m_reloadPending = !m_cacheKey.has_value();
 }
 
 void OrderListController::prepare(Page)
@@ -220,7 +232,12 @@ void OrderListController::fillList(TListaPedido list)
     for (int i = 0; i < n; ++i)
         rows.append(orderListRow(m_list.ArrayPedido[size_t(i)]));
     m_model.setRows(std::move(rows));
-    setCurrentIndex(n == 1 ? 0 : -1);
+    int current = n == 1 ? 0 : -1;
+    for (int i = 0; m_selectAfterLoad > 0 && i < n; ++i)
+        if (m_list.ArrayPedido[size_t(i)].NuPedido == m_selectAfterLoad)
+            current = i;
+    m_selectAfterLoad = 0;
+    setCurrentIndex(current);
     m_listVisible = true;
     emit listChanged();
     m_ctx.navigator.Validar();

@@ -118,6 +118,7 @@ private:
     void setListVisible(bool visible);
     void fillList(TListaPedido list);
     void fetchOrderPdf(bool mail);
+    void showSentOrder(int nuPedido, int nuPaso, const QDate& day);
 
     PageContext m_ctx;
     OrderEditorController& m_editor;
@@ -130,6 +131,7 @@ private:
     bool m_listVisible = true;
     bool m_draftPanel = false;
     bool m_reloadPending = false; // a forced reload waits for the task running
+    int m_selectAfterLoad = 0;    // the order just sent, selected once listed
     OrderQuestion m_question;
 };
 

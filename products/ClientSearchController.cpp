@@ -35,7 +35,9 @@ bool ClientSearchController::back(Page)
     case ClientPick::Lookup: m_ctx.navigator.EmpresaBtnClick(); break;
     case ClientPick::OrderClient: m_ctx.navigator.returnTo(Pages::TabPedido); break;
     case ClientPick::CollectionClient:
-        m_ctx.navigator.Validar(); // the back button is hidden here
+        // Back to the collection, still without a client.
+        m_ctx.session.setClientPick(ClientPick::Lookup);
+        m_ctx.navigator.returnTo(Pages::TabCobranza, pageTitle(Pages::TabCobranza));
         break;
     }
     return true;
@@ -50,7 +52,6 @@ bool ClientSearchController::ok(Page)
 void ClientSearchController::contribute(Page, ScreenState& state) const
 {
     const ClientPick mode = m_ctx.session.clientPick();
-    state.backVisible = mode != ClientPick::CollectionClient;
     state.okVisible = mode != ClientPick::Lookup && count() > 0;
 }
 

@@ -99,17 +99,6 @@ Item {
                     Layout.fillWidth: true
                     columns: 2
                     columnSpacing: 10
-                    Label { text: "NUMERO DE OPERACION:"; font.bold: true }
-                    TextField {
-                        objectName: "NumOpera"
-                        opacity: enabled ? 1 : 0.5
-                        Layout.fillWidth: true
-                        text: page.controller.NumOpera
-                        onTextEdited: page.controller.NumOpera = text
-                        maximumLength: 60
-                        enabled: page.controller.formEnabled
-                        selectByMouse: true
-                    }
                     Label { text: "IMPORTE DE PAGO:"; font.bold: true }
                     TextField {
                         objectName: "EditPago"
@@ -133,6 +122,18 @@ Item {
                         currentIndex: page.controller.FP
                         onActivated: (index) => page.controller.FP = index
                         enabled: page.controller.formEnabled
+                    }
+                    Label { text: "NUMERO DE OPERACION:"; font.bold: true }
+                    TextField {
+                        objectName: "NumOpera"
+                        opacity: enabled ? 1 : 0.5
+                        Layout.fillWidth: true
+                        text: page.controller.NumOpera
+                        onTextEdited: page.controller.NumOpera = text
+                        placeholderText: page.controller.operationRequired ? "" : "No se requiere en Efectivo"
+                        maximumLength: 60
+                        enabled: page.controller.formEnabled
+                        selectByMouse: true
                     }
                 }
                 Label {
@@ -328,8 +329,9 @@ Item {
                 anchors.margins: 20
                 spacing: 16
                 Label {
+                    objectName: "ConfirmarCobroTexto"
                     Layout.fillWidth: true
-                    text: "¿Desea Cancelar el Cobro?"
+                    text: page.controller.confirmText
                     font.pixelSize: 18
                     font.bold: true
                     wrapMode: Text.Wrap

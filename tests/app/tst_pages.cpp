@@ -56,7 +56,7 @@ private slots:
         row("product-list-purchases", TabListaPro, pick(ProductPick::PurchaseHistory), TabCompra, "Compras");
         row("client-list-lookup", TabListaCte, none, TabEmpresa, "Menú Principal");
         row("client-list-order", TabListaCte, client(ClientPick::OrderClient), TabPedido);
-        row("client-list-collection", TabListaCte, client(ClientPick::CollectionClient), TabListaCte);
+        row("client-list-collection", TabListaCte, client(ClientPick::CollectionClient), TabCobranza, "Cobranza");
         row("client-file", TabCte, client(ClientPick::CollectionClient), TabListaCte, "Cobranza > Cliente");
         row("order", TabPedido, none, TabListaPedido, "Lista Pedidos");
         row("invoice-history", TabFacturas, none, TabCte, "Cliente > Expediente");
@@ -81,15 +81,17 @@ private slots:
         QVERIFY(!a.shell.messages()->msgVisible());
     }
 
-    void hardwareBackDoesNothingOnTheCollectionClientList()
+    void theCollectionClientListGoesBackToTheCollection()
     {
         App a;
         a.session.setClientPick(ClientPick::CollectionClient);
         a.nav.ClientesBtnClick();
         QCOMPARE(a.nav.title(), QStringLiteral("Cobranza > Cliente"));
-        QVERIFY(!a.nav.screen().backVisible);
+        QVERIFY(a.nav.screen().backVisible);
         QVERIFY(a.nav.FormKeyDown(Qt::Key_Back));
-        QCOMPARE(a.nav.page(), TabListaCte);
+        QCOMPARE(a.nav.page(), TabCobranza);
+        QCOMPARE(a.nav.title(), QStringLiteral("Cobranza"));
+        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
     }
 
     void newOrderFromTheOrderList()

@@ -3,7 +3,8 @@
 // sandbox. It counts the SOAP calls it sees and can lose the answer of the
 // next call of an operation: either after the sandbox handled it (the
 // request went through, the client never hears back) or before forwarding
-// it (the sandbox never sees it). Addresses of the sandbox in answers (the
+// it (the sandbox never sees it), or held: the sandbox handles it and the
+// client waits for an answer that never comes. Addresses of the sandbox in answers (the
 // endpoint of the service description) are rewritten to the proxy's, so a
 // client that reads the description keeps talking through the proxy.
 // Everything runs on the event loop of the thread that created it.
@@ -15,13 +16,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <memory>
 
 namespace korvel::testing {
 
 class CuttingProxy {
 public:
-    enum class Cut { AfterForward, BeforeForward };
+    enum class Cut { AfterForward, BeforeForward, Hold };
 
     explicit CuttingProxy(quint16 upstreamPort) : m_upstreamPort(upstreamPort)
     {
@@ -44,6 +46,8 @@ public:
     }
     // Requests naming `operation` that reached the proxy.
     int seen(const QByteArray& operation) const { return m_seen.value(operation); }
+    // Answers the sandbox gave to cut or held requests; readable from any thread.
+    int cutAnswered() const { return m_cutAnswered; }
 
 private:
     struct Connection {
@@ -141,8 +145,14 @@ private:
             upstream->abort();
             upstream->deleteLater();
             c->busy = false;
+            if (cut)
+                ++m_cutAnswered;
             if (!c->client)
                 return;
+            if (cut && m_cut == Cut::Hold) {
+                c->busy = true; // the client keeps waiting on this connection
+                return;
+            }
             if (cut) {
                 c->client->abort(); // the sandbox handled it; its answer is lost
                 return;
@@ -163,6 +173,7 @@ private:
     QByteArray m_cutOperation;
     Cut m_cut = Cut::AfterForward;
     QHash<QByteArray, int> m_seen;
+    std::atomic<int> m_cutAnswered{0};
 };
 
 } // namespace korvel::testing

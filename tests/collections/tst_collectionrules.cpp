@@ -1,16 +1,19 @@
 // The rules of the collections screen without a window: which documents a
 // selection pays and how it is sent, the checks of a payment, the row texts
 // of the debts and of the history, which fiscal record a history row prints,
-// the PDF names, and how a lost payment is recognised among the payments.
+// the PDF names, how a lost payment is recognised among the payments, and
+// the file that keeps a payment waiting for its answer.
 
 #include "collections/CollectionRules.h"
 #include "collections/DebtListModel.h"
 #include "collections/InvoiceHistoryModel.h"
 #include "collections/PaymentSender.h"
+#include "collections/PendingPayments.h"
 #include "service/ServiceError.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvel;
@@ -111,40 +114,54 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<double>("sum");
+        QTest::addColumn<int>("form");
         QTest::addColumn<QString>("error");
         QTest::addColumn<double>("sent");
         const QString zero = QStringLiteral("El Importe debe ser mayor a Cero");
+        const QString noOperation = QStringLiteral("Falta definir el Num. Operacion");
+        const int cash = 0;
+        const int transfer = 4;
         QTest::newRow("operation number missing") << "   "
-                                                  << "50.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
-        QTest::newRow("cash needs it too") << ""
-                                           << "0.00" << 100.0 << "Falta definir el Num. Operacion" << 0.0;
+                                                  << "50.00" << 100.0 << transfer << noOperation << 0.0;
+        QTest::newRow("cheque needs it") << ""
+                                         << "50.00" << 100.0 << 1 << noOperation << 0.0;
+        QTest::newRow("no form chosen needs it") << ""
+                                                 << "50.00" << 100.0 << -1 << noOperation << 0.0;
+        QTest::newRow("cash needs none") << ""
+                                         << "50.00" << 100.0 << cash << "" << 50.0;
+        QTest::newRow("the amount is checked first") << ""
+                                                     << "0.00" << 100.0 << transfer << zero << 0.0;
+        QTest::newRow("an amount too high before the number")
+            << ""
+            << "100.01" << 100.0 << transfer << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
         QTest::newRow("zero") << "1"
-                              << "0.00" << 100.0 << zero << 0.0;
+                              << "0.00" << 100.0 << transfer << zero << 0.0;
         QTest::newRow("not a number") << "1"
-                                      << "cien" << 100.0 << zero << 0.0;
+                                      << "cien" << 100.0 << transfer << zero << 0.0;
         QTest::newRow("negative") << "1"
-                                  << "-5" << 100.0 << zero << 0.0;
+                                  << "-5" << 100.0 << cash << zero << 0.0;
         QTest::newRow("below a cent") << "1"
-                                      << "0.004" << 100.0 << zero << 0.0;
+                                      << "0.004" << 100.0 << transfer << zero << 0.0;
         QTest::newRow("exact balance") << "1"
-                                       << "100.00" << 100.0 << "" << 100.0;
+                                       << "100.00" << 100.0 << transfer << "" << 100.0;
         QTest::newRow("one cent more") << "1"
-                                       << "100.01" << 100.0 << "El Importe es mayor al que se debe, deuda: $100.00"
-                                       << 0.0;
+                                       << "100.01" << 100.0 << transfer
+                                       << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
         QTest::newRow("balance with a fraction of a cent") << "1"
-                                                           << "100.00" << 100.004 << "" << 100.0;
+                                                           << "100.00" << 100.004 << transfer << "" << 100.0;
         QTest::newRow("a cent over the rounded balance")
             << "1"
-            << "100.01" << 100.004 << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
+            << "100.01" << 100.004 << transfer << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
         QTest::newRow("partial with separators") << "SPEI 1"
-                                                 << "$ 1,200.5" << 1740.0 << "" << 1200.5;
+                                                 << "$ 1,200.5" << 1740.0 << transfer << "" << 1200.5;
         QTest::newRow("fraction of a cent is not sent") << "1"
-                                                        << "10.004" << 100.0 << "" << 10.0;
+                                                        << "10.004" << 100.0 << transfer << "" << 10.0;
         QTest::newRow("nothing checked") << "1"
-                                         << "5" << 0.0 << "El Importe es mayor al que se debe, deuda: $0.00" << 0.0;
+                                         << "5" << 0.0 << transfer << "El Importe es mayor al que se debe, deuda: $0.00"
+                                         << 0.0;
         QTest::newRow("huge") << "1"
-                              << "99999999999999999999" << 100.0 << "El Importe es mayor al que se debe, deuda: $100.00"
-                              << 0.0;
+                              << "99999999999999999999" << 100.0 << transfer
+                              << "El Importe es mayor al que se debe, deuda: $100.00" << 0.0;
     }
 
     void paymentChecks()
@@ -152,9 +169,19 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, amount);
         QFETCH(double, sum);
-        const PaymentCheck check = checkPayment(operation, amount, sum);
+        QFETCH(int, form);
+        const PaymentCheck check = checkPayment(operation, amount, sum, form);
         QTEST(check.error, "error");
         QTEST(check.amount, "sent");
+    }
+
+    void cashWithoutANumberSendsAReference()
+    {
+        const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7));
+        QCOMPARE(operationNumberSent(QString(), 0, at), QStringLiteral("EFECTIVO 13/12/2026 09:05:07"));
+        QCOMPARE(operationNumberSent(QStringLiteral("  "), 0, at), QStringLiteral("EFECTIVO 13/12/2026 09:05:07"));
+        QCOMPARE(operationNumberSent(QStringLiteral("REC-9"), 0, at), QStringLiteral("REC-9"));
+        QCOMPARE(operationNumberSent(QStringLiteral("SPEI 1"), 4, at), QStringLiteral("SPEI 1"));
     }
 
     void paymentForms()
@@ -331,6 +358,86 @@ private slots:
         QCOMPARE(found->FolioFactura, 13);
         QCOMPARE(foliosOf(*found).payment, 13);
         QCOMPARE(foliosOf(*found).internal, 88);
+    }
+
+    void aWaitingPaymentIsKeptUntilRemoved()
+    {
+        QTemporaryDir dir;
+        PendingPayment p;
+        p.company = QStringLiteral("DISTRIBUIDORA NORTE");
+        p.client.NuClienteKorvel = 77;
+        p.client.Nombre = QStringLiteral("FERRETERÍA LA ÚNICA");
+        p.request.client = 77;
+        p.request.movements = QStringLiteral("501,502,0,0,0,0,0,0,0,0,");
+        p.request.currency = 2;
+        p.request.amount = 1200.5;
+        p.request.date = QDate(2026, 12, 13);
+        p.request.methodCode = QStringLiteral("R");
+        p.request.operationNumber = QStringLiteral("SPEI 9");
+        p.before = {QStringLiteral("P|10|1010")};
+        p.formPosition = 4;
+        p.amountText = QStringLiteral("1,200.50");
+        {
+            PendingPaymentStore store(dir.path());
+            QVERIFY(store.add(p, nullptr));
+            // A second payment of the same client is refused while the first waits.
+            QString why;
+            PendingPayment again = p;
+            again.request.amount = 5;
+            QVERIFY(!store.add(again, &why));
+            QVERIFY(!why.isEmpty());
+            // Another client, or the same number in another company, may pay.
+            PendingPayment other = p;
+            other.company = QStringLiteral("OTRA EMPRESA");
+            QVERIFY(store.add(other, nullptr));
+        }
+        // What a restarted app reads.
+        PendingPaymentStore reread(dir.path());
+        const std::optional<PendingPayment> back = reread.find(p.company, 77);
+        QVERIFY(back.has_value());
+        QCOMPARE(back->client.Nombre, p.client.Nombre);
+        QCOMPARE(back->request.movements, p.request.movements);
+        QCOMPARE(back->request.currency, 2);
+        QCOMPARE(back->request.amount, 1200.5);
+        QCOMPARE(back->request.date, p.request.date);
+        QCOMPARE(back->request.operationNumber, p.request.operationNumber);
+        QCOMPARE(back->before, p.before);
+        QCOMPARE(back->formPosition, 4);
+        QCOMPARE(back->amountText, p.amountText);
+        QCOMPARE(reread.all(p.company).size(), 1);
+        QVERIFY(!reread.find(p.company, 78).has_value());
+
+        reread.remove(p.company, 77);
+        QVERIFY(!PendingPaymentStore(dir.path()).find(p.company, 77).has_value());
+        QVERIFY(PendingPaymentStore(dir.path()).find(QStringLiteral("OTRA EMPRESA"), 77).has_value());
+    }
+
+    void aDamagedWaitingFileIsNoCrash_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("{[");
+        QTest::newRow("an object") << QByteArray("{\"a\":1}");
+        QTest::newRow("bad entries") << QByteArray(
+            "[1, \"x\", {\"request\":null}, {\"client\":{\"NuClienteKorvel\":1e300}}]");
+        QTest::newRow("not finite amount") << QByteArray("[{\"client\":{\"NuClienteKorvel\":5},\"amount\":\"nan\"}]");
+    }
+
+    void aDamagedWaitingFileIsNoCrash()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(PendingPaymentStore::kFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        PendingPaymentStore store(dir.path());
+        QVERIFY(store.all(QString()).isEmpty());
+        // The next payment rewrites it.
+        PendingPayment p;
+        p.request.client = p.client.NuClienteKorvel = 5;
+        p.request.amount = 10;
+        QVERIFY(store.add(p, nullptr));
+        QVERIFY(PendingPaymentStore(dir.path()).find(QString(), 5).has_value());
     }
 
     void answersThatMayHaveBeenLost_data()

@@ -228,7 +228,7 @@ void CollectionsTest::paymentChecksStopBeforeAnythingIsSent()
         const char* message;
     };
     const Case cases[] = {
-        {"", "0.00", "Falta definir el Num. Operacion"},
+        {"", "0.00", "El Importe debe ser mayor a Cero"},
         {"EF-1", "0.00", "El Importe debe ser mayor a Cero"},
         {"EF-1", "5", "El Importe es mayor al que se debe, deuda: $0.00"},
     };
@@ -414,6 +414,17 @@ void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain()
     a.cob.CancelarGuAbonoBtnClick();
     QVERIFY(a.cob.panelVisible());
     QCOMPARE(receipts.size(), 0);
+    // Back and a return to "Cobranza" bring it back as it was: it is on file.
+    a.nav.BackBtnClick();
+    QCOMPARE(a.nav.page(), Pages::TabEmpresa);
+    a.nav.CobranzaBtnClick();
+    QVERIFY(a.idle());
+    QVERIFY(a.cob.paymentUnknown());
+    QCOMPARE(a.cob.labelCobNombre(), account.client.Nombre);
+    QCOMPARE(a.cob.editPago(), QStringLiteral("1500"));
+    // The documents it was sent for are checked again, as far as they still owe.
+    QCOMPARE(a.cob.selection().count, reachedTheServer ? 1 : 2);
+    QVERIFY(a.cob.pendingPayments().find(a.session.companyName(), account.client.NuClienteKorvel).has_value());
 
     a.cob.RegistrarAbonoBtnClick();
     QVERIFY(a.idle());
@@ -445,6 +456,7 @@ void CollectionsTest::aLostAnswerIsLookedUpInsteadOfSentAgain()
     QCOMPARE(m_accounts->payments(account.client.NuClienteKorvel), 1);
     QCOMPARE(m_accounts->balance(account.documents[0]), 0.0);
     QCOMPARE(m_accounts->balance(account.documents[1]), 240.0);
+    QVERIFY(a.cob.pendingPayments().all(a.session.companyName()).isEmpty());
 }
 
 void CollectionsTest::aRefusalIsNotALostAnswer()

@@ -145,12 +145,15 @@ private slots:
         QCOMPARE(ScriptResult::text(order, QStringLiteral("MonedaBtn")), QStringLiteral("US$ USD"));
         QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("PedidoPaso")), QStringLiteral("Generar Cotización"));
         QCOMPARE(r.dumps[2].value(QStringLiteral("page")).toString(), QStringLiteral("TabListaPedido"));
-        QVERIFY(r.dumps[2].value(QStringLiteral("message")).isNull());
         QList<TPedido> mine = ordersOf(m_cash.NuClienteKorvel);
         QCOMPARE(mine.size(), before + 1);
         const TPedido quotation = mine.last();
         QCOMPARE(quotation.NuPaso, 9);
         QCOMPARE(quotation.NuMoneda, 2);
+        // Saved: it says so, and the list shows the quotations.
+        QCOMPARE(r.dumps[2].value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Pedido %1 guardado").arg(quotation.NuPedido));
+        QCOMPARE(ScriptResult::text(r.dumps[2], QStringLiteral("Paso")), QStringLiteral("Cotización"));
 
         // 2. Listed under "Cotización", reopened modifiable, a fourth line, sent as an invoice.
         r = run.play(loginAgain() + orderList(QStringLiteral("Cotización")) + QStringLiteral("dump\n"),
@@ -166,7 +169,8 @@ private slots:
                          + QStringLiteral("tap EnviarPedidoBtn\nwait PanelEnviarPed\ndump\ntap PedidoPaso\n"
                                           "tap \"Generar Factura\"\ntap EnviarGuardarBtn\nwait TabListaPedido\ndump\n"
                                           "tap MsgImg1\n")
-                         + QStringLiteral("tap Paso\ntap \"Facturado\"\nsleep 300\ndump\n"),
+                         // Invoiced, the list shows it among the invoiced ones.
+                         + QStringLiteral("dump\n"),
                      m_sandbox->hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 4);
@@ -180,6 +184,7 @@ private slots:
         QCOMPARE(invoiced.NuPedido, quotation.NuPedido);
         QCOMPARE(invoiced.NuPaso, 2);
         QVERIFY(invoiced.FolioVenta > 0);
+        QCOMPARE(ScriptResult::text(r.dumps[3], QStringLiteral("Paso")), QStringLiteral("Facturado"));
         const int invoicedRow = rowOf(r.dumps[3], invoiced.NuPedido);
         QVERIFY(invoicedRow >= 0);
 

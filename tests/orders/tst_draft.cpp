@@ -1,10 +1,13 @@
 // The draft of a new order: the files are exactly what the key-by-key INI
 // writer makes (so a draft of either kind reads back), each is written whole
 // and atomically, and a save killed at any instant leaves the previous draft
-// or the new one, never the header of one with the lines of the other.
+// or the new one, never the header of one with the lines of the other; the
+// writer behind the order screen coalesces bursts and keeps the order of a
+// write and a deletion.
 
 #include "DraftFixtures.h"
 #include "KeyByKeyDraft.h"
+#include "orders/DraftAutosave.h"
 #include "orders/DraftStore.h"
 
 #include <QDir>
@@ -208,6 +211,59 @@ private slots:
         writeFile(dir.filePath("archivo"), "x");
         DraftStore nowhere(dir.filePath("archivo/sub"));
         QCOMPARE(nowhere.save(draftOrder(1, QStringLiteral("UNO"))).value(0).title, QStringLiteral("Error 102"));
+    }
+
+    void aBurstOfChangesEndsWithTheLastOnFile()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<DraftStore>(dir.path());
+        DraftAutosave autosave(store);
+        constexpr int kChanges = 200;
+        TPedido order = draftOrder(300, QStringLiteral("rafaga"));
+        for (int n = 1; n <= kChanges; ++n) {
+            order.Cliente.Nombre = QStringLiteral("rafaga %1").arg(n);
+            autosave.save(order);
+        }
+        QVERIFY(autosave.waitIdle(30000));
+        const std::optional<DraftStore::Loaded> loaded = store->load(QDateTime::currentDateTime());
+        QVERIFY(loaded.has_value());
+        QCOMPARE(loaded->header.cliente.Nombre, QStringLiteral("rafaga %1").arg(kChanges));
+        QCOMPARE(loaded->lines.size(), size_t(300));
+        // Changes that came while a write ran were folded into the next one.
+        QVERIFY2(autosave.written() < kChanges, qPrintable(QString::number(autosave.written())));
+        QVERIFY(autosave.written() >= 1);
+    }
+
+    void aDeletionAfterWritesIsTheLastWord()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<DraftStore>(dir.path());
+        for (int round = 0; round < 20; ++round) {
+            DraftAutosave autosave(store);
+            for (int n = 0; n < 5; ++n)
+                autosave.save(draftOrder(50 + n, QStringLiteral("borrar")));
+            autosave.removeMarker();
+            QVERIFY(autosave.waitIdle(30000));
+            QVERIFY2(!store->exists(), qPrintable(QString::number(round)));
+            // A write asked after the deletion counts again.
+            autosave.save(draftOrder(3, QStringLiteral("nuevo")));
+            QVERIFY(autosave.waitIdle(30000));
+            QVERIFY(store->exists());
+            store->removeMarker();
+        }
+    }
+
+    void closingWritesWhatWasAsked()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<DraftStore>(dir.path());
+        {
+            DraftAutosave autosave(store);
+            autosave.save(draftOrder(120, QStringLiteral("cierre")));
+        }
+        const std::optional<DraftStore::Loaded> loaded = store->load(QDateTime::currentDateTime());
+        QVERIFY(loaded.has_value());
+        QCOMPARE(loaded->lines.size(), size_t(120));
     }
 
     void killedAtRandomInstantsTheDraftIsNeverMixed()

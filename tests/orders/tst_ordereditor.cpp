@@ -6,6 +6,7 @@
 #include "AppParts.h"
 
 #include "orders/DraftStore.h"
+#include "util/LenientReaders.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -273,26 +274,95 @@ private slots:
         }
     }
 
-    void theTenthLineWritesTheDraft()
+    void aQuantityOfZeroOrLessIsRefusedWhereItIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("zero with decimals") << "0.00";
+        QTest::newRow("negative") << "-3";
+        QTest::newRow("not a number") << "tres";
+        QTest::newRow("empty") << "";
+    }
+
+    void aQuantityOfZeroOrLessIsRefusedWhereItIsTyped()
+    {
+        QFETCH(QString, typed);
+        App a;
+        a.newOrderFor(client());
+        a.add(1);
+        QSignalSpy added(&a.handoffs, &Handoffs::productAdded);
+        // The capture bar: no line, and the product screen is not told to move on.
+        emit a.handoffs.productForOrder(pick(QStringLiteral("X"), readAmount(typed), 100));
+        QCOMPARE(a.editor.lineCount(), 1);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("La cantidad debe ser mayor a cero"));
+        a.messages.MsgImg1Click();
+        // The quantity panel: the line keeps its quantity and the panel stays on what was typed.
+        a.editor.ListPedDblClick(0);
+        a.editor.CantidadOKBtnClick(typed);
+        QVERIFY(a.editor.quantityPanelVisible());
+        QCOMPARE(a.editor.quantityText(), typed);
+        QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 2.0);
+        QCOMPARE(a.messages.msgCaption(), QStringLiteral("La cantidad debe ser mayor a cero"));
+        a.editor.CantidadOKBtnClick(QStringLiteral("0.5"));
+        QVERIFY(!a.editor.quantityPanelVisible());
+        QCOMPARE(a.editor.PedidoActual().ArrayDetalle[0].Cantidad, 0.5);
+    }
+
+    void everyChangeWritesTheDraft()
+    {
+        App a;
+        auto stored = [&a]() -> std::optional<DraftStore::Loaded> {
+            if (!a.editor.waitDraftWritten(kTaskMs))
+                return std::nullopt;
+            return a.draft.load(QDateTime::currentDateTime());
+        };
+        // No client yet: nothing to offer.
+        a.nav.MenuListaPedidos();
+        a.idle();
+        a.messages.MsgImg1Click();
+        a.nav.NuevoBtnClick();
+        QVERIFY(!stored().has_value());
+        // The client, then the currency.
+        emit a.handoffs.clientForOrder(client());
+        QCOMPARE(stored()->header.cliente.NuClienteKorvel, 501);
+        a.messages.USDBtnClick();
+        QCOMPARE(stored()->header.nuMoneda, 2);
+        // Each line as it is added, none waiting for a tenth.
+        for (int n = 1; n <= 3; ++n) {
+            a.add(1);
+            QCOMPARE(stored()->lines.size(), size_t(n));
+        }
+        // A quantity changed, a line removed.
+        a.editor.ListPedDblClick(1);
+        a.editor.CantidadOKBtnClick(QStringLiteral("7"));
+        QCOMPARE(stored()->lines[1].Cantidad, 7.0);
+        a.editor.ListPedDeletingItem(0);
+        const std::optional<DraftStore::Loaded> afterRemoval = stored();
+        QCOMPARE(afterRemoval->lines.size(), size_t(2));
+        QCOMPARE(afterRemoval->lines[0].Cantidad, 7.0);
+        // A burst of lines: the last state is what is on file.
+        a.add(40);
+        QCOMPARE(stored()->lines.size(), size_t(42));
+        // None of it held the window: no task ran for it.
+        QVERIFY(!a.shell.tasks()->busy());
+        // The product list's save button writes it too.
+        emit a.handoffs.saveDraftRequested();
+        QCOMPARE(stored()->lines.size(), size_t(42));
+    }
+
+    void aDraftWriteAskedBeforeTheMarkerIsDeletedDoesNotBringItBack()
     {
         App a;
         a.newOrderFor(client());
-        a.add(9);
-        QVERIFY(a.idle());
+        a.add(5);
+        // Declining the draft right behind a burst of writes: whatever was
+        // queued before it is dropped or done first.
+        a.editor.EliminaPedidoDat();
+        QVERIFY(!a.editor.HayPedido()); // at once, whatever the worker is doing
+        QVERIFY(a.editor.waitDraftWritten(kTaskMs));
+        QVERIFY(!a.editor.HayPedido());
         QVERIFY(!a.draft.exists());
-        a.add(1);
-        QVERIFY(a.idle());
-        QVERIFY(a.draft.exists());
-        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(10));
-        // Removing a line writes it again.
-        a.editor.ListPedDeletingItem(0);
-        QVERIFY(a.idle());
-        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(9));
-        // The product list's save button writes it at once.
-        a.add(1);
-        emit a.handoffs.saveDraftRequested();
-        QVERIFY(a.idle());
-        QCOMPARE(a.draft.load(QDateTime::currentDateTime())->lines.size(), size_t(10));
     }
 
     void withTheBackupSwitchOffNothingIsWrittenOrOffered()
@@ -305,6 +375,7 @@ private slots:
         a.editor.ListPedDblClick(0);
         a.editor.CantidadOKBtnClick(QStringLiteral("3"));
         QVERIFY(a.idle());
+        QVERIFY(a.editor.waitDraftWritten(kTaskMs));
         QVERIFY(!QFile::exists(a.draft.headerPath()));
         QVERIFY(!a.draft.exists());
         // A draft left by an earlier run is not offered either.
@@ -329,6 +400,7 @@ private slots:
         a.add(9);
         a.editor.ListPedDeletingItem(0);
         QVERIFY(a.idle());
+        QVERIFY(a.editor.waitDraftWritten(kTaskMs));
         QVERIFY(!a.draft.exists());
     }
 
@@ -341,7 +413,7 @@ private slots:
         tasa2.product.Tasa2 = 3;
         emit a.handoffs.productForOrder(tasa2);
         emit a.handoffs.saveDraftRequested();
-        QVERIFY(a.idle());
+        QVERIFY(a.editor.waitDraftWritten(kTaskMs));
         // A stored total that disagrees with price and quantity.
         QFile lines(a.draft.linesPath());
         QVERIFY(lines.open(QIODevice::ReadOnly));
@@ -391,6 +463,7 @@ private slots:
         QVERIFY(a.list.draftPanelVisible());
         a.list.CerrarPedidoRecuperadoBtnClick();
         QVERIFY(a.idle());
+        QVERIFY(a.editor.waitDraftWritten(kTaskMs));
         QVERIFY(!a.draft.exists());
         QCOMPARE(a.nav.page(), TabPedido);
         QCOMPARE(a.editor.entry(), OrderEntry::New);

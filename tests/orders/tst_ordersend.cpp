@@ -148,11 +148,15 @@ private slots:
         QCOMPARE(a.send.metodo(), 0); // a cash client: "PUE - Contado"
 
         QVERIFY(a.save(SendOperation::GenerarCotizacion));
-        QCOMPARE(a.message(), QString());
         QCOMPARE(a.nav.page(), TabListaPedido);
         QCOMPARE(a.editor.entry(), OrderEntry::None);
         const QList<TPedido> saved = a.ordersOf(cash.NuClienteKorvel);
         QCOMPARE(saved.size(), 1);
+        // It says so, and the list shows it selected among the quotations.
+        QCOMPARE(a.message(), QStringLiteral("Pedido %1 guardado").arg(saved.first().NuPedido));
+        QCOMPARE(a.list.paso(), int(OrderListController::Cotizacion));
+        QVERIFY(a.list.currentIndex() >= 0);
+        QCOMPARE(a.list.ListaPedidosDia().ArrayPedido[size_t(a.list.currentIndex())].NuPedido, saved.first().NuPedido);
         const TPedido quotation = saved.first();
         QCOMPARE(quotation.NuPaso, 9);
         QCOMPARE(quotation.NuMoneda, 2);
@@ -234,8 +238,9 @@ private slots:
         const TCliente cash = a.clientPaying(1);
         a.capture(cash, 1);
         QVERIFY(a.save(SendOperation::EnviarPedido));
-        a.list.PasoChange(OrderListController::EnProceso);
         QVERIFY(a.idle());
+        QCOMPARE(a.list.paso(), int(OrderListController::EnProceso)); // the order's own step
+        a.messages.MsgImg1Click();
         QVERIFY(a.list.generarFacturaEnabled());
         a.list.setCurrentIndex(a.list.orders()->count() - 1);
         const int nuPedido = a.list.ListaPedidosDia().ArrayPedido.back().NuPedido;
