@@ -4,6 +4,7 @@
 // named by the server kept inside the folder. The test process keeps the
 // usual umask (022), so the rights come from the writers themselves.
 
+#include "platform/fake/FakeActions.h"
 #include "shell/Documents.h"
 #include "shell/settings/DocumentsFolder.h"
 #include "shell/settings/IniFile.h"
@@ -108,7 +109,7 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir outer;
         const QString root = outer.filePath(QStringLiteral("a/b/documentos"));
-        PlatformActions actions;
+        FakeActions actions;
         Documents documents(root, actions);
         QString why;
         const QString path = documents.saveFile(name, "%PDF-1.4\n", &why);

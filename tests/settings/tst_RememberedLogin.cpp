@@ -3,6 +3,7 @@
 // password moved out of the settings file, logout forgetting it, and the
 // word to the user when no keychain answers.
 
+#include "platform/fake/FakeActions.h"
 #include "platform/keychain/FakeKeychain.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
@@ -49,7 +50,7 @@ struct Fixture {
     QTemporaryDir dir;
     Settings settings{dir.filePath(QStringLiteral("ZFKorvel.ini"))};
     Ikorvel service;
-    PlatformActions actions;
+    FakeActions actions;
     Documents documents{dir.path(), actions};
     Shell shell{settings, service, documents};
     FakeKeychain keychain;

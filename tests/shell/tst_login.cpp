@@ -9,6 +9,7 @@
 #include "shell/Navigator.h"
 #include "shell/Session.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace korvel;
@@ -34,6 +35,12 @@ struct Proxy {
 };
 
 } // namespace
+
+QByteArray iniText(const korvel::testing::ShellFixture& f)
+{
+    QFile file(f.dir.filePath(QStringLiteral("ZFKorvel.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class LoginTest : public QObject {
     Q_OBJECT
@@ -85,7 +92,8 @@ private slots:
         if (granted) {
             QCOMPARE(f.shell.navigator()->page(), Pages::TabEmpresa);
             QCOMPARE(f.settings.readUser(), QStringLiteral("demo"));
-            QCOMPARE(f.settings.readPass(), QStringLiteral("clave-nueva"));
+            // Without a keychain the password is not remembered anywhere.
+            QVERIFY(!iniText(f).contains("clave-nueva"));
             return;
         }
         QCOMPARE(f.messages().msgTitulo(), QStringLiteral("Inicio de Sesión"));
@@ -95,7 +103,7 @@ private slots:
         QVERIFY(f.shell.session()->modulos().isEmpty());
         // Nothing of the refused login is remembered.
         QCOMPARE(f.settings.readUser(), QString());
-        QCOMPARE(f.settings.readPass(), QString());
+        QVERIFY(!iniText(f).contains("clave-nueva"));
         QCOMPARE(proxy.fake->operations(),
                  (QStringList{QStringLiteral("VersionWS"), QStringLiteral("AccesoUserXModuloXAlmacenPreciosNivel")}));
     }
