@@ -704,7 +704,8 @@ private slots:
         a.nav.AutorizarPrecios();
         QVERIFY(a.idle());
         QVERIFY2(auth.requests()->count() > 0, "no price waits for approval");
-        QVERIFY(a.step([&] { auth.ListAuthButtonClick(0); }));
+        auth.ListAuthButtonClick(0); // asks first
+        QVERIFY(a.step([&] { auth.AutorizarSiBtnClick(); }));
     }
 
     // Each task seen against its kind, and every task of the sources seen.

@@ -569,6 +569,9 @@ void CollectionsTest::paymentsHistoryPrintsTheReceiptTicket()
     QCOMPARE(cfdi.TipoDeComprobante, QStringLiteral("P"));
     QVERIFY(!cfdi.UUID.isEmpty()); // it paid a CFDI
     QCOMPARE(a.history.CFDIActual().Folio, cfdi.Folio);
+    // Asked by the user, the ticket says why nothing printed.
+    QCOMPARE(a.message(), QStringLiteral("No hay impresora conectada"));
+    a.messages.MsgImg1Click();
 
     a.history.ListFacDeletingItem(0);
     QVERIFY(a.idle());

@@ -314,7 +314,7 @@ private slots:
                                     "wait PanelPedidoRecuperado\ntap AbrirPedidoRecuperadoBtn\nwait TabPedido\n"
                                     "tap EnviarPedidoBtn\nwait PanelEnviarPed\ntap PedidoPaso\n"
                                     "tap \"Generar Cotización\"\ntap EnviarGuardarBtn\nwait TabListaPedido\n"
-                                    "tap Paso\ntap \"Cotización\"\nsleep 300\ntap Lista_0\n"
+                                    "tap MsgImg1\nsleep 300\ntap Lista_0\n"
                                     "tap CompartirPedidoBtn\nsleep 500\ndump\n"),
                      m_sandbox->hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));

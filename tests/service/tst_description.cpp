@@ -206,6 +206,10 @@ void DescriptionTest::schemaCompilesAndRecordsValidate()
     const qsizetype to = m_description.indexOf("</xs:schema>") + 12;
     QVERIFY(from > 0 && to > from);
     QVERIFY(write(QStringLiteral("korvel.xsd"), m_description.mid(from, to - from)));
+    // The encoding schema, where the description points: beside it.
+    QFile encoding(QStringLiteral(KORVEL_TEST_DATA "/schema/soapenc.xsd"));
+    QVERIFY(encoding.open(QIODevice::ReadOnly));
+    QVERIFY(write(QStringLiteral("soap-encoding.xsd"), encoding.readAll()));
     // Records are validated as the content of <value> elements of any type.
     QVERIFY(write(QStringLiteral("records.xsd"),
                   "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
