@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -77,6 +78,15 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
 Application::Application(const LaunchOptions& options, QObject* parent)
     : QObject(parent), m_options(options), m_keychain(QStringLiteral("Korvel Móvil"))
 {
+    // The window's own controls (the shell's style module, built on Basic,
+    // which draws the same with and without OpenGL), whatever the machine
+    // or QT_QUICK_CONTROLS_STYLE says: the looks and sizes are measured.
+    // Set once, before any QML imports QtQuick.Controls.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Korvel.Style"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     m_documentsRoot = DocumentsFolder::resolveRoot(options.documents);
     for (const QString& note : DocumentsFolder(m_documentsRoot).makePrivate())
         qWarning("%s", qPrintable(note));

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -31,7 +30,6 @@ int once(int argc, char** argv, const QElapsedTimer& sinceStart)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     korvel::LaunchOptions options;
     options.documents = QString::fromLocal8Bit(argv[2]);
     korvel::Application korvel(options);

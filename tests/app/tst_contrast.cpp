@@ -221,12 +221,6 @@ QStringList disabledLookingEnabled(const TestWindow& t, const QString& screen, c
     return found;
 }
 
-// Declared by the shell or the window (which this check holds to the bar), or by a feature page.
-bool shellOwned(const QString& finding)
-{
-    return finding.contains(QLatin1String("(Shell/")) || finding.contains(QLatin1String("(App/"));
-}
-
 } // namespace
 
 class ContrastTest : public QObject {
@@ -383,9 +377,15 @@ private slots:
         std::unique_ptr<QObject> holder(themeHolder.create());
         QVERIFY2(holder, qPrintable(themeHolder.errorString()));
         const QColor disabledFace = holder->property("face").value<QColor>();
+        // KORVEL_SHOTS_DIR keeps what was measured, one picture per screen, to look at.
+        const QString shots = qEnvironmentVariable("KORVEL_SHOTS_DIR");
         auto look = [&](const QString& screen) {
             QVERIFY2(idle(), qPrintable(screen));
             TestWindow::settle(450);
+            if (!shots.isEmpty())
+                t.window()->grabWindow().save(QStringLiteral("%1/%2-%3.png")
+                                                  .arg(shots, QLatin1String(QTest::currentDataTag()),
+                                                       QString(screen).replace(QLatin1Char(' '), QLatin1Char('-'))));
             if (!t.messages().msgVisible()) // a message is its own screen, measured alone
                 QCOMPARE(nav.pageName(), screen.section(QLatin1Char(' '), 0, 0));
             low += lowContrast(t, screen);
@@ -481,17 +481,7 @@ private slots:
 
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
         QVERIFY2(lookAlike.isEmpty(), qPrintable(lookAlike.join(QLatin1Char('\n'))));
-        QStringList shell, pages;
-        for (const QString& s : std::as_const(small))
-            (shellOwned(s) ? shell : pages) << s;
-        QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
-        if (!pages.isEmpty()) {
-            qInfo().noquote()
-                << QStringLiteral("Tappable items below 48 px on the feature pages (%1):\n").arg(pages.size())
-                    + pages.join(QLatin1Char('\n'));
-            QEXPECT_FAIL("phone", "the feature pages' own controls keep the 40 px of the Basic style", Continue);
-        }
-        QVERIFY2(pages.isEmpty(), qPrintable(pages.join(QLatin1Char('\n'))));
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
     }
 };
 

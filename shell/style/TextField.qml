@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Korvel.Shell
+
+Basic.TextField {
+    implicitHeight: Math.max(Theme.touchSize, implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+}
