@@ -120,6 +120,9 @@ bool Application::start()
     connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, this, [&failed] { failed = true; });
     // The QML modules live in the resources under their URI paths.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    // The start-up state first, so that the window is created showing it:
+    // only the page it shows is compiled and created.
+    m_shell->FormCreate();
     m_engine.load(QUrl(QStringLiteral("qrc:/Korvel/App/qml/Main.qml")));
     if (failed || m_engine.rootObjects().isEmpty())
         return false;
@@ -130,7 +133,6 @@ bool Application::start()
         m_window->resize(m_options.size);
     m_window->installEventFilter(this);
     connect(m_shell->navigator(), &Navigator::quitRequested, m_window, &QQuickWindow::close);
-    m_shell->FormCreate();
     return true;
 }
 

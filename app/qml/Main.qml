@@ -4,16 +4,6 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Korvel.Shell
 import Korvel.App
-import Korvel.Products
-import Korvel.Orders
-import Korvel.Collections
-import Korvel.Inventory
-import Korvel.Deliveries
-import Korvel.Authorization
-import Korvel.Statistics
-import Korvel.History
-import Korvel.Printing
-import Korvel.Scanning
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -91,6 +81,20 @@ ApplicationWindow {
         Component.onCompleted: if (current) create()
     }
 
+    // What only some moments show, created the first time `wanted` holds and
+    // kept from then on.
+    component OnDemand: Loader {
+        required property bool wanted
+        required property string file // under qrc:/Korvel/
+        required property QtObject controller
+        function create() {
+            if (!item)
+                setSource("qrc:/Korvel/" + file, { "controller": controller })
+        }
+        onWantedChanged: if (wanted) create()
+        Component.onCompleted: if (wanted) create()
+    }
+
     // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
@@ -123,7 +127,13 @@ ApplicationWindow {
         PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
     }
 
-    ProductHistoryPanel { controller: Features.productHistory }
+    // Over the pages, created the first time it shows (by file, as the pages).
+    OnDemand {
+        anchors.fill: parent
+        wanted: Features.productHistory.overlayVisible
+        file: "History/qml/ProductHistoryPanel.qml"
+        controller: Features.productHistory
+    }
 
     SideMenu { id: sideMenu }
 
@@ -133,7 +143,12 @@ ApplicationWindow {
         onActivated: Shell.navigator.drawerOpen = !Shell.navigator.drawerOpen
     }
 
-    BarcodeOverlay { controller: Features.scanner }
+    // The camera's modules load with the scanner, the first time it opens.
+    OnDemand {
+        wanted: Features.scanner.visible
+        file: "Scanning/qml/BarcodeOverlay.qml"
+        controller: Features.scanner
+    }
     // Modal popups over the whole window, header and side menu included.
     ActivityDialog {}
     BusyOverlay {}
