@@ -6,13 +6,17 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -87,6 +91,13 @@ Application::Application(const LaunchOptions& options, QObject* parent)
         return true;
     }();
     Q_UNUSED(styled);
+    // The first frame needs the fonts and an image reader (the toolbar's
+    // icons); both load every plugin or configuration file there is.
+    // Loaded meanwhile on another thread, they are ready when it comes.
+    m_warmUp = QtConcurrent::run([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
     m_documentsRoot = DocumentsFolder::resolveRoot(options.documents);
     for (const QString& note : DocumentsFolder(m_documentsRoot).makePrivate())
         qWarning("%s", qPrintable(note));
@@ -110,6 +121,7 @@ Application::Application(const LaunchOptions& options, QObject* parent)
 
 Application::~Application()
 {
+    m_warmUp.waitForFinished();
     // No task's step or result may reach the parts destroyed below.
     m_shell->tasks()->shutdown();
 }
@@ -133,7 +145,21 @@ bool Application::start()
         m_window->resize(m_options.size);
     m_window->installEventFilter(this);
     connect(m_shell->navigator(), &Navigator::quitRequested, m_window, &QQuickWindow::close);
+    showRestAfterFirstFrame();
     return true;
+}
+
+void Application::showRestAfterFirstFrame()
+{
+    // The render loop may swap frames on a thread of its own: the flag is
+    // set on this one. A window that shows no frame soon gets it anyway.
+    auto show = [window = QPointer<QQuickWindow>(m_window)] {
+        if (window)
+            window->setProperty("firstFrameShown", true);
+    };
+    connect(m_window, &QQuickWindow::frameSwapped, this, show,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, this, show);
 }
 
 namespace {

@@ -95,6 +95,17 @@ ApplicationWindow {
         Component.onCompleted: if (wanted) create()
     }
 
+    // Set by the application once the first frame is out: what no first
+    // frame shows (the side menu, the popups) is created then, and shows
+    // the state it is created in.
+    property bool firstFrameShown: false
+    component AfterFirstFrame: Loader {
+        required property string file // under qrc:/Korvel/
+        anchors.fill: parent
+        active: window.firstFrameShown
+        source: active ? "qrc:/Korvel/" + file : ""
+    }
+
     // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
@@ -135,7 +146,7 @@ ApplicationWindow {
         controller: Features.productHistory
     }
 
-    SideMenu { id: sideMenu }
+    AfterFirstFrame { file: "Shell/qml/SideMenu.qml" }
 
     Shortcut {
         sequences: ["Ctrl+M", "F2"]
@@ -150,8 +161,8 @@ ApplicationWindow {
         controller: Features.scanner
     }
     // Modal popups over the whole window, header and side menu included.
-    ActivityDialog {}
-    BusyOverlay {}
-    CurrencyChooser {}
-    MessageBox {}
+    AfterFirstFrame { file: "Shell/qml/ActivityDialog.qml" }
+    AfterFirstFrame { file: "Shell/qml/BusyOverlay.qml" }
+    AfterFirstFrame { file: "Shell/qml/CurrencyChooser.qml" }
+    AfterFirstFrame { file: "Shell/qml/MessageBox.qml" }
 }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import Korvel.Shell
 
 Basic.TextArea {
-    implicitHeight: Math.max(Theme.touchSize, implicitBackgroundHeight + topInset + bottomInset,
+    implicitHeight: Math.max(48, implicitBackgroundHeight + topInset + bottomInset,
                              contentHeight + topPadding + bottomPadding)
 }
