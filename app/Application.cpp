@@ -6,12 +6,17 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -77,6 +82,22 @@ bool Application::parseArguments(const QStringList& arguments, LaunchOptions& o,
 Application::Application(const LaunchOptions& options, QObject* parent)
     : QObject(parent), m_options(options), m_keychain(QStringLiteral("Korvel Móvil"))
 {
+    // The window's own controls (the shell's style module, built on Basic,
+    // which draws the same with and without OpenGL), whatever the machine
+    // or QT_QUICK_CONTROLS_STYLE says: the looks and sizes are measured.
+    // Set once, before any QML imports QtQuick.Controls.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Korvel.Style"));
+        return true;
+    }();
+    Q_UNUSED(styled);
+    // The first frame needs the fonts and an image reader (the toolbar's
+    // icons); both load every plugin or configuration file there is.
+    // Loaded meanwhile on another thread, they are ready when it comes.
+    m_warmUp = QtConcurrent::run([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
     m_documentsRoot = DocumentsFolder::resolveRoot(options.documents);
     for (const QString& note : DocumentsFolder(m_documentsRoot).makePrivate())
         qWarning("%s", qPrintable(note));
@@ -100,6 +121,7 @@ Application::Application(const LaunchOptions& options, QObject* parent)
 
 Application::~Application()
 {
+    m_warmUp.waitForFinished();
     // No task's step or result may reach the parts destroyed below.
     m_shell->tasks()->shutdown();
 }
@@ -110,6 +132,9 @@ bool Application::start()
     connect(&m_engine, &QQmlApplicationEngine::objectCreationFailed, this, [&failed] { failed = true; });
     // The QML modules live in the resources under their URI paths.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    // The start-up state first, so that the window is created showing it:
+    // only the page it shows is compiled and created.
+    m_shell->FormCreate();
     m_engine.load(QUrl(QStringLiteral("qrc:/Korvel/App/qml/Main.qml")));
     if (failed || m_engine.rootObjects().isEmpty())
         return false;
@@ -120,8 +145,21 @@ bool Application::start()
         m_window->resize(m_options.size);
     m_window->installEventFilter(this);
     connect(m_shell->navigator(), &Navigator::quitRequested, m_window, &QQuickWindow::close);
-    m_shell->FormCreate();
+    showRestAfterFirstFrame();
     return true;
+}
+
+void Application::showRestAfterFirstFrame()
+{
+    // The render loop may swap frames on a thread of its own: the flag is
+    // set on this one. A window that shows no frame soon gets it anyway.
+    auto show = [window = QPointer<QQuickWindow>(m_window)] {
+        if (window)
+            window->setProperty("firstFrameShown", true);
+    };
+    connect(m_window, &QQuickWindow::frameSwapped, this, show,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, this, show);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "shell/settings/PasswordVault.h"
 #include "shell/settings/Settings.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QSize>
@@ -57,6 +58,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showRestAfterFirstFrame();
+
+    // Fonts and image readers loaded on another thread while the window is built.
+    QFuture<void> m_warmUp;
     LaunchOptions m_options;
     QString m_documentsRoot;
     std::unique_ptr<Settings> m_settings;

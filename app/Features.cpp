@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "app/CameraOnDemand.h"
 #include "shell/Shell.h"
 
 #include <QQmlEngine>
@@ -17,8 +18,8 @@ Features::Features(Shell& shell, QObject* parent)
       m_inventoryCount(shell.context()),
       m_delivery(shell.context(), platformPositionSensor(), [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()), m_printer(shell.context(), *shell.login()),
-      m_clientReports(shell.context()), m_scanner(shell.context()), m_statistics(shell.context()),
-      m_purchaseHistory(shell.context()), m_productHistory(shell.context())
+      m_clientReports(shell.context()), m_scanner(shell.context(), std::make_unique<CameraOnDemand>(&platformCamera)),
+      m_statistics(shell.context()), m_purchaseHistory(shell.context()), m_productHistory(shell.context())
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{

@@ -4,23 +4,18 @@
 #include "platform/files/PrivateFiles.h"
 
 #include <QApplication>
-#include <QQuickStyle>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // Charts need a QApplication, not a QGuiApplication. The Basic style draws
-    // the same with and without OpenGL (Material drops its shadowed parts in
-    // the software renderer used offscreen).
+    // Charts need a QApplication, not a QGuiApplication.
     // Everything written from here on (settings, draft, documents, the
     // outbox) is the user's alone.
     korvel::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel Móvil"));
     QApplication::setOrganizationName(QStringLiteral("Korvel"));
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     korvel::LaunchOptions options;
     QString error;

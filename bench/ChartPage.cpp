@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,7 +99,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
 
     QTemporaryDir dir;

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -31,12 +30,14 @@ int once(int argc, char** argv, const QElapsedTimer& sinceStart)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const long long appMade = sinceStart.elapsed();
     korvel::LaunchOptions options;
     options.documents = QString::fromLocal8Bit(argv[2]);
     korvel::Application korvel(options);
+    const long long partsMade = sinceStart.elapsed();
     if (!korvel.start())
         return 1;
+    const long long started = sinceStart.elapsed();
     long long firstFrame = -1;
     QElapsedTimer menu;
     QObject::connect(korvel.window(), &QQuickWindow::frameSwapped, &app, [&] {
@@ -55,7 +56,8 @@ int once(int argc, char** argv, const QElapsedTimer& sinceStart)
         }
         if (!menu.isValid())
             return;
-        std::printf("%lld %lld\n", firstFrame, static_cast<long long>(menu.elapsed()));
+        std::printf("%lld %lld %lld %lld %lld\n", firstFrame, static_cast<long long>(menu.elapsed()), appMade,
+                    partsMade - appMade, started - partsMade);
         app.quit();
     });
     return app.exec();
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--once")
         return once(argc, argv, sinceStart);
     QCoreApplication app(argc, argv);
-    std::vector<long long> firstFrames, menus;
+    std::vector<long long> firstFrames, menus, apps, parts, windows, frames;
     for (int i = 0; i < 5; ++i) {
         QTemporaryDir dir;
         QProcess p;
@@ -80,7 +82,7 @@ int main(int argc, char** argv)
         p.waitForFinished(60000);
         const long long wall = outside.elapsed();
         const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitCode() != 0 || figures.size() != 2) {
+        if (p.exitCode() != 0 || figures.size() != 5) {
             std::fprintf(stderr, "run %d failed: %s\n", i + 1, p.readAllStandardError().constData());
             return 1;
         }
@@ -91,10 +93,17 @@ int main(int argc, char** argv)
                     i + 1, firstFrame, wall, menu);
         firstFrames.push_back(firstFrame);
         menus.push_back(menu);
+        apps.push_back(figures[2].toLongLong());
+        parts.push_back(figures[3].toLongLong());
+        windows.push_back(figures[4].toLongLong());
+        frames.push_back(firstFrame - apps.back() - parts.back() - windows.back());
     }
     const long long firstFrame = median(firstFrames);
     const long long menu = median(menus);
     std::printf("start-up to first frame, offscreen, median of 5: %lld ms\n", firstFrame);
+    std::printf("  of which (medians): QApplication %lld ms, the parts (settings, shell, features) %lld ms, "
+                "the window's QML %lld ms, up to the first frame %lld ms\n",
+                median(apps), median(parts), median(windows), median(frames));
     std::printf("opening the main menu, median of 5: %lld ms\n", menu);
     std::printf("first frame / opening the main menu: %.1f\n", double(firstFrame) / double(std::max(1LL, menu)));
     return 0;

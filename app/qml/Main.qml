@@ -1,19 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Window
 import Korvel.Shell
 import Korvel.App
-import Korvel.Products
-import Korvel.Orders
-import Korvel.Collections
-import Korvel.Inventory
-import Korvel.Deliveries
-import Korvel.Authorization
-import Korvel.Statistics
-import Korvel.History
-import Korvel.Printing
-import Korvel.Scanning
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -91,6 +80,31 @@ ApplicationWindow {
         Component.onCompleted: if (current) create()
     }
 
+    // What only some moments show, created the first time `wanted` holds and
+    // kept from then on.
+    component OnDemand: Loader {
+        required property bool wanted
+        required property string file // under qrc:/Korvel/
+        required property QtObject controller
+        function create() {
+            if (!item)
+                setSource("qrc:/Korvel/" + file, { "controller": controller })
+        }
+        onWantedChanged: if (wanted) create()
+        Component.onCompleted: if (wanted) create()
+    }
+
+    // Set by the application once the first frame is out: what no first
+    // frame shows (the side menu, the popups) is created then, and shows
+    // the state it is created in.
+    property bool firstFrameShown: false
+    component AfterFirstFrame: Loader {
+        required property string file // under qrc:/Korvel/
+        anchors.fill: parent
+        active: window.firstFrameShown
+        source: active ? "qrc:/Korvel/" + file : ""
+    }
+
     // On a window wider than a phone the pages keep a readable width, centred.
     StackLayout {
         id: tabs
@@ -123,9 +137,15 @@ ApplicationWindow {
         PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
     }
 
-    ProductHistoryPanel { controller: Features.productHistory }
+    // Over the pages, created the first time it shows (by file, as the pages).
+    OnDemand {
+        anchors.fill: parent
+        wanted: Features.productHistory.overlayVisible
+        file: "History/qml/ProductHistoryPanel.qml"
+        controller: Features.productHistory
+    }
 
-    SideMenu { id: sideMenu }
+    AfterFirstFrame { file: "Shell/qml/SideMenu.qml" }
 
     Shortcut {
         sequences: ["Ctrl+M", "F2"]
@@ -133,10 +153,15 @@ ApplicationWindow {
         onActivated: Shell.navigator.drawerOpen = !Shell.navigator.drawerOpen
     }
 
-    BarcodeOverlay { controller: Features.scanner }
+    // The camera's modules load with the scanner, the first time it opens.
+    OnDemand {
+        wanted: Features.scanner.visible
+        file: "Scanning/qml/BarcodeOverlay.qml"
+        controller: Features.scanner
+    }
     // Modal popups over the whole window, header and side menu included.
-    ActivityDialog {}
-    BusyOverlay {}
-    CurrencyChooser {}
-    MessageBox {}
+    AfterFirstFrame { file: "Shell/qml/ActivityDialog.qml" }
+    AfterFirstFrame { file: "Shell/qml/BusyOverlay.qml" }
+    AfterFirstFrame { file: "Shell/qml/CurrencyChooser.qml" }
+    AfterFirstFrame { file: "Shell/qml/MessageBox.qml" }
 }

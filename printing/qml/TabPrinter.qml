@@ -116,7 +116,7 @@ Item {
                         objectName: "btnListar"
                         text: "↻"
                         font.pixelSize: 18
-                        Layout.preferredWidth: 44
+                        Layout.preferredWidth: Theme.touchSize
                         enabled: !page.controller.listing
                         onClicked: page.controller.btnListarClick()
                     }

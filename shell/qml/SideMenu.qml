@@ -41,14 +41,16 @@ Drawer {
         closesAtOnce = false
         nav.drawerOpen = false
     }
+    function sync() {
+        if (nav.drawerOpen && !Shell.messages.modalVisible)
+            open()
+        else
+            close()
+    }
+    Component.onCompleted: if (nav.drawerOpen) sync()
     Connections {
         target: drawer.nav
-        function onDrawerOpenChanged() {
-            if (drawer.nav.drawerOpen && !Shell.messages.modalVisible)
-                drawer.open()
-            else
-                drawer.close()
-        }
+        function onDrawerOpenChanged() { drawer.sync() }
     }
     Connections {
         target: Shell.messages

@@ -44,7 +44,8 @@ QtObject {
     // Wider than this the window counts as a desktop one: the menu button
     // shows and the content keeps a readable width.
     readonly property int desktopWidth: 600
-    // The least a finger can hit on a phone.
+    // The least a finger can hit on a phone (the size of every control of
+    // the window's style, shell/style).
     readonly property int touchSize: 48
     readonly property int contentMaxWidth: 600
 }

@@ -221,12 +221,6 @@ QStringList disabledLookingEnabled(const TestWindow& t, const QString& screen, c
     return found;
 }
 
-// Declared by the shell or the window (which this check holds to the bar), or by a feature page.
-bool shellOwned(const QString& finding)
-{
-    return finding.contains(QLatin1String("(Shell/")) || finding.contains(QLatin1String("(App/"));
-}
-
 } // namespace
 
 class ContrastTest : public QObject {
@@ -352,6 +346,78 @@ private slots:
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
     }
 
+    // Every control a page may use, as the window's style draws it: a finger
+    // high and wide, and so are its own tappable parts (the minus and plus of
+    // a spin box, the rows of an open picker).
+    void controlsAreFingerSized_data()
+    {
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<QString>("part");
+        auto row = [](const char* name, const char* declaration, const char* part = "") {
+            QTest::newRow(name) << QString::fromLatin1(declaration) << QString::fromLatin1(part);
+        };
+        row("Button", "Button { text: \"OK\" }");
+        row("Button-flat-icon", "Button { flat: true; icon.source: \"qrc:/Korvel/Shell/icons/ok.svg\" }");
+        row("ToolButton", "ToolButton { text: \"<\" }");
+        row("RoundButton", "RoundButton { text: \"+\" }");
+        row("TabButton", "TabButton { text: \"A\" }");
+        row("CheckBox", "CheckBox {}");
+        row("RadioButton", "RadioButton {}");
+        row("Switch", "Switch {}");
+        row("ItemDelegate", "ItemDelegate { text: \"A\" }");
+        row("SwipeDelegate", "SwipeDelegate { text: \"A\" }");
+        row("CheckDelegate", "CheckDelegate { text: \"A\" }");
+        row("MenuItem", "MenuItem { text: \"A\" }");
+        row("TextField", "TextField { font.pixelSize: 11 }");
+        row("TextArea", "TextArea { width: 200 }");
+        row("Slider", "Slider {}");
+        row("ComboBox", "ComboBox { model: [\"A\", \"B\"] }");
+        row("ComboBox-rows", "ComboBox { model: [\"A\", \"B\"] }", "popup");
+        row("SpinBox", "SpinBox {}");
+        row("SpinBox-minus", "SpinBox {}", "down");
+        row("SpinBox-plus", "SpinBox {}", "up");
+    }
+
+    void controlsAreFingerSized()
+    {
+        QFETCH(QString, declaration);
+        QFETCH(QString, part);
+        TestWindow t;
+        QVERIFY(t.started);
+        QQmlComponent component(&t.app->engine());
+        component.setData(("import QtQuick\nimport QtQuick.Controls\n" + declaration).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/control.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* control = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY(control);
+        control->setParentItem(t.window()->contentItem());
+        TestWindow::settle(50);
+        QList<QQuickItem*> measured;
+        if (part.isEmpty()) {
+            measured << control;
+        } else if (part == u"popup") {
+            QObject* popup = control->property("popup").value<QObject*>();
+            QVERIFY(popup);
+            QMetaObject::invokeMethod(popup, "open");
+            TestWindow::settle(300);
+            walkItems(t.window()->contentItem(), [&](QQuickItem* i) {
+                if (i->inherits("QQuickItemDelegate") && i->isVisible())
+                    measured << i;
+            });
+            QCOMPARE(measured.size(), 2);
+        } else {
+            QObject* button = control->property(part.toLatin1().constData()).value<QObject*>();
+            QVERIFY(button);
+            measured << button->property("indicator").value<QQuickItem*>();
+        }
+        for (QQuickItem* item : std::as_const(measured)) {
+            QVERIFY(item);
+            QVERIFY2(item->width() >= 48 && item->height() >= 48,
+                     qPrintable(QStringLiteral("%1 x %2").arg(item->width()).arg(item->height())));
+        }
+    }
+
     // Every page as a user sees it, filled with the sandbox's data, at the
     // size of a phone and of a desktop window: every text reads, and at
     // phone size every tappable item is at least 48 x 48.
@@ -383,9 +449,15 @@ private slots:
         std::unique_ptr<QObject> holder(themeHolder.create());
         QVERIFY2(holder, qPrintable(themeHolder.errorString()));
         const QColor disabledFace = holder->property("face").value<QColor>();
+        // KORVEL_SHOTS_DIR keeps what was measured, one picture per screen, to look at.
+        const QString shots = qEnvironmentVariable("KORVEL_SHOTS_DIR");
         auto look = [&](const QString& screen) {
             QVERIFY2(idle(), qPrintable(screen));
             TestWindow::settle(450);
+            if (!shots.isEmpty())
+                t.window()->grabWindow().save(QStringLiteral("%1/%2-%3.png")
+                                                  .arg(shots, QLatin1String(QTest::currentDataTag()),
+                                                       QString(screen).replace(QLatin1Char(' '), QLatin1Char('-'))));
             if (!t.messages().msgVisible()) // a message is its own screen, measured alone
                 QCOMPARE(nav.pageName(), screen.section(QLatin1Char(' '), 0, 0));
             low += lowContrast(t, screen);
@@ -481,17 +553,7 @@ private slots:
 
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
         QVERIFY2(lookAlike.isEmpty(), qPrintable(lookAlike.join(QLatin1Char('\n'))));
-        QStringList shell, pages;
-        for (const QString& s : std::as_const(small))
-            (shellOwned(s) ? shell : pages) << s;
-        QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
-        if (!pages.isEmpty()) {
-            qInfo().noquote()
-                << QStringLiteral("Tappable items below 48 px on the feature pages (%1):\n").arg(pages.size())
-                    + pages.join(QLatin1Char('\n'));
-            QEXPECT_FAIL("phone", "the feature pages' own controls keep the 40 px of the Basic style", Continue);
-        }
-        QVERIFY2(pages.isEmpty(), qPrintable(pages.join(QLatin1Char('\n'))));
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
     }
 };
 
