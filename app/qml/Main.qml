@@ -14,6 +14,7 @@ import Korvel.Statistics
 import Korvel.History
 import Korvel.Printing
 import Korvel.Scanning
+import Korvel.OfflineCatalogue
 
 // The one window: the header toolbar over the pages of one tab control
 // whose tab strip is hidden, the side menu, and the overlays.
@@ -96,7 +97,7 @@ ApplicationWindow {
         id: tabs
         objectName: "TabControl1"
         width: Math.min(parent.width, Theme.contentMaxWidth)
-        height: parent.height
+        height: parent.height - bottomLines.height
         anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
         PageSlot { page: 0; file: "Shell/qml/TabItem1.qml" }
@@ -121,6 +122,31 @@ ApplicationWindow {
         PageSlot { page: 19; file: "Collections/qml/TabFacturas.qml"; controller: Features.invoiceHistory }
         PageSlot { page: 20; file: "Deliveries/qml/TabRevisa.qml"; controller: Features.saleReview }
         PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
+    }
+
+    // Under the pages: a read that could not reach the server (a tap hides
+    // it), and the catalogue download while it runs.
+    Column {
+        id: bottomLines
+        width: tabs.width
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        Label {
+            objectName: "AvisoSinConexion"
+            width: parent.width
+            visible: text !== ""
+            text: Shell.messages.offlineNotice
+            padding: 8
+            wrapMode: Text.Wrap
+            color: Theme.text
+            background: Rectangle { color: "#FFF3CD" }
+            TapHandler { onTapped: Shell.messages.clearOfflineNotice() }
+        }
+        CatalogueBanner {
+            width: parent.width
+            height: implicitHeight
+            controller: Features.catalogue
+        }
     }
 
     ProductHistoryPanel { controller: Features.productHistory }
