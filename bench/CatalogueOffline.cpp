@@ -8,8 +8,6 @@
 //
 // Exits 1 when the sandbox does not start or the download fails.
 
-#include "SandboxProcess.h"
-
 #include "offline/CatalogueDownload.h"
 #include "offline/CatalogueStore.h"
 #include "offline/CatalogueText.h"
@@ -146,18 +144,37 @@ int main(int argc, char** argv)
     const int products = std::max(1, args.value(1, QStringLiteral("20000")).toInt());
     const int searches = std::max(10, args.value(2, QStringLiteral("200")).toInt());
 
-    testing::SandboxProcess sandbox({QStringLiteral("--catalogue"), QString::number(products)});
-    if (!sandbox.running()) {
+    // The sandbox builds its demo store and grows it first: that may take a while.
+    QTemporaryDir folder;
+    QProcess server;
+    server.setProgram(QStringLiteral(KORVEL_SANDBOX_PATH));
+    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                         folder.filePath(QStringLiteral("sandbox.db")), QStringLiteral("--catalogue"),
+                         QString::number(products)});
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start();
+    QByteArray line;
+    while (!line.contains('\n') && server.waitForReadyRead(10 * 60 * 1000))
+        line += server.readAllStandardOutput();
+    if (!line.startsWith("listening on ")) {
         std::fprintf(stderr, "the sandbox did not start\n");
         return 1;
     }
-    QTemporaryDir folder;
+    struct Stop {
+        QProcess& p;
+        ~Stop()
+        {
+            p.terminate();
+            p.waitForFinished(5000);
+        }
+    } stop{server};
+    const QString url = QString::fromUtf8(line.left(line.indexOf('\n')).mid(13).trimmed());
 
     // The products answer as it travels.
     qint64 answerBytes = 0;
     {
         Ikorvel proxy;
-        configure(proxy, sandbox.descriptionUrl());
+        configure(proxy, url);
         ops::ListaProducto_ConsultaXClave::Request rq;
         rq.User = kUser;
         rq.Pass = kPass;
@@ -172,8 +189,7 @@ int main(int argc, char** argv)
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--download"), sandbox.descriptionUrl(), folder.path()});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download"), url, folder.path()});
     if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
         std::fprintf(stderr, "the download failed\n");
         return 1;

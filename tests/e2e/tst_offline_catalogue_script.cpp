@@ -30,7 +30,7 @@ tap ActualizarCatalogoBtn
 wait msgCaption 120
 dump
 sleep 3000
-tap MsgImg2
+key Escape
 tap ProductosLayout
 wait TabListaPro
 type Filtro martillo de bola
