@@ -11,6 +11,7 @@
 #include "offline/CatalogueDownload.h"
 #include "offline/CatalogueStore.h"
 #include "offline/CatalogueText.h"
+#include "offline/RecordBlob.h"
 #include "service/Ikorvel.h"
 #include "service/JsonCodec.h"
 
@@ -214,8 +215,7 @@ int main(int argc, char** argv)
         q.exec(QStringLiteral("SELECT record FROM catalogue_products ORDER BY pos"));
         while (q.next()) {
             Row r;
-            json::recordFromJson(TProducto::info(), &r.product,
-                                 QJsonDocument::fromJson(q.value(0).toByteArray()).object());
+            recordFromBlob(TProducto::info(), &r.product, q.value(0).toByteArray());
             r.folded = catalogue::foldText(r.product.Descripcion);
             for (const QString& c : {r.product.ID, r.product.Barcode1, r.product.Barcode2, r.product.Barcode3,
                                      r.product.Barcode4, r.product.Barcode5})

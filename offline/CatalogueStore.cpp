@@ -1,10 +1,7 @@
 #include "offline/CatalogueStore.h"
 
 #include "offline/CatalogueText.h"
-#include "service/JsonCodec.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "offline/RecordBlob.h"
 #include <QSqlError>
 #include <QVariant>
 
@@ -47,17 +44,18 @@ QString modelsText(const TProducto& p)
 }
 
 template <typename Record>
-QByteArray toJson(const Record& r)
+QByteArray toBlob(const Record& r)
 {
-    return json::recordToJson(Record::info(), &r);
+    return recordToBlob(Record::info(), &r);
 }
 
 template <typename Record>
-Record fromJson(const QByteArray& bytes)
+Record fromBlob(const QVariant& value)
 {
     Record r;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    json::recordFromJson(Record::info(), &r, doc.object());
+    const QByteArray bytes = value.toByteArray();
+    if (!recordFromBlob(Record::info(), &r, bytes))
+        throw CatalogueError(QStringLiteral("Catálogo local: un registro no se puede leer; actualice el catálogo"));
     return r;
 }
 
@@ -157,7 +155,7 @@ void CatalogueWriter::addProduct(const TProducto& product)
     m_insertProduct->addBindValue(text(p.Descripcion));
     m_insertProduct->addBindValue(text(description));
     m_insertProduct->addBindValue(text(models));
-    m_insertProduct->addBindValue(toJson(p));
+    m_insertProduct->addBindValue(toBlob(p));
     run(*m_insertProduct);
     m_insertWords->addBindValue(pos);
     m_insertWords->addBindValue(text(description));
@@ -192,7 +190,7 @@ void CatalogueWriter::addClient(const TCliente& client)
     m_insertClient->addBindValue(text(client.RFC.toUpper()));
     m_insertClient->addBindValue(text(client.Email));
     m_insertClient->addBindValue(text(phone));
-    m_insertClient->addBindValue(toJson(client));
+    m_insertClient->addBindValue(toBlob(client));
     run(*m_insertClient);
     if (++m_pending >= kBatch)
         flush();
@@ -231,7 +229,7 @@ void CatalogueWriter::commit(const CatalogueInfo& info)
         set("owner", text(info.owner));
         set("products", m_products);
         set("clients", m_clients);
-        set("company", toJson(info.company));
+        set("company", toBlob(info.company));
         set("np", text(QStringList(info.np.begin(), info.np.end()).join(u'\n')));
         set("nivel_precios", text(info.nivelPrecios));
         if (!db.commit())
@@ -286,8 +284,8 @@ std::optional<CatalogueInfo> CatalogueReader::info() const
             info.products = value.toInt();
         else if (key == u"clients")
             info.clients = value.toInt();
-        else if (key == u"company")
-            info.company = fromJson<TEmpresa>(value.toByteArray());
+        else if (key == u"company" && !recordFromBlob(TEmpresa::info(), &info.company, value.toByteArray()))
+            return std::nullopt; // written by another version: as good as none
         else if (key == u"np") {
             const QStringList letters = value.toString().split(u'\n');
             for (int i = 0; i < 4; ++i)
@@ -309,7 +307,7 @@ TListaProducto CatalogueReader::products(ProductMatch match, const QString& type
     auto collect = [&](QSqlQuery& q) {
         run(q);
         while (q.next())
-            list.ArrayProducto.push_back(fromJson<TProducto>(q.value(0).toByteArray()));
+            list.ArrayProducto.push_back(fromBlob<TProducto>(q.value(0)));
     };
     if (match == ProductMatch::Key) {
         // The key or barcode typed or scanned whole finds just its product;
@@ -400,7 +398,7 @@ TListaCliente CatalogueReader::clients(ClientField field, const QString& typed, 
     run(q);
     TListaCliente list;
     while (q.next())
-        list.ArrayCliente.push_back(fromJson<TCliente>(q.value(0).toByteArray()));
+        list.ArrayCliente.push_back(fromBlob<TCliente>(q.value(0)));
     list.Count = qint32(list.ArrayCliente.size());
     return list;
 }

@@ -8,15 +8,25 @@
 #include "offline/CatalogueDownload.h"
 #include "offline/CatalogueStore.h"
 #include "offline/ListAnswer.h"
+#include "offline/RecordBlob.h"
 #include "service/Ikorvel.h"
 #include "service/SoapEncoder.h"
 
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 #include <memory>
+#include <signal.h>
+#include <sys/types.h>
 
 using namespace korvel;
 
@@ -193,6 +203,29 @@ private slots:
         QCOMPARE(list.ArrayProducto.front(), p);
     }
 
+    // Bytes of another layout, cut short or grown are refused, never read past.
+    void damagedRecordsAreRefused()
+    {
+        TProducto p = fixtureProducts().front();
+        p.FIN_PROMOCION = XsDateTime{QDate(2026, 12, 31), QTime(23, 59), {}};
+        p.Foto = QByteArray("\xff\xd8\xff", 3);
+        const QByteArray blob = recordToBlob(TProducto::info(), &p);
+        TProducto back;
+        QVERIFY(recordFromBlob(TProducto::info(), &back, blob));
+        QCOMPARE(back, p);
+        for (qsizetype size = 0; size < blob.size(); ++size) {
+            TProducto cut;
+            QVERIFY(!recordFromBlob(TProducto::info(), &cut, QByteArrayView(blob).first(size)));
+        }
+        QVERIFY(!recordFromBlob(TProducto::info(), &back, blob + QByteArray(1, '\0')));
+        TCliente other;
+        QVERIFY(!recordFromBlob(TCliente::info(), &other, blob));
+        QByteArray huge = blob;
+        const qint32 tooLong = 1 << 30; // the length of the first text
+        std::memcpy(huge.data() + 4, &tooLong, sizeof tooLong);
+        QVERIFY(!recordFromBlob(TProducto::info(), &back, huge));
+    }
+
     void clientSearches_data()
     {
         QTest::addColumn<int>("field");
@@ -322,6 +355,39 @@ private slots:
                  CatalogueReader::kMaxRows);
     }
 
+    // A process killed anywhere in a download (writing its staging tables,
+    // swapping them in) leaves one whole catalogue: the previous one or the new one.
+    void survivesKill9()
+    {
+        std::mt19937 rnd(21);
+        for (int round = 0; round < 6; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download-forever"), m_dir->path()});
+            QVERIFY(child.waitForStarted());
+            QByteArray out;
+            while (out.count('\n') < 2 && child.waitForReadyRead(20000))
+                out += child.readAllStandardOutput();
+            QVERIFY2(out.count('\n') >= 2, out.constData());
+            QThread::msleep(rnd() % 120);
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(10000));
+
+            const CatalogueReader reader(db());
+            const auto info = reader.info();
+            QVERIFY(info);
+            const int generation = info->owner.toInt();
+            QVERIFY(generation >= 1);
+            const TListaProducto all = reader.products(ProductMatch::Description, QStringLiteral("producto"));
+            QCOMPARE(all.Count, 300);
+            QCOMPARE(info->products, 300);
+            for (const TProducto& p : all.ArrayProducto)
+                QVERIFY2(p.Descripcion.startsWith(QStringLiteral("GEN%1 ").arg(generation)), qPrintable(p.Descripcion));
+            QSqlQuery check(db().connection());
+            QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        }
+    }
+
     void listAnswerIsReadElementByElement()
     {
         ops::ListaProducto_ConsultaXClave::Response response;
@@ -409,5 +475,30 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogueTest)
+// The child of survivesKill9: downloads catalogue after catalogue into the
+// folder, each one's products named after its generation, until it is killed.
+int downloadForever(const QString& folder)
+{
+    const LocalDatabase db = LocalDatabase::inFolder(folder);
+    for (int generation = 1;; ++generation) {
+        CatalogueWriter w(db);
+        w.begin();
+        for (int i = 0; i < 300; ++i)
+            w.addProduct(product(QStringLiteral("G%1-%2").arg(generation).arg(i),
+                                 QStringLiteral("GEN%1 PRODUCTO %2").arg(generation).arg(i)));
+        w.commit(infoFor(QString::number(generation)));
+        std::printf("%d\n", generation);
+        std::fflush(stdout);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--download-forever") == 0)
+        return downloadForever(QString::fromLocal8Bit(argv[2]));
+    CatalogueTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_catalogue.moc"
