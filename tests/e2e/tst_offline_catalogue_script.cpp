@@ -29,7 +29,7 @@ wait ActualizarCatalogoBtn
 tap ActualizarCatalogoBtn
 wait msgCaption 120
 dump
-sleep 3000
+sleep 8000
 key Escape
 tap ProductosLayout
 wait TabListaPro
