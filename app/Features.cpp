@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "app/CameraOnDemand.h"
+#include "shell/Documents.h"
 #include "shell/Shell.h"
 
 #include <QQmlEngine>
@@ -19,7 +20,8 @@ Features::Features(Shell& shell, QObject* parent)
       m_delivery(shell.context(), platformPositionSensor(), [login = shell.login()] { return login->start()->user(); }),
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()), m_printer(shell.context(), *shell.login()),
       m_clientReports(shell.context()), m_scanner(shell.context(), std::make_unique<CameraOnDemand>(&platformCamera)),
-      m_statistics(shell.context()), m_purchaseHistory(shell.context()), m_productHistory(shell.context())
+      m_statistics(shell.context()), m_purchaseHistory(shell.context()), m_productHistory(shell.context()),
+      m_catalogue(shell.context(), LocalDatabase::inFolder(shell.context().documents.root()))
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
@@ -30,6 +32,11 @@ Features::Features(Shell& shell, QObject* parent)
     for (PageController* c : m_statistics.controllers())
         nav.registerController(c);
     connectHandoffs(shell);
+    m_productSearch.setCatalogue(&m_catalogue.catalogue());
+    m_clientSearch.setCatalogue(&m_catalogue.catalogue());
+    connect(shell.handoffs(), &Handoffs::catalogueUpdateRequested, &m_catalogue,
+            &CatalogueController::ActualizarCatalogoBtnClick);
+    connect(shell.login(), &Login::loggedIn, &m_catalogue, &CatalogueController::afterLogin);
 }
 
 Features::~Features() = default;

@@ -12,6 +12,7 @@
 #include "history/ProductHistoryController.h"
 #include "history/PurchaseHistoryController.h"
 #include "inventory/InventoryCountController.h"
+#include "offline/CatalogueController.h"
 #include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
@@ -57,6 +58,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::ChartController* chart READ chart CONSTANT)
     Q_PROPERTY(korvel::PurchaseHistoryController* purchaseHistory READ purchaseHistory CONSTANT)
     Q_PROPERTY(korvel::ProductHistoryController* productHistory READ productHistory CONSTANT)
+    Q_PROPERTY(korvel::CatalogueController* catalogue READ catalogue CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -86,6 +88,7 @@ public:
     ChartController* chart() { return m_statistics.chart(); }
     PurchaseHistoryController* purchaseHistory() { return &m_purchaseHistory; }
     ProductHistoryController* productHistory() { return &m_productHistory; }
+    CatalogueController* catalogue() { return &m_catalogue; }
 
 private:
     void connectHandoffs(Shell& shell);
@@ -109,6 +112,8 @@ private:
     StatisticsScreens m_statistics;
     PurchaseHistoryController m_purchaseHistory;
     ProductHistoryController m_productHistory;
+    // The local catalogue: its download, and the searches' offline answers.
+    CatalogueController m_catalogue;
 };
 
 } // namespace korvel

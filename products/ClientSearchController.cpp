@@ -1,6 +1,8 @@
 #include "products/ClientSearchController.h"
 
+#include "offline/OfflineCatalogue.h"
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 #include "shell/Handoffs.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
@@ -93,9 +95,18 @@ void ClientSearchController::clearResults()
     m_results = {};
     m_model.clear();
     m_current = -1;
+    setOfflineNote({});
     emit currentIndexChanged();
     emit resultsChanged();
     emit screenChanged();
+}
+
+void ClientSearchController::setOfflineNote(const QString& note)
+{
+    if (m_offlineNote == note)
+        return;
+    m_offlineNote = note;
+    emit offlineNoteChanged();
 }
 
 void ClientSearchController::LCTipoChange(int index, bool byUser)
@@ -124,21 +135,42 @@ void ClientSearchController::BuscarCteBtnClick()
     const QString user = m_ctx.session.user(), pass = m_ctx.session.pass();
     Ikorvel& service = m_ctx.service;
     Messages& messages = m_ctx.messages;
+    // Without the server the same search is asked of the catalogue.
+    const OfflineCatalogue* catalogue = m_catalogue;
+    const QString owner = catalogueOwner(service.descriptionUrl(), m_ctx.session.companyName(), user);
+    struct Found {
+        TListaCliente list;
+        QString offlineNote;
+    };
     TaskPlan plan;
     plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Error");
     plan.dialogMessage = QStringLiteral("Iniciando Session");
+    plan.noticeWhenUnreachable = false; // answered by the catalogue, or said in a box
     const bool started = m_ctx.tasks.run(
         plan,
         [=, &service, &messages](TaskContext& ctx) {
-            TListaCliente found = service.ListaCliente_Consulta(user, pass, field, value);
+            Found found;
+            try {
+                found.list = service.ListaCliente_Consulta(user, pass, field, value);
+            } catch (const ServiceError& e) {
+                if (!catalogue || !serverUnreachable(e))
+                    throw;
+                auto offline = catalogue->clients(owner, ClientField(field), typed);
+                if (!offline)
+                    throw;
+                found.list = std::move(offline->list);
+                found.offlineNote = offlineNotice(offline->downloadedAt);
+            }
             ctx.ui([&] { messages.UpdateEspera(QStringLiteral("Generando Listado")); });
             return found;
         },
-        [this, typed](TListaCliente found) {
+        [this, typed](Found result) {
+            TListaCliente& found = result.list;
             // The text stays, so the user sees what the list answers and can refine it.
             setFilterText(typed);
             setListVisible(true);
+            setOfflineNote(result.offlineNote);
             if (found.ArrayCliente.empty()) {
                 // The previous list stays.
                 m_ctx.messages.ShowMsg(QStringLiteral("Clientes"), QStringLiteral("No se encontraron clientes"),

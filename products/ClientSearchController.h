@@ -15,6 +15,8 @@
 
 namespace korvel {
 
+class OfflineCatalogue;
+
 class ClientSearchController : public PageController {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +30,9 @@ class ClientSearchController : public PageController {
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY resultsChanged)
     Q_PROPERTY(bool listVisible READ listVisible NOTIFY listVisibleChanged)
+    // "Sin conexión · catálogo del 13/12 09:40" while the list is answered by
+    // the local catalogue; empty while it comes from the server.
+    Q_PROPERTY(QString LabelSinConexion READ offlineNote NOTIFY offlineNoteChanged)
 
 public:
     explicit ClientSearchController(const PageContext& context, QObject* parent = nullptr);
@@ -49,6 +54,10 @@ public:
     void setCurrentIndex(int index);
     int count() const { return int(m_results.ArrayCliente.size()); }
     bool listVisible() const { return m_listVisible; }
+    QString offlineNote() const { return m_offlineNote; }
+
+    // Where searches are answered when the server cannot be reached.
+    void setCatalogue(const OfflineCatalogue* catalogue) { m_catalogue = catalogue; }
 
     // `ClientesBuscados` and its selected entry (nullptr when none).
     const TListaCliente& ClientesBuscados() const { return m_results; }
@@ -70,6 +79,7 @@ signals:
     void currentIndexChanged();
     void resultsChanged();
     void listVisibleChanged();
+    void offlineNoteChanged();
     void focusFilterRequested();
     void focusListRequested();
     void showKeyboardRequested();
@@ -77,6 +87,7 @@ signals:
 private:
     void setListVisible(bool visible);
     void clearResults();
+    void setOfflineNote(const QString& note);
 
     PageContext m_ctx;
     QStringList m_kinds{QStringLiteral("Nombre"), QStringLiteral("RFC"), QStringLiteral("EMAIL"),
@@ -87,6 +98,8 @@ private:
     ClientListModel m_model;
     int m_current = -1;
     bool m_listVisible = true;
+    const OfflineCatalogue* m_catalogue = nullptr;
+    QString m_offlineNote;
 };
 
 } // namespace korvel

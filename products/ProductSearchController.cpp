@@ -1,6 +1,8 @@
 #include "products/ProductSearchController.h"
 
+#include "offline/OfflineCatalogue.h"
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 #include "shell/Documents.h"
 #include "shell/Handoffs.h"
 #include "shell/Messages.h"
@@ -149,6 +151,7 @@ void ProductSearchController::clearResults()
     m_results = {};
     m_model.clear();
     m_current = -1;
+    setOfflineNote({});
     emit currentIndexChanged();
     emit resultsChanged();
     emit screenChanged();
@@ -213,23 +216,47 @@ bool ProductSearchController::startSearch()
     const QString pass = m_ctx.session.pass();
     Ikorvel& service = m_ctx.service;
     Messages& messages = m_ctx.messages;
+    // Without the server the same kind of search is asked of the catalogue.
+    const OfflineCatalogue* catalogue = m_catalogue;
+    const QString owner = catalogueOwner(service.descriptionUrl(), m_ctx.session.companyName(), user);
+    const ProductMatch match = byKey                    ? ProductMatch::Key
+        : search.kind == ProductSearchKind::Descripcion ? ProductMatch::Description
+                                                        : ProductMatch::Model;
+    struct Found {
+        TListaProducto list;
+        QString offlineNote;
+    };
 
     TaskPlan plan;
     plan.kind = TaskKind::Read;
     plan.title = QStringLiteral("Error");
     plan.dialogMessage = QStringLiteral("Buscar");
     plan.waitMessage = QStringLiteral("Buscando, espere");
+    plan.noticeWhenUnreachable = false; // answered by the catalogue, or said in a box
     const bool started = m_ctx.tasks.run(
         plan,
         [=, &service, &messages](TaskContext& ctx) {
-            TListaProducto found = byKey ? service.ListaProducto_ConsultaXClave(user, pass, filtro)
-                                         : service.ListaProducto_Consulta(user, pass, filtro);
+            Found found;
+            try {
+                found.list = byKey ? service.ListaProducto_ConsultaXClave(user, pass, filtro)
+                                   : service.ListaProducto_Consulta(user, pass, filtro);
+            } catch (const ServiceError& e) {
+                if (!catalogue || !serverUnreachable(e))
+                    throw;
+                auto offline = catalogue->products(owner, match, search.typed);
+                if (!offline)
+                    throw;
+                found.list = std::move(offline->list);
+                found.offlineNote = offlineNotice(offline->downloadedAt);
+            }
             ctx.ui([&] { messages.UpdateEspera(QStringLiteral("Generando Listado")); });
             return found;
         },
-        [this, search](TListaProducto found) {
+        [this, search](Found result) {
+            TListaProducto& found = result.list;
             const bool any = !found.ArrayProducto.empty();
             setFilterText({});
+            setOfflineNote(result.offlineNote);
             if (any) {
                 fillList(search, std::move(found));
             } else {
@@ -275,6 +302,14 @@ void ProductSearchController::fillList(const Search& search, TListaProducto&& pr
         m_ctx.session.setProductPick(search.mode);
     }
     emit screenChanged();
+}
+
+void ProductSearchController::setOfflineNote(const QString& note)
+{
+    if (m_offlineNote == note)
+        return;
+    m_offlineNote = note;
+    emit offlineNoteChanged();
 }
 
 void ProductSearchController::endSearch(const Search& search, bool found)

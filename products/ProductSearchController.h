@@ -17,6 +17,8 @@
 
 namespace korvel {
 
+class OfflineCatalogue;
+
 // What the product file adds to a line when one of its unit buttons adds it.
 struct FileLineInput {
     int unitLevel = 1;   // the unit of the button, 1 to 5
@@ -40,6 +42,9 @@ class ProductSearchController : public PageController {
     Q_PROPERTY(bool listVisible READ listVisible NOTIFY listVisibleChanged)
     Q_PROPERTY(bool captureVisible READ captureVisible NOTIFY captureVisibleChanged)
     Q_PROPERTY(QString EditCant READ quantity WRITE setQuantity NOTIFY quantityChanged)
+    // "Sin conexión · catálogo del 13/12 09:40" while the list is answered by
+    // the local catalogue; empty while it comes from the server.
+    Q_PROPERTY(QString LabelSinConexion READ offlineNote NOTIFY offlineNoteChanged)
 
 public:
     static constexpr auto kSupplierHost = "https://www.truper.com";
@@ -67,6 +72,11 @@ public:
     bool captureVisible() const;
     QString quantity() const { return m_quantity; }
     void setQuantity(const QString& text);
+    QString offlineNote() const { return m_offlineNote; }
+
+    // Where searches are answered when the server cannot be reached (none:
+    // such a search fails as any other).
+    void setCatalogue(const OfflineCatalogue* catalogue) { m_catalogue = catalogue; }
 
     // `ProductosBuscados` and its selected entry (nullptr when none).
     const TListaProducto& ProductosBuscados() const { return m_results; }
@@ -106,6 +116,7 @@ signals:
     void listVisibleChanged();
     void captureVisibleChanged();
     void quantityChanged();
+    void offlineNoteChanged();
     // Focus requests for the page.
     void focusFilterRequested();
     void focusListRequested();
@@ -125,6 +136,7 @@ private:
     // Starts the search of `Filtro`; false when none starts.
     bool startSearch();
     void fillList(const Search& search, TListaProducto&& products);
+    void setOfflineNote(const QString& note);
     void endSearch(const Search& search, bool found);
     void add(int requestedUnit, const FileLineInput* fileInput);
     void lineAdded(ProductPick mode);
@@ -147,6 +159,8 @@ private:
     ScanTarget m_scanTarget = ScanTarget::None;
     bool m_addFromFile = false;
     QString m_lastClientLetter;
+    const OfflineCatalogue* m_catalogue = nullptr;
+    QString m_offlineNote;
 };
 
 } // namespace korvel

@@ -28,6 +28,7 @@ struct SandboxOptions {
     bool singleCompany = false;
     int idleTimeoutSeconds = 30; // an HTTP connection without traffic is closed after it
     int loginLockSeconds = 30;   // the wait after too many wrong passwords
+    int catalogueSize = 0;       // --catalogue: products the catalogue is grown to (0: the demo's)
 };
 
 // Who sends the call being handled.

@@ -3,6 +3,7 @@
 #include "server/Operations.h"
 #include "server/SandboxFault.h"
 #include "server/access/Grants.h"
+#include "server/demo/ScaledCatalogue.h"
 #include "server/soap/DecodeError.h"
 #include "server/soap/EnvelopeCheck.h"
 #include "service/ServiceDescription.h"
@@ -90,6 +91,15 @@ bool SandboxServer::start(QString* error)
 {
     if (!m_store.open(m_options.database, m_options.reset, error))
         return false;
+    if (m_options.catalogueSize > 0) {
+        try {
+            growCatalogue(m_store, m_options.catalogueSize);
+        } catch (const SandboxFault& f) {
+            if (error)
+                *error = QStringLiteral("no se pudo ampliar el catálogo: ") + f.text();
+            return false;
+        }
+    }
     m_sandbox = std::make_unique<Sandbox>(m_options, m_store);
     m_sandbox->operations().on<ops::UltimoError>(
         [this](const ops::UltimoError::Request&, ops::UltimoError::Response& rs) {

@@ -1,5 +1,5 @@
 // korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]
-//                [--idle-timeout SECONDS] [--login-lock SECONDS]
+//                [--idle-timeout SECONDS] [--login-lock SECONDS] [--catalogue N]
 //
 // The sandbox back office: the Ikorvel service on 127.0.0.1 over demo data
 // in SQLite. Its first line on stdout names the service description address.
@@ -19,7 +19,7 @@ int usage(const char* why)
     std::fprintf(
         stderr,
         "korvel-sandbox: %s\nusage: korvel-sandbox [--port N] [--db FILE] [--reset] [--build N] [--single-company]\n"
-        "                      [--idle-timeout SECONDS] [--login-lock SECONDS]\n",
+        "                      [--idle-timeout SECONDS] [--login-lock SECONDS] [--catalogue N]\n",
         why);
     return 2;
 }
@@ -61,6 +61,10 @@ int main(int argc, char** argv)
             ok = next(value);
             options.loginLockSeconds = value.toInt(&ok);
             ok = ok && options.loginLockSeconds >= 0 && options.loginLockSeconds <= 3600;
+        } else if (a == u"--catalogue") {
+            ok = next(value);
+            options.catalogueSize = value.toInt(&ok);
+            ok = ok && options.catalogueSize >= 1 && options.catalogueSize <= 200000;
         } else if (a == u"--single-company") {
             options.singleCompany = true;
         } else {

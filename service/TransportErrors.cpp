@@ -92,6 +92,21 @@ QString transportFailureText(const TransportFacts& f)
                           "administrador del sistema.");
 }
 
+bool serverUnreachable(const ServiceError& error)
+{
+    if (error.kind() != ServiceError::Kind::Transport && error.kind() != ServiceError::Kind::Description)
+        return false;
+    // The failure kind travels as the text the user reads, so it is told
+    // by that text; a host name is the only part that varies.
+    for (const TransportFailure f : {TransportFailure::Refused, TransportFailure::Unreachable,
+                                     TransportFailure::ConnectTimeout, TransportFailure::AnswerTimeout})
+        if (error.message() == transportFailureText({f, {}}))
+            return true;
+    const QString notFound = transportFailureText({TransportFailure::HostNotFound, QStringLiteral("\x01")});
+    const qsizetype at = notFound.indexOf(QChar(1));
+    return error.message().startsWith(notFound.left(at)) && error.message().endsWith(notFound.mid(at + 1));
+}
+
 ServiceError transportError(const TransportFacts& facts, const QString& technical, ServiceError::Kind kind)
 {
     return ServiceError::withDetail(kind, transportFailureText(facts), technical);

@@ -46,6 +46,13 @@ QString transportFailureText(const TransportFacts& facts);
 ServiceError transportError(const TransportFacts& facts, const QString& technical,
                             ServiceError::Kind kind = ServiceError::Kind::Transport);
 
+// The server could not be reached at all: refused, no such host, no route,
+// no connection in time, or no answer in time. Searches answer from the
+// local catalogue then, and reads say so on the page. A fault, an HTTP
+// error, a cut answer or a cancelled call is none of these. Also true for a
+// service description that could not be loaded for one of these reasons.
+bool serverUnreachable(const ServiceError& error);
+
 // "4 MB", "1.5 MB", "512 KB", "900 bytes".
 QString byteSizeText(qint64 bytes);
 

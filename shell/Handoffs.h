@@ -135,6 +135,9 @@ signals:
     void printFiscalTicket(const korvel::TCFDI& cfdi, int documentKind);
     void printProductLabel(const korvel::TProducto& product, int unitLevel);
 
+    // The side menu -> the local catalogue: download it again now.
+    void catalogueUpdateRequested();
+
     void scannerVisibleChanged();
 
 private:

@@ -107,6 +107,7 @@ void Login::IngresarBtnClick()
     TaskPlan plan;
     plan.title = QStringLiteral("Conexión");
     plan.kind = TaskKind::Read;
+    plan.noticeWhenUnreachable = false;
     plan.dialogMessage = QStringLiteral("Estableciendo Comunicación");
     plan.progressMessage = plan.dialogMessage;
     plan.showsError = false;
@@ -194,6 +195,7 @@ void Login::LoginBtnClick()
     TaskPlan plan;
     plan.title = QStringLiteral("Inicio de Sesión");
     plan.kind = TaskKind::Read;
+    plan.noticeWhenUnreachable = false;
     plan.dialogMessage = QStringLiteral("Iniciando Session");
     plan.waitMessage = QStringLiteral("Conectandose, espere");
     m_tasks.start(

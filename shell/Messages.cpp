@@ -95,6 +95,22 @@ void Messages::hideActivity()
     emit activityChanged();
 }
 
+void Messages::showOfflineNotice(const QString& text)
+{
+    if (m_offlineNotice == text)
+        return;
+    m_offlineNotice = text;
+    emit offlineNoticeChanged();
+}
+
+void Messages::clearOfflineNotice()
+{
+    if (m_offlineNotice.isEmpty())
+        return;
+    m_offlineNotice.clear();
+    emit offlineNoticeChanged();
+}
+
 void Messages::SelMoneda(CurrencyPurpose purpose, const QString& message)
 {
     m_monedaPurpose = purpose;

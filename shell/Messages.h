@@ -34,6 +34,10 @@ class Messages : public QObject {
     Q_PROPERTY(QString monedaMessage READ monedaMessage NOTIFY monedaChanged)
     Q_PROPERTY(int monedaPurpose READ monedaPurpose NOTIFY monedaChanged)
 
+    // A read could not reach the server: the page says so in a line of its
+    // own (not a box); empty when the last read got through.
+    Q_PROPERTY(QString offlineNotice READ offlineNotice NOTIFY offlineNoticeChanged)
+
     // Any of the overlays shows.
     Q_PROPERTY(bool modalVisible READ modalVisible NOTIFY modalChanged)
 
@@ -63,6 +67,12 @@ public:
     void setActivityMessage(const QString& message);
     void hideActivity();
 
+    // The offline notice; a tap on it (clearOfflineNotice) or the next read
+    // that gets through hides it.
+    void showOfflineNotice(const QString& text);
+    Q_INVOKABLE void clearOfflineNotice();
+    QString offlineNotice() const { return m_offlineNotice; }
+
     // Currency chooser: stays until a currency is tapped.
     void SelMoneda(CurrencyPurpose purpose, const QString& message);
     Q_INVOKABLE void MXNBtnClick();
@@ -88,6 +98,7 @@ signals:
     void activityChanged();
     void monedaChanged();
     void modalChanged();
+    void offlineNoticeChanged();
     // The message box was dismissed: the page gives the focus back to the
     // field a hardware scanner types into.
     void messageDismissed();
@@ -110,6 +121,7 @@ private:
     QString m_waitText = QStringLiteral("Espere Por favor");
     bool m_activityVisible = false;
     bool m_modal = false;
+    QString m_offlineNotice;
     bool m_monedaVisible = false;
     QString m_monedaMessage = QStringLiteral("Debe establecer la moneda para el nuevo pedido");
     CurrencyPurpose m_monedaPurpose = CurrencyPurpose::Order;

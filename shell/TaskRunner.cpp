@@ -2,6 +2,7 @@
 
 #include "service/ServiceClient.h"
 #include "service/ServiceError.h"
+#include "service/TransportErrors.h"
 #include "service/net/CancelToken.h"
 #include "shell/Messages.h"
 
@@ -34,7 +35,8 @@ struct TaskContext::Task {
     // Running until the worker delivers its result or the user interface
     // abandons the task (a cancel, the shutdown); whichever comes first wins.
     std::atomic<int> state{Running};
-    QString details; // technical text behind the error; written by the worker before it delivers
+    QString details;          // technical text behind the error; written by the worker before it delivers
+    bool unreachable = false; // the failure was the server out of reach; written with `details`
     QMutex mutex;
     QWaitCondition wake;
     bool stepFinished = false;
@@ -156,6 +158,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done, std::source_l
             } catch (const ServiceError& e) {
                 error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + e.message() : ctx.error();
                 task->details = e.detail();
+                task->unreachable = serverUnreachable(e);
             } catch (const std::exception& e) {
                 error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + QString::fromUtf8(e.what()) : ctx.error();
             } catch (...) {
@@ -203,8 +206,15 @@ void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
         m_messages.hideActivity();
     if (plan.exclusive || !plan.waitMessage.isEmpty())
         m_messages.DesCargarEspera();
-    if (!error.isEmpty() && plan.showsError && !isCancelled(error))
-        m_messages.ShowMsg(plan.title, error, Messages::Error, task->details);
+    if (!error.isEmpty() && plan.showsError && !isCancelled(error)) {
+        if (plan.kind == TaskKind::Read && plan.noticeWhenUnreachable && task->unreachable)
+            m_messages.showOfflineNotice(QStringLiteral("Sin conexión con el servidor: no se pudo actualizar esta "
+                                                        "pantalla. Intente de nuevo cuando haya conexión."));
+        else
+            m_messages.ShowMsg(plan.title, error, Messages::Error, task->details);
+    } else if (error.isEmpty() && plan.exclusive) {
+        m_messages.clearOfflineNotice();
+    }
     if (task == m_current) {
         m_current.reset();
         m_tick.stop();

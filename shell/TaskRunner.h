@@ -42,6 +42,9 @@ struct TaskPlan {
     QString progressMessage;                 // UpdateEspera of the second step (empty: none)
     bool exclusive = true;                   // counts as the running task; false for silent helpers (photos)
     bool showsError = true;                  // the last step shows the error text as a kind-0 message
+    // A read that fails because the server cannot be reached says so on the
+    // page (Messages::offlineNotice) instead of in an error box.
+    bool noticeWhenUnreachable = true;
 };
 
 class TaskContext {

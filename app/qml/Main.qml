@@ -110,7 +110,7 @@ ApplicationWindow {
         id: tabs
         objectName: "TabControl1"
         width: Math.min(parent.width, Theme.contentMaxWidth)
-        height: parent.height
+        height: parent.height - bottomLines.height
         anchors.horizontalCenter: parent.horizontalCenter
         currentIndex: Shell.navigator.page
         PageSlot { page: 0; file: "Shell/qml/TabItem1.qml" }
@@ -143,6 +143,32 @@ ApplicationWindow {
         wanted: Features.productHistory.overlayVisible
         file: "History/qml/ProductHistoryPanel.qml"
         controller: Features.productHistory
+    }
+
+    // Under the pages: a read that could not reach the server (a tap hides
+    // it), and the catalogue download while it runs.
+    Column {
+        id: bottomLines
+        width: tabs.width
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        Label {
+            objectName: "AvisoSinConexion"
+            width: parent.width
+            visible: text !== ""
+            text: Shell.messages.offlineNotice
+            padding: 8
+            wrapMode: Text.Wrap
+            color: Theme.text
+            background: Rectangle { color: "#FFF3CD" }
+            TapHandler { onTapped: Shell.messages.clearOfflineNotice() }
+        }
+        OnDemand {
+            width: parent.width
+            wanted: Features.catalogue.downloading
+            file: "OfflineCatalogue/qml/CatalogueBanner.qml"
+            controller: Features.catalogue
+        }
     }
 
     AfterFirstFrame { file: "Shell/qml/SideMenu.qml" }

@@ -66,6 +66,17 @@ Item {
             }
         }
 
+        Label {
+            objectName: "LabelSinConexion"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: page.controller.LabelSinConexion
+            padding: 6
+            wrapMode: Text.Wrap
+            color: Theme.text
+            background: Rectangle { color: "#FFF3CD" }
+        }
+
         ListView {
             id: lista
             objectName: "ListaCte"

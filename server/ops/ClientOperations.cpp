@@ -103,11 +103,13 @@ void registerClientOperations(Sandbox& sandbox)
         [&sandbox](const ops::ListaCliente_Consulta::Request& rq, ops::ListaCliente_Consulta::Response& rs) {
             const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
             const auto [column, pattern] = searchColumn(rq.Field, rq.Value);
+            // Nothing but wildcards: the whole directory, for a phone that keeps it to work offline.
+            const bool everyClient = !rq.Value.isEmpty() && rq.Value.count(u'%') == rq.Value.size();
             QSqlQuery q = sandbox.store().exec(kClientColumns.select()
                                                    + QStringLiteral(" WHERE c.NuEmpresa = ? AND %1 LIKE ?"
                                                                     " ORDER BY c.Nombre, c.NuClienteKorvel LIMIT ?")
                                                          .arg(column),
-                                               {user.company, pattern, kMaxClients});
+                                               {user.company, pattern, everyClient ? -1 : kMaxClients});
             while (q.next())
                 rs.result.ArrayCliente.push_back(clientFrom(q));
             rs.result.Count = qint32(rs.result.ArrayCliente.size());

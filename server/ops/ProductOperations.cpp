@@ -162,12 +162,12 @@ TProducto productFrom(const QSqlQuery& q, const SessionUser& user, const TaxOpti
 }
 
 TListaProducto productList(Sandbox& sandbox, const SessionUser& user, const QString& where, const QString& order,
-                           const QVariantList& values)
+                           const QVariantList& values, int limit = kMaxProducts)
 {
     const TaxOptions taxes = taxOptions(sandbox.store(), user.company);
     QVariantList all = {user.nuAlmacen};
     all += values;
-    all.append(kMaxProducts);
+    all.append(limit);
     QSqlQuery q = sandbox.store().exec(kProductColumns.select() + QStringLiteral(" WHERE ") + where
                                            + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?"),
                                        all);
@@ -236,7 +236,8 @@ void registerProductOperations(Sandbox& sandbox)
         const SessionUser user = requireUser(sandbox, rq.User, rq.Pass);
         const QString key = splitFilter(rq.Filtro).second.trimmed().toUpper();
         if (key.isEmpty()) {
-            rs.result = productList(sandbox, user, QStringLiteral("1"), QStringLiteral("p.ID"), {});
+            // No key at all: the whole catalogue, for a phone that keeps it to work offline.
+            rs.result = productList(sandbox, user, QStringLiteral("1"), QStringLiteral("p.ID"), {}, -1);
             return;
         }
         // A key or barcode typed or scanned whole finds just its product;

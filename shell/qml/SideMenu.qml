@@ -30,7 +30,7 @@ Drawer {
     }
     onOpened: {
         nav.drawerOpen = true
-        for (const entry of [mainMenu, configurar, printer, cerrarSesion, salir]) {
+        for (const entry of [mainMenu, configurar, printer, actualizarCatalogo, cerrarSesion, salir]) {
             if (entry.enabled) {
                 entry.forceActiveFocus()
                 break
@@ -123,6 +123,14 @@ Drawer {
             text: "Impresora Bluetooth"
             enabled: drawer.screenState.printerSetupEnabled
             onClicked: drawer.act(() => drawer.nav.PrinterSetupBtnClick())
+        }
+        MenuSeparator { width: 240 }
+        Entry {
+            id: actualizarCatalogo
+            objectName: "ActualizarCatalogoBtn"
+            text: "Actualizar catálogo"
+            enabled: Shell.session.IsLogged
+            onClicked: drawer.act(() => Shell.handoffs.catalogueUpdateRequested())
         }
         MenuSeparator { width: 240 }
         Entry {

@@ -1,0 +1,46 @@
+#include "offline/CatalogueText.h"
+
+namespace korvel::catalogue {
+
+QString foldText(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            continue;
+        out.append(c);
+    }
+    return out.toUpper();
+}
+
+QStringList foldedWords(const QString& text)
+{
+    return foldText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString ftsString(const QString& word)
+{
+    QString quoted = word;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+WordQuery wordQuery(const QString& column, const QStringList& words)
+{
+    WordQuery q;
+    QStringList terms;
+    for (const QString& w : words) {
+        // The trigram index counts characters as code points.
+        if (w.toUcs4().size() >= 3)
+            terms << column + QLatin1Char(':') + ftsString(w);
+        else
+            q.shortWords << w;
+    }
+    q.match = terms.join(QLatin1String(" AND "));
+    return q;
+}
+
+} // namespace korvel::catalogue

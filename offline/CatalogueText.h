@@ -1,0 +1,31 @@
+#pragma once
+// How the catalogue compares texts: the same folding the company's server
+// applies to its search columns (accents removed, upper case), and the
+// full-text query built from what a user typed. Every typed character is
+// taken literally: quotes, `*`, `-`, `NEAR`, `AND` or a lone accent never
+// reach the query syntax.
+
+#include <QString>
+#include <QStringList>
+
+namespace korvel::catalogue {
+
+// Accents and other combining marks removed, upper case.
+QString foldText(const QString& text);
+
+// The folded words of a typed text (split on blanks).
+QStringList foldedWords(const QString& text);
+
+// Words the full-text index can look up (three characters or more: it
+// indexes every run of three) and the shorter ones, which are matched by a
+// plain containment test instead.
+struct WordQuery {
+    QString match; // FTS5 expression over `column`; empty when no word is long enough
+    QStringList shortWords;
+};
+WordQuery wordQuery(const QString& column, const QStringList& words);
+
+// A word as one quoted FTS5 string (inner quotes doubled).
+QString ftsString(const QString& word);
+
+} // namespace korvel::catalogue
