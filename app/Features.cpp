@@ -61,6 +61,8 @@ void Features::connectHandoffs(Shell& shell)
     connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
             &CollectionController::closePaymentPanel);
     connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
+    connect(&handoffs, &Handoffs::codeScanned, &m_productSearch, &ProductSearchController::codeScanned);
+    connect(&handoffs, &Handoffs::codeScanned, &m_clientSearch, &ClientSearchController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_delivery, &DeliveryController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_saleReview, &SaleReviewController::codeScanned);
     printing::PrintRequests* print = m_printer.requests();

@@ -19,12 +19,14 @@ ClientSearchController::ClientSearchController(const PageContext& context, QObje
         clearResults();
         m_request = {};
     });
-    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, [this](ScanTarget target, const QString& text) {
-        if (target != ScanTarget::ClientSearch)
-            return;
-        setFilterText(text);
-        BuscarCteBtnClick();
-    });
+}
+
+void ClientSearchController::codeScanned(ScanTarget target, const QString& text)
+{
+    if (target != ScanTarget::ClientSearch)
+        return;
+    setFilterText(text);
+    BuscarCteBtnClick();
 }
 
 void ClientSearchController::pick(const ClientPickRequest& request)

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void MasBtnClick(int row);
     // "Escanear": the next decoded code searches by client number.
     Q_INVOKABLE void ScanIDCteBtnClick();
+    // A decoded code for a client scan: searched at once.
+    void codeScanned(ScanTarget target, const QString& text);
 
 signals:
     void searchKindChanged();

@@ -27,7 +27,6 @@ ProductSearchController::ProductSearchController(const PageContext& context, QOb
         m_lastClientLetter.clear();
         adopt({});
     });
-    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, &ProductSearchController::codeScanned);
 }
 
 void ProductSearchController::pick(const ProductPickRequest& request)

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void MasBtnClick(int row);
     // Previous and next product of the list for the product file.
     bool step(int delta);
+    // A decoded code for a product scan: the list (opened again from the
+    // product file) searches it by key.
+    void codeScanned(ScanTarget target, const QString& text);
 
 signals:
     void searchKindsChanged();
@@ -147,7 +150,6 @@ private:
     void lineAdded();
     void setListVisible(bool visible);
     void clearResults();
-    void codeScanned(ScanTarget target, const QString& text);
 
     PageContext m_ctx;
     QStringList m_kinds{QStringLiteral("Clave Alpha"), QStringLiteral("Clave Num"), QStringLiteral("Descripción"),

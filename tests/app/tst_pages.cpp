@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(a.nav.title(), title);
     }
 
+    void onlyTheOrderAndAPlainLookUpShowTheOrdersPrices()
+    {
+        App a;
+        OrderEditorController& editor = *a.features.orderEditor();
+        ProductSearchController& products = *a.features.productSearch();
+        editor.setEntry(OrderEntry::New);
+        TCliente client;
+        client.NuClienteKorvel = 7;
+        client.NuPrecio = QStringLiteral("B");
+        editor.setOrderClient(client);
+        a.messages.USDBtnClick();
+        // The main menu's list: the order in progress sets the letter and the currency.
+        a.nav.MenuTileClick(2);
+        QCOMPARE(products.request().purpose, ProductPickPurpose::Lookup);
+        QCOMPARE(products.request().pricing.clientLetter, QStringLiteral("B"));
+        QCOMPARE(products.request().pricing.currency, Currency::Dollars);
+        QVERIFY(products.request().pricing.active);
+        // A count is no sale: the user's own prices.
+        a.nav.TomaInventarioBtnClick();
+        a.features.inventoryCount()->setFolioLista(7);
+        a.nav.CollectBtnClick();
+        QCOMPARE(products.request().purpose, ProductPickPurpose::CountLine);
+        QVERIFY(!products.request().pricing.hasClient);
+        // Once the order is closed a look-up has no order prices either.
+        editor.CerrarPedido();
+        a.nav.ArticulosBtnClick();
+        QVERIFY(!products.request().pricing.hasClient);
+    }
+
     void theCollectionClientListGoesBackToTheCollection()
     {
         App a;
