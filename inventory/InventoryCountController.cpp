@@ -360,7 +360,7 @@ void InventoryCountController::startNextCount()
                 return;
             m_lines.append({pick.product.Descripcion, countDetail(pick.quantity, unit.unidad), a.value.nuMov});
             setCurrentRow(m_lines.count() - 1);
-            m_productReply.accept();
+            m_productReply.accept(pick);
         },
         [this](const QString&) { noConnection(); });
     if (started)

@@ -333,7 +333,7 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
     });
     // The product side goes back to the order ("Auto cerrar") or on to the next product.
     guarded(msg, 15, [&] { saveDraft(); });
-    guarded(msg, 10, [&] { m_productReply.accept(); });
+    guarded(msg, 10, [&] { m_productReply.accept(pick); });
 }
 
 void OrderEditorController::MonedaBtnClick()

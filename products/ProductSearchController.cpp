@@ -323,16 +323,18 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
         return;
     }
 
+    // `UFiltro` of the line; it becomes the list's only when the line is taken.
+    QString uFiltro = m_uFiltro;
     if (fileInput)
-        m_uFiltro = fileInput->unitLevel == 1
+        uFiltro = fileInput->unitLevel == 1
             ? p->ID
             : QStringList{p->Barcode2, p->Barcode3, p->Barcode4, p->Barcode5}.value(fileInput->unitLevel - 2);
-    m_uFiltro = m_uFiltro.toUpper();
+    uFiltro = uFiltro.toUpper();
     const QString* barcodes[] = {&p->Barcode2, &p->Barcode3, &p->Barcode4, &p->Barcode5};
     int unit = 1;
     for (int k = 2; k <= 5; ++k) {
         const QString& code = *barcodes[k - 2];
-        if (requestedUnit == k || (!code.trimmed().isEmpty() && m_uFiltro == code.toUpper())) {
+        if (requestedUnit == k || (!code.trimmed().isEmpty() && uFiltro == code.toUpper())) {
             unit = k;
             break;
         }
@@ -344,8 +346,7 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
     pick.requestedUnit = requestedUnit;
     pick.quantity = readAmount(m_quantity);
     pick.fromProductFile = fileInput != nullptr;
-    pick.uFiltro = m_uFiltro;
-    m_addFromFile = fileInput != nullptr;
+    pick.uFiltro = uFiltro;
     if (orderLine) {
         LinePriceInput in;
         in.unitLevel = unit;
@@ -364,12 +365,12 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
     emit request.reply->picked(pick);
 }
 
-void ProductSearchController::lineAdded()
+void ProductSearchController::lineAdded(const PickedProduct& line)
 {
+    m_uFiltro = line.uFiltro;
     setQuantity(QStringLiteral("1"));
     Navigator& nav = m_ctx.navigator;
-    if (m_addFromFile) {
-        m_addFromFile = false;
+    if (line.fromProductFile) {
         nav.returnTo(Pages::TabListaPro, m_request.title);
     } else if (m_ctx.settings.SwitchAC()) {
         nav.returnTo(m_request.back, pageTitle(m_request.back));

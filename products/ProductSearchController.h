@@ -147,7 +147,7 @@ private:
     void add(int requestedUnit, const FileLineInput* fileInput);
     void adopt(ProductPickRequest request);
     bool openList(const ProductPickRequest& request);
-    void lineAdded();
+    void lineAdded(const PickedProduct& line);
     void setListVisible(bool visible);
     void clearResults();
 
@@ -164,7 +164,6 @@ private:
     int m_current = -1;
     bool m_listVisible = true;
     ScanTarget m_scanTarget = ScanTarget::None;
-    bool m_addFromFile = false;
     QString m_lastClientLetter;
     ProductPickRequest m_request;
     std::optional<ProductPickRequest> m_opening; // the request the list is being opened for

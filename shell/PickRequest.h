@@ -57,16 +57,16 @@ class ProductPickReply : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // The requester took the line: the picker goes back ("Auto cerrar") or on
-    // to the next product. A refused line is not answered.
-    void accept() { emit accepted(); }
+    // The requester took the line it was handed: the picker goes back ("Auto
+    // cerrar") or on to the next product. A refused line is not answered.
+    void accept(const korvel::PickedProduct& line) { emit accepted(line); }
 
 signals:
     // "Agregar" or a unit button of the product file.
     void picked(const korvel::PickedProduct& pick);
     // OK on the product list.
     void filterChosen(const korvel::ProductFilter& filter);
-    void accepted();
+    void accepted(const korvel::PickedProduct& line);
 };
 
 // The requester's end of a client pick.

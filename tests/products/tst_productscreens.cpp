@@ -242,15 +242,16 @@ private slots:
         QCOMPARE(toCount.count(), 1);
         QCOMPARE(toCount.last().at(0).value<PickedProduct>().price, 0.0); // a count has no price
         a.settings.setSwitchAC(false);
-        order.accept();
+        order.accept(toOrder.last().at(0).value<PickedProduct>());
         QCOMPARE(a.products.currentIndex(), 0);
         QCOMPARE(a.products.quantity(), QStringLiteral("2"));
-        count.accept(); // "Auto cerrar" off: on to the next product
+        const auto counted = toCount.last().at(0).value<PickedProduct>();
+        count.accept(counted); // "Auto cerrar" off: on to the next product
         QCOMPARE(a.products.currentIndex(), 1);
         QCOMPARE(a.products.quantity(), QStringLiteral("1"));
         QCOMPARE(a.nav.page(), Pages::TabListaPro);
         a.settings.setSwitchAC(true);
-        count.accept(); // on: back to the requester's page
+        count.accept(counted); // on: back to the requester's page
         QCOMPARE(a.nav.page(), Pages::TabTI);
         QCOMPARE(a.nav.title(), QStringLiteral("Toma Inventario"));
 
@@ -264,6 +265,36 @@ private slots:
         a.nav.BackBtnClick();
         QCOMPARE(a.nav.page(), Pages::TabEmpresa);
         QCOMPARE(a.nav.title(), QStringLiteral("Menú Principal"));
+    }
+
+    void aLineNotTakenLeavesTheListAsItWas()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        ProductPickReply order;
+        QSignalSpy handed(&order, &ProductPickReply::picked);
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &order, activeOrder()));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        a.products.setCurrentIndex(0);
+        const TProducto p = a.products.ProductosBuscados().ArrayProducto.front();
+        QVERIFY(!p.Barcode3.isEmpty());
+        // The box button of the file; the order refuses the line (it answers nothing).
+        a.products.addFromProductFile({3, QStringLiteral("Default"), QString(), QString()}, QStringLiteral("1"));
+        const auto box = handed.last().at(0).value<PickedProduct>();
+        QCOMPARE(box.unitLevel, 3);
+        QCOMPARE(box.requestedUnit, 3);
+        QVERIFY(box.fromProductFile);
+        // "Agregar" of the list is still the piece: the refused box did not become the list's unit.
+        a.products.SelProductoBtnClick();
+        QCOMPARE(handed.last().at(0).value<PickedProduct>().unitLevel, 1);
+        QCOMPARE(a.products.uFiltro(), QStringLiteral("DESARMADOR PLANO"));
+        // Taken, the box's barcode is the list's unit from then on, and the file goes back to the list.
+        a.nav.open(Pages::TabPro);
+        order.accept(box);
+        QCOMPARE(a.products.uFiltro(), p.Barcode3.toUpper());
+        QCOMPARE(a.nav.page(), Pages::TabListaPro);
+        a.products.SelProductoBtnClick();
+        QCOMPARE(handed.last().at(0).value<PickedProduct>().unitLevel, 3);
     }
 
     void aFilterPickAnswersOnOkAndGoesBack()
