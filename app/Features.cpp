@@ -57,7 +57,11 @@ void Features::attachTo(QQmlEngine& engine)
 void Features::connectHandoffs(Shell& shell)
 {
     Handoffs& handoffs = *shell.handoffs();
-    connect(&handoffs, &Handoffs::clientForCollection, &m_collection, &CollectionController::ClienteCobroElegido);
+    // Picks: the requests reach the pickers, which answer on each request's own reply.
+    connect(&handoffs, &Handoffs::productPickRequested, &m_productSearch, &ProductSearchController::pick);
+    connect(&handoffs, &Handoffs::clientPickRequested, &m_clientSearch, &ClientSearchController::pick);
+    // A plain look-up shows the prices of the order in progress.
+    m_productSearch.setLookupPricing([this] { return m_orderEditor.pricing(); });
     connect(shell.messages(), &Messages::currencyChosen, &m_collection, &CollectionController::MonedaElegida);
     connect(&handoffs, &Handoffs::clientHistoryRequested, &m_invoiceHistory, &InvoiceHistoryController::showHistory);
     connect(&handoffs, &Handoffs::invoicedOrderTicketRequested, &m_invoiceHistory,
@@ -65,7 +69,8 @@ void Features::connectHandoffs(Shell& shell)
     connect(&m_invoiceHistory, &InvoiceHistoryController::historyLoaded, &m_collection,
             &CollectionController::closePaymentPanel);
     connect(shell.login(), &Login::loggedIn, &m_productSearch, &ProductSearchController::afterLogin);
-    connect(&handoffs, &Handoffs::productForCount, &m_inventoryCount, &InventoryCountController::addCounted);
+    connect(&handoffs, &Handoffs::codeScanned, &m_productSearch, &ProductSearchController::codeScanned);
+    connect(&handoffs, &Handoffs::codeScanned, &m_clientSearch, &ClientSearchController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_delivery, &DeliveryController::codeScanned);
     connect(&handoffs, &Handoffs::codeScanned, &m_saleReview, &SaleReviewController::codeScanned);
     printing::PrintRequests* print = m_printer.requests();
@@ -76,16 +81,10 @@ void Features::connectHandoffs(Shell& shell)
     // The stored printer choices, and the auto-connect when its switch is on.
     connect(shell.login(), &Login::loggedIn, &m_printer, &printing::PrinterController::loggedIn);
     connect(shell.login(), &Login::loggedOut, &m_printer, &printing::PrinterController::loggedOut);
-    connect(&handoffs, &Handoffs::clientForOrder, &m_orderEditor, &OrderEditorController::setOrderClient);
-    connect(&handoffs, &Handoffs::productForOrder, &m_orderEditor, &OrderEditorController::AgregarProducto);
     connect(&handoffs, &Handoffs::saveDraftRequested, &m_orderEditor, &OrderEditorController::SavePedidoThread);
     connect(&handoffs, &Handoffs::clientReportRequested, &m_clientReports, &ClientReports::requestReport);
     connect(&handoffs, &Handoffs::clientMapRequested, &m_clientReports, &ClientReports::showOnMap);
     connect(&handoffs, &Handoffs::clientCallRequested, &m_clientReports, &ClientReports::call);
-    Session& session = *shell.session();
-    // The statistics and the purchase history read the one product filter.
-    connect(&handoffs, &Handoffs::productFilterChosen, &session,
-            [&session](const ProductFilter& filter, ProductPick) { session.setProductFilter(filter); });
     connect(&handoffs, &Handoffs::productPhotoRequested, &m_productHistory,
             &ProductHistoryController::DesplegarFotoBtnClick);
     connect(&handoffs, &Handoffs::technicalSheetRequested, &m_productHistory,

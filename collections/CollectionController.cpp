@@ -44,6 +44,7 @@ CollectionController::CollectionController(const PageContext& context, QObject* 
         setFp(0);
         setMxn(true);
     });
+    connect(&m_clientReply, &ClientPickReply::picked, this, &CollectionController::ClienteCobroElegido);
 }
 
 // ---- Page
@@ -201,9 +202,11 @@ void CollectionController::NuevoCobranzaBtnClick()
 {
     if (hasClient())
         return;
-    m_ctx.session.setClientPick(ClientPick::CollectionClient);
-    if (!m_ctx.navigator.openModule(Pages::TabListaCte))
-        m_ctx.session.setClientPick(ClientPick::Lookup);
+    ClientPickRequest request;
+    request.title = QStringLiteral("Cobranza > Cliente");
+    request.back = Pages::TabCobranza; // Back leaves the collection without a client
+    request.reply = &m_clientReply;
+    emit m_ctx.handoffs.clientPickRequested(request);
 }
 
 void CollectionController::ClienteCobroElegido(const TCliente& client)
@@ -220,7 +223,6 @@ void CollectionController::ClienteCobroElegido(const TCliente& client)
     m_debts.clear();
     m_selection = {};
     m_currentRow = -1;
-    m_ctx.session.setClientPick(ClientPick::Lookup);
     m_currencyEnabled = false;
     emit clientChanged();
     emit currencyChanged();
@@ -600,7 +602,6 @@ void CollectionController::CancelarCobroRespuesta(bool yes)
 
 void CollectionController::CerrarCobro()
 {
-    m_ctx.session.setClientPick(ClientPick::Lookup);
     m_client = {};
     m_debts.clear();
     m_selection = {};

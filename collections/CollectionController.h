@@ -27,6 +27,7 @@
 #include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/PickRequest.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -157,7 +158,7 @@ public:
     Q_INVOKABLE void ListCobDeletingItem(int row);
     Q_INVOKABLE void CompartirPDFFacClick();
 
-    // The client chosen in the client search (pick mode 2).
+    // The client chosen on the client list this collection asked.
     void ClienteCobroElegido(const TCliente& client);
     // The currency chooser answered.
     void MonedaElegida(CurrencyPurpose purpose, Currency currency);
@@ -216,6 +217,7 @@ private:
     std::shared_ptr<PendingPaymentStore> m_pending;
     // A waiting payment whose documents are being loaded to show it.
     std::optional<PendingPayment> m_restore;
+    ClientPickReply m_clientReply;
 };
 
 } // namespace korvel

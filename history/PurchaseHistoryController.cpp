@@ -4,6 +4,7 @@
 #include "history/PurchaseHistory.h"
 
 #include "service/Ikorvel.h"
+#include "shell/Handoffs.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/Session.h"
@@ -17,7 +18,10 @@ PurchaseHistoryController::PurchaseHistoryController(const PageContext& context,
     : PageController(parent), m_ctx(context)
 {
     connect(&m_ctx.session, &Session::reset, this, &PurchaseHistoryController::clear);
-    connect(&m_ctx.session, &Session::productFilterChanged, this, &PurchaseHistoryController::productChanged);
+    connect(&m_productReply, &ProductPickReply::filterChosen, this, [this](const ProductFilter& product) {
+        m_product = product;
+        emit productChanged();
+    });
 }
 
 void PurchaseHistoryController::clear()
@@ -29,6 +33,8 @@ void PurchaseHistoryController::clear()
     m_branchRow = -1;
     m_branchTitle = QStringLiteral("Sucursal");
     m_resultsShown = true;
+    m_product = {};
+    emit productChanged();
     setView(false, false, false);
 }
 
@@ -42,8 +48,7 @@ void PurchaseHistoryController::setView(bool branchList, bool panel, bool band)
 
 QString PurchaseHistoryController::labelProC() const
 {
-    const ProductFilter& f = m_ctx.session.productFilter();
-    return f.isEmpty() ? QStringLiteral("Seleccione un Producto a consultar") : f.name;
+    return m_product.isEmpty() ? QStringLiteral("Seleccione un Producto a consultar") : m_product.name;
 }
 
 void PurchaseHistoryController::setMaxReg(int value)
@@ -107,15 +112,17 @@ bool PurchaseHistoryController::back(Page)
 
 void PurchaseHistoryController::BuscarProductoBtnClick()
 {
-    Navigator& nav = m_ctx.navigator;
-    nav.CollectBtnClick();
-    if (nav.page() == Pages::TabListaPro)
-        nav.setTitle(Navigator::productListTitle(ProductPick::PurchaseHistory, m_branchTitle));
+    ProductPickRequest request;
+    request.purpose = ProductPickPurpose::Filter;
+    request.title = QStringLiteral("Compra > ") + m_branchTitle;
+    request.back = Pages::TabCompra;
+    request.reply = &m_productReply;
+    emit m_ctx.handoffs.productPickRequested(request);
 }
 
 void PurchaseHistoryController::HistorialCompraBtnClick()
 {
-    const ProductFilter product = m_ctx.session.productFilter();
+    const ProductFilter product = m_product;
     if (product.isEmpty()) {
         m_ctx.messages.ShowMsg(QStringLiteral("Filtro"), QStringLiteral("Debe seleccionar primero un Producto"),
                                Messages::Error);

@@ -9,6 +9,7 @@
 #include "IkorvelRecords.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/PickRequest.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,11 @@ public:
     void prepare(Page) override;
     void resume(Page page) override { prepare(page); }
     bool back(Page) override;
+    bool search(Page) override
+    {
+        BuscarProductoBtnClick();
+        return true;
+    }
 
     QAbstractItemModel* sucursales() { return &m_branchRows; }
     QAbstractItemModel* compras() { return &m_results; }
@@ -57,7 +63,8 @@ public:
     Q_INVOKABLE void CargarSucursalesCom();
     // The "Historial" button of a branch row.
     Q_INVOKABLE void ListaSucCButtonClick(int row);
-    // "Buscar": the product list in purchase-history pick mode.
+    // "Buscar" (and the search button): the product list, to pick the product
+    // whose purchases are listed.
     Q_INVOKABLE void BuscarProductoBtnClick();
     // "Generar": the purchases of the product at the branch, stacked below.
     Q_INVOKABLE void HistorialCompraBtnClick();
@@ -85,6 +92,8 @@ private:
     int m_branchRow = -1;
     QString m_branchTitle = QStringLiteral("Sucursal");
     int m_maxReg = 10;
+    ProductFilter m_product; // `FiltroXN123`, `FiltroXN123_Unidad`, `FiltroXN123_Nombre`
+    ProductPickReply m_productReply;
 };
 
 } // namespace korvel

@@ -39,6 +39,7 @@ InventoryCountController::InventoryCountController(const PageContext& context, Q
     connect(&m_ctx.session, &Session::reset, this, &InventoryCountController::reset);
     connect(&m_ctx.session, &Session::loginChanged, this, &InventoryCountController::listChanged);
     connect(&m_ctx.tasks, &TaskRunner::busyChanged, this, &InventoryCountController::startNextCount);
+    connect(&m_productReply, &ProductPickReply::picked, this, &InventoryCountController::addCounted);
 }
 
 void InventoryCountController::prepare(Page)
@@ -46,6 +47,17 @@ void InventoryCountController::prepare(Page)
     // The common refresh hides the naming and folio toolbars.
     if (m_mode == Mode::Naming || m_mode == Mode::Asking)
         setMode(m_folioLista > 0 ? Mode::Shown : Mode::NoList);
+}
+
+bool InventoryCountController::search(Page)
+{
+    ProductPickRequest request;
+    request.purpose = ProductPickPurpose::CountLine;
+    request.title = QStringLiteral("Toma Inventario > Productos");
+    request.back = Pages::TabTI;
+    request.reply = &m_productReply;
+    emit m_ctx.handoffs.productPickRequested(request);
+    return true;
 }
 
 void InventoryCountController::contribute(Page, ScreenState& state) const
@@ -297,7 +309,7 @@ void InventoryCountController::ScanTIBtnClick()
 {
     if (m_folioLista <= 0 || !m_folioListaEdo)
         return;
-    m_ctx.navigator.CollectBtnClick();
+    search(Pages::TabTI);
     emit m_ctx.handoffs.scanRequested(ScanTarget::CountProduct);
 }
 
@@ -348,7 +360,7 @@ void InventoryCountController::startNextCount()
                 return;
             m_lines.append({pick.product.Descripcion, countDetail(pick.quantity, unit.unidad), a.value.nuMov});
             setCurrentRow(m_lines.count() - 1);
-            emit m_ctx.handoffs.productAdded(ProductPick::InventoryCount);
+            m_productReply.accept(pick);
         },
         [this](const QString&) { noConnection(); });
     if (started)

@@ -1,8 +1,8 @@
 #pragma once
 // The inventory count (`TabTI`): a new count list or one reopened by folio
 // (`FolioLista`, 0 = none; `FolioListaEdo`: it takes changes), its counted
-// lines, deleting a line, and the counted products the product search hands
-// over (pick mode 2). The list operations run as tasks behind the busy overlay.
+// lines, deleting a line, and the counted products it asks the product list
+// for. The list operations run as tasks behind the busy overlay.
 
 #include "inventory/CountLineModel.h"
 #include "shell/Handoffs.h"
@@ -42,6 +42,8 @@ public:
 
     QList<Page> pages() const override { return {Pages::TabTI}; }
     void prepare(Page) override;
+    // The search button (and the scan buttons): the product list, for counted lines.
+    bool search(Page) override;
     void contribute(Page, ScreenState& state) const override;
 
     int folioLista() const { return m_folioLista; }
@@ -70,7 +72,7 @@ public:
     // `ScanTIBtn`, `ScanTIBtn2`: the product search in count mode, scanning.
     Q_INVOKABLE void ScanTIBtnClick();
 
-    // The product search handed over a counted product (pick mode 2).
+    // The product list handed over a counted product.
     void addCounted(const PickedProduct& pick);
 
 signals:
@@ -107,6 +109,7 @@ private:
     int m_currentRow = -1;
     // Counted products waiting while another task runs: none is dropped.
     QQueue<PickedProduct> m_pendingCounts;
+    ProductPickReply m_productReply;
 };
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "orders/DraftAutosave.h"
 #include "orders/DraftStore.h"
+#include "orders/LineAdmission.h"
 #include "orders/OrderLine.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
@@ -82,6 +83,8 @@ OrderEditorController::OrderEditorController(const PageContext& context, QObject
             setCurrency(currency);
     });
     connect(&m_send, &OrderSendPanel::visibleChanged, this, &PageController::screenChanged);
+    connect(&m_clientReply, &ClientPickReply::picked, this, &OrderEditorController::setOrderClient);
+    connect(&m_productReply, &ProductPickReply::picked, this, &OrderEditorController::AgregarProducto);
 }
 
 OrderEditorController::~OrderEditorController() = default;
@@ -101,6 +104,18 @@ bool OrderEditorController::add(Page)
 {
     if (!hasClient())
         NuevoPedidoBtnClick();
+    return true;
+}
+
+bool OrderEditorController::search(Page)
+{
+    ProductPickRequest request;
+    request.purpose = ProductPickPurpose::OrderLine;
+    request.title = QStringLiteral("Pedido > Productos");
+    request.pricing = pricing();
+    request.back = Pages::TabPedido;
+    request.reply = &m_productReply;
+    emit m_ctx.handoffs.productPickRequested(request);
     return true;
 }
 
@@ -137,7 +152,6 @@ void OrderEditorController::setCurrentLine(int index)
 
 void OrderEditorController::changed()
 {
-    publishPricing();
     emit orderChanged();
     emit screenChanged();
 }
@@ -175,7 +189,6 @@ void OrderEditorController::CerrarPedido()
     m_order = emptyOrder();
     m_entry = OrderEntry::None;
     m_unconfirmed.reset();
-    m_ctx.session.setClientPick(ClientPick::Lookup);
     closeQuantityPanel();
     m_send.close();
     m_send.setNotas({});
@@ -200,7 +213,6 @@ void OrderEditorController::openServerOrder(const TPedido& source)
 {
     TPedido p = emptyOrder();
     m_send.setNotas({});
-    m_ctx.session.setClientPick(ClientPick::Lookup);
 
     // Every field but the ones the device does not keep of a server order.
     const TPedido keep = p;
@@ -236,7 +248,7 @@ void OrderEditorController::openServerOrder(const TPedido& source)
     PedidosBtnClick();
 }
 
-void OrderEditorController::publishPricing()
+OrderPricing OrderEditorController::pricing() const
 {
     OrderPricing pricing;
     pricing.active = hasClient() && capturing();
@@ -244,7 +256,7 @@ void OrderEditorController::publishPricing()
     pricing.clientName = hasClient() ? m_order.Cliente.Nombre : QString();
     pricing.currency = currency();
     pricing.clientLetter = hasClient() ? m_order.Cliente.NuPrecio : QString();
-    m_ctx.session.setOrderPricing(pricing);
+    return pricing;
 }
 
 // ---- Client and lines
@@ -252,8 +264,11 @@ void OrderEditorController::publishPricing()
 void OrderEditorController::NuevoPedidoBtnClick()
 {
     m_send.setNotas({});
-    m_ctx.session.setClientPick(ClientPick::OrderClient);
-    m_ctx.navigator.ClientesBtnClick();
+    ClientPickRequest request;
+    request.title = QStringLiteral("Pedido > Cliente");
+    request.back = Pages::TabPedido;
+    request.reply = &m_clientReply;
+    emit m_ctx.handoffs.clientPickRequested(request);
 }
 
 void OrderEditorController::setOrderClient(const TCliente& c)
@@ -280,11 +295,10 @@ void OrderEditorController::setOrderClient(const TCliente& c)
     t.Extra1 = c.Extra1;
     t.Extra2 = c.Extra2;
     t.Extra3 = c.Extra3;
-    m_ctx.session.setClientPick(ClientPick::Lookup);
     if (m_entry == OrderEntry::None)
         m_entry = OrderEntry::New;
     // The product list's prices belong to the letter they were shown for; the
-    // product side drops them when the order's letter (published below) changes.
+    // product side drops them when the next request brings another letter.
     m_lastNuPrecio = c.NuPrecio;
     m_send.presetForClient(c.NuTipoPago);
     changed();
@@ -298,7 +312,11 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
     if (!hasClient() || !capturing())
         return;
     Messages& msg = m_ctx.messages;
-    // Refused where it was typed: the product screen stays for a correction.
+    // Refused where it was picked: the product screen stays for a correction.
+    if (const std::optional<LineRefusal> refusal = lineRefusal(pick.product, pick.requestedUnit)) {
+        msg.ShowMsg(refusal->title, refusal->text, Messages::Error);
+        return;
+    }
     if (const QString refusal = quantityRefusal(pick.quantity); !refusal.isEmpty()) {
         msg.ShowMsg(QStringLiteral("Cantidad"), refusal, Messages::Error);
         return;
@@ -315,7 +333,7 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
     });
     // The product side goes back to the order ("Auto cerrar") or on to the next product.
     guarded(msg, 15, [&] { saveDraft(); });
-    guarded(msg, 10, [&] { emit m_ctx.handoffs.productAdded(ProductPick::OrderLine); });
+    guarded(msg, 10, [&] { m_productReply.accept(pick); });
 }
 
 void OrderEditorController::MonedaBtnClick()
@@ -466,7 +484,6 @@ void OrderEditorController::LoadPedido()
             if (!loaded)
                 return;
             m_send.setNotas({});
-            m_ctx.session.setClientPick(ClientPick::Lookup);
             m_order = emptyOrder();
             m_unconfirmed.reset();
             m_entry = OrderEntry::New;

@@ -4,8 +4,9 @@
 // over by the client and product screens, keeps the lines and totals
 // (`LlenarPedido`), changes and removes lines, keeps the draft of a new order
 // (`SavePedido`, `LoadPedido`), and sends the order through its send panel.
-// It tells the product screens the order's currency and client letter for
-// their prices.
+// It asks the client list for the order's client and the product list for
+// its lines, with the order's currency and client letter for their prices,
+// and decides which picked products become lines.
 
 #include "IkorvelRecords.h"
 #include "orders/OrderMath.h"
@@ -67,6 +68,8 @@ public:
     void resume(Page) override { PedidosBtnClick(); }
     bool back(Page) override;
     bool add(Page) override;
+    // The search button: the product list, for lines of this order.
+    bool search(Page) override;
     void contribute(Page, ScreenState& state) const override;
 
     const TPedido& PedidoActual() const { return m_order; }
@@ -76,6 +79,8 @@ public:
     int lineCount() const { return int(m_order.ArrayDetalle.size()); }
     Currency currency() const { return currencyFromNumber(m_order.NuMoneda); }
     int currencyNumber() const { return int(currency()); }
+    // What the product screens' prices follow while this order is under way.
+    OrderPricing pricing() const;
     // `Req_Auth`: some line needs price authorization.
     bool needsAuthorization() const { return m_reqAuth; }
     // A save whose answer was lost and is not settled yet.
@@ -116,9 +121,11 @@ public:
     // ---- Client and lines
     // The new button: pick the order's client on the client list.
     Q_INVOKABLE void NuevoPedidoBtnClick();
-    // The client picked on the client list (pick mode 1).
+    // The client picked on the client list.
     void setOrderClient(const TCliente& client);
-    // A product picked on the product screens (pick mode 1).
+    // A product picked on the product screens: refused with a message
+    // (blocked, new, a unit it is not sold by, a quantity not above zero) or
+    // added as a line, and then the product list goes on or back.
     void AgregarProducto(const PickedProduct& pick);
     // Switches pesos and dollars while a new order has no lines.
     Q_INVOKABLE void MonedaBtnClick();
@@ -163,7 +170,6 @@ signals:
     void sent(int nuPedido, int nuPaso, const QDate& day);
 
 private:
-    void publishPricing();
     void changed();
     void saveDraft();
     void sendOrder(bool sendAgain);
@@ -184,6 +190,8 @@ private:
     int m_quantityNuDetalle = 0;
     OrderSendPanel m_send;
     OrderQuestion m_question;
+    ProductPickReply m_productReply;
+    ClientPickReply m_clientReply;
     std::optional<SavedOrderKey> m_unconfirmed;
     std::shared_ptr<DraftStore> m_draft;
     std::unique_ptr<DraftAutosave> m_autosave;

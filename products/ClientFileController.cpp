@@ -49,7 +49,7 @@ void ClientFileController::prepare(Page)
 
 bool ClientFileController::back(Page)
 {
-    m_ctx.navigator.returnTo(Pages::TabListaCte, Navigator::clientListTitle(m_ctx.session.clientPick()));
+    m_ctx.navigator.returnTo(Pages::TabListaCte, m_search.request().title);
     return true;
 }
 

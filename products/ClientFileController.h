@@ -62,7 +62,7 @@ public:
     QList<Page> pages() const override { return {Pages::TabCte}; }
     void prepare(Page) override;
     void resume(Page) override { prepare(Pages::TabCte); }
-    // Back to the client list, titled by the client pick mode.
+    // Back to the client list, titled by its request.
     bool back(Page) override;
 
     const ClientView& view() const { return m_view; }

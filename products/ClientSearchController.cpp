@@ -10,38 +10,46 @@
 #include "shell/Session.h"
 #include "shell/TaskRunner.h"
 
+#include <utility>
+
 namespace korvel {
 
 ClientSearchController::ClientSearchController(const PageContext& context, QObject* parent)
     : PageController(parent), m_ctx(context)
 {
-    connect(&m_ctx.session, &Session::pickModesChanged, this, &PageController::screenChanged);
-    connect(&m_ctx.session, &Session::reset, this, &ClientSearchController::clearResults);
-    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, [this](ScanTarget target, const QString& text) {
-        if (target != ScanTarget::ClientSearch)
-            return;
-        setFilterText(text);
-        BuscarCteBtnClick();
+    connect(&m_ctx.session, &Session::reset, this, [this] {
+        clearResults();
+        m_request = {};
     });
+}
+
+void ClientSearchController::codeScanned(ScanTarget target, const QString& text)
+{
+    if (target != ScanTarget::ClientSearch)
+        return;
+    setFilterText(text);
+    BuscarCteBtnClick();
+}
+
+void ClientSearchController::pick(const ClientPickRequest& request)
+{
+    m_opening = request;
+    m_ctx.navigator.openModule(Pages::TabListaCte);
+    m_opening.reset();
 }
 
 void ClientSearchController::prepare(Page)
 {
-    m_ctx.navigator.setTitle(Navigator::clientListTitle(m_ctx.session.clientPick()));
+    m_request = m_opening ? *m_opening : ClientPickRequest();
+    m_ctx.navigator.setTitle(m_request.title);
     emit focusFilterRequested();
+    emit screenChanged();
 }
 
 bool ClientSearchController::back(Page)
 {
-    switch (m_ctx.session.clientPick()) {
-    case ClientPick::Lookup: m_ctx.navigator.EmpresaBtnClick(); break;
-    case ClientPick::OrderClient: m_ctx.navigator.returnTo(Pages::TabPedido); break;
-    case ClientPick::CollectionClient:
-        // Back to the collection, still without a client.
-        m_ctx.session.setClientPick(ClientPick::Lookup);
-        m_ctx.navigator.returnTo(Pages::TabCobranza, pageTitle(Pages::TabCobranza));
-        break;
-    }
+    // Every requester's page, the collection still without a client included.
+    m_ctx.navigator.returnTo(m_request.back, pageTitle(m_request.back));
     return true;
 }
 
@@ -53,8 +61,7 @@ bool ClientSearchController::ok(Page)
 
 void ClientSearchController::contribute(Page, ScreenState& state) const
 {
-    const ClientPick mode = m_ctx.session.clientPick();
-    state.okVisible = mode != ClientPick::Lookup && count() > 0;
+    state.okVisible = m_request.okPicks() && count() > 0;
 }
 
 void ClientSearchController::setFilterText(const QString& text)
@@ -195,20 +202,18 @@ void ClientSearchController::BuscarCteBtnClick()
 
 void ClientSearchController::SelClienteBtnClick()
 {
-    const ClientPick mode = m_ctx.session.clientPick();
-    if (mode == ClientPick::Lookup || count() == 0)
+    if (!m_request.okPicks() || count() == 0)
         return;
     const TCliente* client = selectedClient();
     if (!client) {
         m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Cliente"), Messages::Error);
         return;
     }
+    // The requester shows its own page; the list is a plain look-up again.
     const TCliente chosen = *client;
-    m_ctx.session.setClientPick(ClientPick::Lookup);
-    if (mode == ClientPick::OrderClient)
-        emit m_ctx.handoffs.clientForOrder(chosen);
-    else
-        emit m_ctx.handoffs.clientForCollection(chosen);
+    const ClientPickRequest answered = std::exchange(m_request, ClientPickRequest());
+    emit screenChanged();
+    emit answered.reply->picked(chosen);
 }
 
 void ClientSearchController::MasBtnClick(int row)

@@ -1,17 +1,21 @@
 #pragma once
 // The client list (`TabListaCte`): finds clients by name, RFC, e-mail,
 // telephone or number (`ClientesBuscados`) and is the client picker of the
-// system: by the client pick mode a chosen client starts an order, a
-// collection, or nothing.
+// system: it shows what the pick request says and hands the chosen client to
+// the request's reply, never knowing who asked. Opened from the main menu it
+// is a plain look-up.
 
 #include "IkorvelRecords.h"
 #include "products/ClientListModel.h"
 #include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/PickRequest.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace korvel {
 
@@ -38,6 +42,7 @@ public:
     explicit ClientSearchController(const PageContext& context, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabListaCte}; }
+    // Opened by a request, or for a plain look-up (a menu tile).
     void prepare(Page) override;
     bool back(Page) override;
     bool ok(Page) override;
@@ -59,6 +64,11 @@ public:
     // Where searches are answered when the server cannot be reached.
     void setCatalogue(const OfflineCatalogue* catalogue) { m_catalogue = catalogue; }
 
+    // A feature asks for a client: the list opens (module check) and shows
+    // what the request says until the next request; a refused opening drops it.
+    void pick(const ClientPickRequest& request);
+    const ClientPickRequest& request() const { return m_request; }
+
     // `ClientesBuscados` and its selected entry (nullptr when none).
     const TListaCliente& ClientesBuscados() const { return m_results; }
     const TCliente* selectedClient() const;
@@ -66,12 +76,14 @@ public:
     Q_INVOKABLE void LCTipoChange(int index, bool byUser = true);
     // "Buscar" or Enter in `Filtro2`.
     Q_INVOKABLE void BuscarCteBtnClick();
-    // OK in pick modes 1 and 2: the selected client goes to the order or the collection.
+    // OK when the request picks: the selected client goes to its reply.
     Q_INVOKABLE void SelClienteBtnClick();
     // "Mas..": the client file of a row.
     Q_INVOKABLE void MasBtnClick(int row);
     // "Escanear": the next decoded code searches by client number.
     Q_INVOKABLE void ScanIDCteBtnClick();
+    // A decoded code for a client scan: searched at once.
+    void codeScanned(ScanTarget target, const QString& text);
 
 signals:
     void searchKindChanged();
@@ -100,6 +112,8 @@ private:
     bool m_listVisible = true;
     const OfflineCatalogue* m_catalogue = nullptr;
     QString m_offlineNote;
+    ClientPickRequest m_request;
+    std::optional<ClientPickRequest> m_opening; // the request the list is being opened for
 };
 
 } // namespace korvel

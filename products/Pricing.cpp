@@ -5,6 +5,7 @@
 
 #include "products/Pricing.h"
 
+#include "shell/Session.h"
 #include "util/Formatting.h"
 #include "util/LenientReaders.h"
 
@@ -54,12 +55,13 @@ TaxOptions taxOptions(const TEmpresa& e)
     return t;
 }
 
-PricingContext pricingContext(const Session& s)
+PricingContext pricingContext(const Session& s, const OrderPricing& order)
 {
     PricingContext c;
+    const bool clientLetter = !order.clientLetter.trimmed().isEmpty();
     for (int level = 1; level <= 4; ++level)
-        c.letters[std::size_t(level - 1)] = s.npc(level);
-    c.order = s.orderPricing();
+        c.letters[std::size_t(level - 1)] = clientLetter ? order.clientLetter : s.np(level);
+    c.order = order;
     c.tax = taxOptions(s.empresa());
     return c;
 }

@@ -6,13 +6,15 @@
 // here (only the display shows two decimals).
 
 #include "IkorvelRecords.h"
-#include "shell/Session.h"
+#include "shell/PickRequest.h"
 
 #include <QString>
 
 #include <array>
 
 namespace korvel {
+
+class Session;
 
 // The company's tax and price options (from its record, at login).
 struct TaxOptions {
@@ -29,10 +31,13 @@ TaxOptions taxOptions(const TEmpresa& company);
 // Everything a price depends on besides the product.
 struct PricingContext {
     std::array<QString, 4> letters; // `Npc1`..`Npc4`
-    OrderPricing order;             // the order being captured
+    OrderPricing order;             // the order being captured, as the pick request carries it
     TaxOptions tax;
 };
-PricingContext pricingContext(const Session& session);
+// The user's letters and the company's options of the session, with the
+// order's pricing: an order client's letter, when not blank, replaces all
+// four of the user's letters.
+PricingContext pricingContext(const Session& session, const OrderPricing& order);
 
 // A product's rates in percent (16 means 16 %), never negative.
 struct Rates {

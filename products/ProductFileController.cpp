@@ -47,7 +47,7 @@ ProductFileController::ProductFileController(const PageContext& context, Product
         m_letterIndex = 0;
         emit lettersChanged();
     });
-    connect(&m_ctx.handoffs, &Handoffs::productAdded, this, [this] {
+    connect(&m_search, &ProductSearchController::lineAccepted, this, [this] {
         setQuantity(QStringLiteral("1"));
         setAgreedPrice({});
         if (m_search.selectedProduct())
@@ -63,7 +63,7 @@ void ProductFileController::prepare(Page)
 
 bool ProductFileController::back(Page)
 {
-    m_ctx.navigator.returnTo(Pages::TabListaPro, Navigator::productListTitle(m_ctx.session.productPick()));
+    m_ctx.navigator.returnTo(Pages::TabListaPro, m_search.request().title);
     return true;
 }
 
@@ -95,7 +95,8 @@ void ProductFileController::fill(const QString& letter)
     const TProducto* p = m_search.selectedProduct();
     if (!p)
         return;
-    m_view = LlenarExpedientePro(*p, letter, pricingContext(m_ctx.session), m_search.captureVisible(), m_quantity);
+    m_view = LlenarExpedientePro(*p, letter, pricingContext(m_ctx.session, m_search.request().pricing),
+                                 m_search.captureVisible(), m_quantity);
     m_units.setRows(m_view.units);
     emit viewChanged();
 }

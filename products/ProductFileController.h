@@ -42,7 +42,7 @@ public:
     QList<Page> pages() const override { return {Pages::TabPro}; }
     // Opening the file of the selected product.
     void prepare(Page) override;
-    // Back to the product list, titled by the pick mode.
+    // Back to the product list, titled by its request.
     bool back(Page) override;
 
     const ProductFileView& view() const { return m_view; }

@@ -72,7 +72,7 @@ QStringList letterChoices(const TProducto& product, const QString& nivelPrecios)
 
 // `LlenarExpedientePro` with the letter chosen ("Default" or a letter): the
 // whole view of the product. `capture` is whether lines are being added
-// (pick modes 1 and 2); `quantity` the text of the file's quantity box.
+// (the request captures a quantity); `quantity` the text of the file's quantity box.
 ProductFileView LlenarExpedientePro(const TProducto& product, const QString& letter, const PricingContext& context,
                                     bool capture, const QString& quantity);
 

@@ -27,28 +27,52 @@ ProductSearchController::ProductSearchController(const PageContext& context, QOb
         m_uFiltro.clear();
         m_scanTarget = ScanTarget::None;
         m_lastClientLetter.clear();
+        adopt({});
     });
-    connect(&s, &Session::pickModesChanged, this, [this] {
-        emit captureVisibleChanged();
-        emit screenChanged();
-    });
-    connect(&s, &Session::lettersChanged, this, [this] {
-        // The prices shown belong to the order client's letter: a client with
-        // another letter empties the list.
-        const OrderPricing& order = m_ctx.session.orderPricing();
-        if (order.active && order.clientLetter != m_lastClientLetter) {
-            m_lastClientLetter = order.clientLetter;
-            clearResults();
-        }
-    });
-    connect(&m_ctx.handoffs, &Handoffs::productAdded, this, &ProductSearchController::lineAdded);
-    connect(&m_ctx.handoffs, &Handoffs::codeScanned, this, &ProductSearchController::codeScanned);
+}
+
+void ProductSearchController::pick(const ProductPickRequest& request)
+{
+    openList(request);
+}
+
+bool ProductSearchController::openList(const ProductPickRequest& request)
+{
+    m_opening = request;
+    const bool opened = m_ctx.navigator.openModule(Pages::TabListaPro);
+    m_opening.reset();
+    return opened;
 }
 
 void ProductSearchController::prepare(Page)
 {
-    m_ctx.navigator.setTitle(Navigator::productListTitle(m_ctx.session.productPick()));
+    if (m_opening) {
+        adopt(*m_opening);
+    } else {
+        ProductPickRequest lookup;
+        if (m_lookupPricing)
+            lookup.pricing = m_lookupPricing();
+        adopt(lookup);
+    }
+    m_ctx.navigator.setTitle(m_request.title);
     emit focusFilterRequested();
+}
+
+void ProductSearchController::adopt(ProductPickRequest request)
+{
+    disconnect(m_accepted);
+    m_request = std::move(request);
+    if (m_request.reply)
+        m_accepted = connect(m_request.reply, &ProductPickReply::accepted, this, &ProductSearchController::lineAdded);
+    // The prices shown belong to the order client's letter: a client with
+    // another letter empties the list.
+    const OrderPricing& order = m_request.pricing;
+    if (order.active && order.clientLetter != m_lastClientLetter) {
+        m_lastClientLetter = order.clientLetter;
+        clearResults();
+    }
+    emit captureVisibleChanged();
+    emit screenChanged();
 }
 
 void ProductSearchController::resume(Page)
@@ -58,40 +82,25 @@ void ProductSearchController::resume(Page)
 
 bool ProductSearchController::back(Page)
 {
-    Navigator& nav = m_ctx.navigator;
-    Session& session = m_ctx.session;
-    const ProductPick mode = session.productPick();
-    session.setProductPick(ProductPick::Lookup);
-    switch (mode) {
-    case ProductPick::OrderLine: nav.returnTo(Pages::TabPedido); break;
-    case ProductPick::InventoryCount: nav.returnTo(Pages::TabTI, QStringLiteral("Toma Inventario")); break;
-    case ProductPick::StatisticsFilter: nav.MenuEstadistica(); break;
-    case ProductPick::PurchaseHistory: nav.MenuCompras(); break;
-    case ProductPick::Lookup: nav.EmpresaBtnClick(); break;
-    }
+    m_ctx.navigator.returnTo(m_request.back, pageTitle(m_request.back));
     return true;
 }
 
 bool ProductSearchController::ok(Page)
 {
-    const ProductPick mode = m_ctx.session.productPick();
     const TProducto* p = selectedProduct();
-    if ((mode != ProductPick::StatisticsFilter && mode != ProductPick::PurchaseHistory) || !p)
+    if (!m_request.okPicks() || !p)
         return true;
-    const ProductFilter filter{p->ID, p->Unidad, productEntryText(*p)};
-    m_ctx.session.setProductFilter(filter);
-    emit m_ctx.handoffs.productFilterChosen(filter, mode);
-    if (mode == ProductPick::StatisticsFilter)
-        m_ctx.navigator.MenuEstadistica();
-    else
-        m_ctx.navigator.MenuCompras();
+    // The request goes on answering until another replaces it; its page is shown again.
+    const ProductPickRequest request = m_request;
+    emit request.reply->filterChosen({p->ID, p->Unidad, productEntryText(*p)});
+    m_ctx.navigator.returnTo(request.back, pageTitle(request.back));
     return true;
 }
 
 void ProductSearchController::contribute(Page, ScreenState& state) const
 {
-    const ProductPick mode = m_ctx.session.productPick();
-    state.okVisible = (mode == ProductPick::StatisticsFilter || mode == ProductPick::PurchaseHistory) && count() > 0;
+    state.okVisible = m_request.okPicks() && count() > 0;
 }
 
 void ProductSearchController::setFilterText(const QString& text)
@@ -119,8 +128,7 @@ void ProductSearchController::setCurrentIndex(int index)
 
 bool ProductSearchController::captureVisible() const
 {
-    const ProductPick mode = m_ctx.session.productPick();
-    return mode == ProductPick::OrderLine || mode == ProductPick::InventoryCount;
+    return m_request.capturesQuantity();
 }
 
 void ProductSearchController::setQuantity(const QString& text)
@@ -194,7 +202,7 @@ bool ProductSearchController::startSearch()
     Search search;
     search.typed = m_filter;
     search.kind = m_kind;
-    search.mode = m_ctx.session.productPick();
+    search.purpose = m_request.purpose;
     search.scanned = m_scanTarget == ScanTarget::ProductSearch || m_scanTarget == ScanTarget::CountProduct;
     if (search.kind == ProductSearchKind::Truper) {
         QUrl page(QString::fromLatin1(kSupplierHost) + QStringLiteral("/CatVigente/buscador.php"));
@@ -282,7 +290,7 @@ void ProductSearchController::fillList(const Search& search, TListaProducto&& pr
 {
     m_results = std::move(products);
     m_listedKind = search.kind;
-    m_model.fill(m_results, search.kind, m_uFiltro, pricingContext(m_ctx.session));
+    m_model.fill(m_results, search.kind, m_uFiltro, pricingContext(m_ctx.session, m_request.pricing));
     m_current = -1;
     emit resultsChanged();
     setCurrentIndex(count() == 1 ? 0 : -1);
@@ -293,13 +301,12 @@ void ProductSearchController::fillList(const Search& search, TListaProducto&& pr
         emit hideKeyboardRequested();
     }
     if (count() == 1 && byKey) {
-        if (search.mode == ProductPick::InventoryCount) {
+        if (search.purpose == ProductPickPurpose::CountLine) {
             add(0, nullptr);
         } else if (m_ctx.settings.SwitchIN()) {
             SelProductoBtnClick();
             emit focusFilterRequested();
         }
-        m_ctx.session.setProductPick(search.mode);
     }
     emit screenChanged();
 }
@@ -339,50 +346,30 @@ void ProductSearchController::addFromProductFile(const FileLineInput& input, con
 
 void ProductSearchController::add(int requestedUnit, const FileLineInput* fileInput)
 {
-    Session& session = m_ctx.session;
-    const ProductPick mode = session.productPick();
-    if (mode == ProductPick::OrderLine) {
-        if (!session.orderPricing().active)
-            return;
-    } else if (mode != ProductPick::InventoryCount) {
+    // A copy: the reply may bring another request before this one returns.
+    const ProductPickRequest request = m_request;
+    const bool orderLine = request.purpose == ProductPickPurpose::OrderLine;
+    if (!request.capturesQuantity() || (orderLine && !request.pricing.active))
         return;
-    }
     const TProducto* p = selectedProduct();
     if (!p) {
         m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("Debe seleccionar un Producto"),
                                Messages::Error);
         return;
     }
-    if (mode == ProductPick::OrderLine) {
-        if (p->NuEstado == 2) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"),
-                                   QStringLiteral("El Producto esta Bloqueado y no puede venderse"), Messages::Error);
-            return;
-        }
-        if (p->NuEstado == 3) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"),
-                                   QStringLiteral("El Producto es Nuevo y aún No esta en Venta"), Messages::Error);
-            return;
-        }
-        const int only = p->OP_UNIDADDEVENTA;
-        const bool allowed = requestedUnit >= 2 ? (only == 0 || only == requestedUnit) : (only == 0 || only == 1);
-        if (!allowed) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Unidad"),
-                                   QStringLiteral("No esta permitido la Venta por la Unidad elegida"), Messages::Error);
-            return;
-        }
-    }
 
+    // `UFiltro` of the line; it becomes the list's only when the line is taken.
+    QString uFiltro = m_uFiltro;
     if (fileInput)
-        m_uFiltro = fileInput->unitLevel == 1
+        uFiltro = fileInput->unitLevel == 1
             ? p->ID
             : QStringList{p->Barcode2, p->Barcode3, p->Barcode4, p->Barcode5}.value(fileInput->unitLevel - 2);
-    m_uFiltro = m_uFiltro.toUpper();
+    uFiltro = uFiltro.toUpper();
     const QString* barcodes[] = {&p->Barcode2, &p->Barcode3, &p->Barcode4, &p->Barcode5};
     int unit = 1;
     for (int k = 2; k <= 5; ++k) {
         const QString& code = *barcodes[k - 2];
-        if (requestedUnit == k || (!code.trimmed().isEmpty() && m_uFiltro == code.toUpper())) {
+        if (requestedUnit == k || (!code.trimmed().isEmpty() && uFiltro == code.toUpper())) {
             unit = k;
             break;
         }
@@ -391,11 +378,11 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
     PickedProduct pick;
     pick.product = *p;
     pick.unitLevel = unit;
+    pick.requestedUnit = requestedUnit;
     pick.quantity = readAmount(m_quantity);
     pick.fromProductFile = fileInput != nullptr;
-    pick.uFiltro = m_uFiltro;
-    m_addFromFile = fileInput != nullptr;
-    if (mode == ProductPick::OrderLine) {
+    pick.uFiltro = uFiltro;
+    if (orderLine) {
         LinePriceInput in;
         in.unitLevel = unit;
         in.fromProductFile = fileInput != nullptr;
@@ -404,34 +391,28 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
             in.typedPrice = fileInput->typedPrice;
             in.agreedPrice = fileInput->agreedPrice;
         }
-        const LinePrice price = newLinePrice(*p, in, pricingContext(session));
+        const LinePrice price = newLinePrice(*p, in, pricingContext(m_ctx.session, request.pricing));
         pick.price = price.precio;
         pick.agreedPrice = price.precioPacto;
         pick.reqAuth = price.reqAuth;
-        emit m_ctx.handoffs.productForOrder(pick);
-    } else {
-        emit m_ctx.handoffs.productForCount(pick);
     }
+    // The requester decides; a line it takes comes back as `accepted`.
+    emit request.reply->picked(pick);
 }
 
-void ProductSearchController::lineAdded(ProductPick mode)
+void ProductSearchController::lineAdded(const PickedProduct& line)
 {
+    m_uFiltro = line.uFiltro;
     setQuantity(QStringLiteral("1"));
     Navigator& nav = m_ctx.navigator;
-    if (m_addFromFile) {
-        m_addFromFile = false;
-        nav.returnTo(Pages::TabListaPro, Navigator::productListTitle(m_ctx.session.productPick()));
-        return;
-    }
-    if (m_ctx.settings.SwitchAC()) {
-        m_ctx.session.setProductPick(ProductPick::Lookup);
-        if (mode == ProductPick::InventoryCount)
-            nav.returnTo(Pages::TabTI, QStringLiteral("Toma Inventario"));
-        else
-            nav.returnTo(Pages::TabPedido);
+    if (line.fromProductFile) {
+        nav.returnTo(Pages::TabListaPro, m_request.title);
+    } else if (m_ctx.settings.SwitchAC()) {
+        nav.returnTo(m_request.back, pageTitle(m_request.back));
     } else {
         step(1);
     }
+    emit lineAccepted();
 }
 
 bool ProductSearchController::step(int delta)
@@ -472,7 +453,8 @@ void ProductSearchController::codeScanned(ScanTarget target, const QString& text
     if (m_kind != ProductSearchKind::ClaveAlpha)
         LPTipoChange(int(ProductSearchKind::ClaveAlpha), false);
     setFilterText(text);
-    if (m_ctx.navigator.page() != Pages::TabListaPro && !m_ctx.navigator.openModule(Pages::TabListaPro))
+    // From the product file the list opens again for the same request.
+    if (m_ctx.navigator.page() != Pages::TabListaPro && !openList(m_request))
         return;
     m_scanTarget = target;
     // The mark lasts until the search ends; a search that does not start leaves none behind.

@@ -1,9 +1,10 @@
 #pragma once
 // The product list (`TabListaPro`): searches by key, numeric key or barcode,
 // description or model (and the supplier's catalogue page), lists the result
-// (`ProductosBuscados`) and hands the chosen product to the screen that
-// opened the list, by the pick mode: an order line, a counted line, the
-// statistics or purchase-history filter.
+// (`ProductosBuscados`) and is the product picker: it shows what the pick
+// request says (title, prices, quantity capture, OK) and hands the chosen
+// product to the request's reply, never knowing who asked. Opened from the
+// main menu it is a plain look-up.
 
 #include "IkorvelRecords.h"
 #include "products/ProductEntry.h"
@@ -11,9 +12,13 @@
 #include "shell/Codes.h"
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/PickRequest.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
 
 namespace korvel {
 
@@ -52,6 +57,7 @@ public:
     explicit ProductSearchController(const PageContext& context, QObject* parent = nullptr);
 
     QList<Page> pages() const override { return {Pages::TabListaPro}; }
+    // Opened by a request, or for a plain look-up (a menu tile).
     void prepare(Page) override;
     void resume(Page) override;
     bool back(Page) override;
@@ -84,6 +90,13 @@ public:
     // `UFiltro`: the upper-cased text of the last search.
     const QString& uFiltro() const { return m_uFiltro; }
 
+    // A feature asks for a product: the list opens (module check) and shows
+    // what the request says until the next request; a refused opening drops it.
+    void pick(const ProductPickRequest& request);
+    const ProductPickRequest& request() const { return m_request; }
+    // The prices a plain look-up shows: those of the order in progress.
+    void setLookupPricing(std::function<OrderPricing()> pricing) { m_lookupPricing = std::move(pricing); }
+
     // After a login: the supplier's catalogue joins the search kinds and the
     // current kind takes effect.
     void afterLogin();
@@ -91,8 +104,8 @@ public:
     Q_INVOKABLE void LPTipoChange(int index, bool byUser = true);
     // "Buscar" or Enter in `Filtro`.
     Q_INVOKABLE void BuscarBtnClick();
-    // "Agregar": the selected product becomes an order line (pick mode 1) or
-    // a counted line (pick mode 2).
+    // "Agregar": the selected product goes to the requester as a line (an
+    // order line or a counted line), at the quantity typed.
     Q_INVOKABLE void SelProductoBtnClick();
     // A unit button of the product file: the same, for that unit.
     void addFromProductFile(const FileLineInput& input, const QString& quantityText);
@@ -106,6 +119,9 @@ public:
     Q_INVOKABLE void MasBtnClick(int row);
     // Previous and next product of the list for the product file.
     bool step(int delta);
+    // A decoded code for a product scan: the list (opened again from the
+    // product file) searches it by key.
+    void codeScanned(ScanTarget target, const QString& text);
 
 signals:
     void searchKindsChanged();
@@ -125,12 +141,14 @@ signals:
     void searched();
     // The product file of the selected product is to be shown.
     void productFileRequested();
+    // The requester took a line: the quantities go back to 1.
+    void lineAccepted();
 
 private:
     struct Search {
         QString typed;
         ProductSearchKind kind = ProductSearchKind::Descripcion;
-        ProductPick mode = ProductPick::Lookup;
+        ProductPickPurpose purpose = ProductPickPurpose::Lookup;
         bool scanned = false;
     };
     // Starts the search of `Filtro`; false when none starts.
@@ -139,10 +157,11 @@ private:
     void setOfflineNote(const QString& note);
     void endSearch(const Search& search, bool found);
     void add(int requestedUnit, const FileLineInput* fileInput);
-    void lineAdded(ProductPick mode);
+    void adopt(ProductPickRequest request);
+    bool openList(const ProductPickRequest& request);
+    void lineAdded(const PickedProduct& line);
     void setListVisible(bool visible);
     void clearResults();
-    void codeScanned(ScanTarget target, const QString& text);
 
     PageContext m_ctx;
     QStringList m_kinds{QStringLiteral("Clave Alpha"), QStringLiteral("Clave Num"), QStringLiteral("Descripción"),
@@ -157,10 +176,13 @@ private:
     int m_current = -1;
     bool m_listVisible = true;
     ScanTarget m_scanTarget = ScanTarget::None;
-    bool m_addFromFile = false;
     QString m_lastClientLetter;
     const OfflineCatalogue* m_catalogue = nullptr;
     QString m_offlineNote;
+    ProductPickRequest m_request;
+    std::optional<ProductPickRequest> m_opening; // the request the list is being opened for
+    QMetaObject::Connection m_accepted;          // the current request's reply
+    std::function<OrderPricing()> m_lookupPricing;
 };
 
 } // namespace korvel

@@ -39,7 +39,7 @@ struct ScanPreparation {
     int productSearchKind = -1;              // `LPTipo` position to select; -1 leaves it
     bool runSearchKindChange = true;         // false: select it without running its change handler
     int clientSearchKind = -1;               // `LCTipo` position to select; -1 leaves it
-    bool openInventoryProductSearch = false; // open the product search with `ModoSelProducto` = 2
+    bool openInventoryProductSearch = false; // open the product search for counted lines
     friend bool operator==(const ScanPreparation&, const ScanPreparation&) = default;
 };
 

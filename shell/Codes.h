@@ -1,8 +1,7 @@
 #pragma once
-// The number codes the screens pass between each other, with names: why the
-// product and client lists were opened, how the order page was entered, the
-// two currencies, what the currency chooser was opened for, and the module
-// positions of the grant string.
+// The number codes the screens pass between each other, with names: how the
+// order page was entered, the two currencies, what the currency chooser was
+// opened for, the module positions of the grant string and the scan targets.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -12,24 +11,6 @@ namespace korvel {
 namespace Codes {
 Q_NAMESPACE
 QML_ELEMENT
-
-// `ModoSelProducto`
-enum class ProductPick {
-    Lookup = 0,
-    OrderLine = 1,
-    InventoryCount = 2,
-    StatisticsFilter = 3,
-    PurchaseHistory = 4,
-};
-Q_ENUM_NS(ProductPick)
-
-// `ModoSelCliente`
-enum class ClientPick {
-    Lookup = 0,
-    OrderClient = 1,
-    CollectionClient = 2,
-};
-Q_ENUM_NS(ClientPick)
 
 // `EntradaPedido`
 enum class OrderEntry {
@@ -85,12 +66,10 @@ Q_ENUM_NS(ScanTarget)
 
 } // namespace Codes
 
-using Codes::ClientPick;
 using Codes::Currency;
 using Codes::CurrencyPurpose;
 using Codes::Module;
 using Codes::OrderEntry;
-using Codes::ProductPick;
 using Codes::ScanTarget;
 
 // Any value other than pesos counts as dollars.

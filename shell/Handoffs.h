@@ -6,35 +6,13 @@
 
 #include "IkorvelRecords.h"
 #include "shell/Codes.h"
+#include "shell/PickRequest.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace korvel {
-
-// A product chosen on the product list or the product file to become an
-// order line (pick mode 1) or a counted line (pick mode 2): the unit is
-// resolved and, for an order, the price worked out by the product side.
-struct PickedProduct {
-    TProducto product;
-    int unitLevel = 1;      // 1 to 5
-    double quantity = 1;    // in that unit
-    double price = 0;       // order lines: unit price without taxes (`Precio`)
-    double agreedPrice = 0; // order lines: `PrecioPacto`, 0 when none
-    QString reqAuth;        // order lines: "R" when the price needs authorization
-    bool fromProductFile = false;
-    QString uFiltro; // the search text or unit barcode that chose the unit
-};
-
-// The product chosen as the statistics or purchase-history filter.
-struct ProductFilter {
-    QString id;   // `FiltroXN123`
-    QString unit; // `FiltroXN123_Unidad`
-    QString name; // `FiltroXN123_Nombre`
-    bool isEmpty() const { return id.isEmpty(); }
-    bool operator==(const ProductFilter&) const = default;
-};
 
 // What the payment receipt prints, as the collection screen knew it when the
 // payment was registered.
@@ -87,16 +65,12 @@ public:
     }
 
 signals:
-    // Products -> order editor (pick mode 1) and inventory count (pick mode 2).
-    void productForOrder(const korvel::PickedProduct& pick);
-    void productForCount(const korvel::PickedProduct& pick);
-    // Order editor / inventory count -> products: the picked product became a
-    // line; the product list goes back ("Auto cerrar") or on to the next product.
-    void productAdded(korvel::Codes::ProductPick mode);
+    // A feature that needs a product or a client -> the product or client
+    // list; the answer comes on the request's own reply.
+    void productPickRequested(const korvel::ProductPickRequest& request);
+    void clientPickRequested(const korvel::ClientPickRequest& request);
     // Products -> order editor: write the draft order now.
     void saveDraftRequested();
-    // Products -> statistics (pick mode 3) and purchase history (pick mode 4).
-    void productFilterChosen(const korvel::ProductFilter& filter, korvel::Codes::ProductPick mode);
     // Product file -> history. The photo button (`DesplegarFotoBtnClick`) and
     // the file opening with the photo setting on and no web photo address:
     // the photo and technical sheet from the server; `tapped` is false when
@@ -107,9 +81,6 @@ signals:
     // The history button (`CteHistoriaCompraBtnClick`): what the current
     // order's client bought of the product; the application adds the client.
     void clientPurchaseHistoryRequested(const korvel::TProducto& product);
-    // Clients -> order editor (client pick mode 1) and collections (mode 2).
-    void clientForOrder(const korvel::TCliente& client);
-    void clientForCollection(const korvel::TCliente& client);
     // Client file -> invoice and payment history: list the client's documents or payments.
     void clientHistoryRequested(const korvel::TCliente& client, korvel::ClientHistory history);
     // Order list -> invoice history: print the fiscal ticket of an invoiced
@@ -146,7 +117,5 @@ private:
 
 } // namespace korvel
 
-Q_DECLARE_METATYPE(korvel::PickedProduct)
-Q_DECLARE_METATYPE(korvel::ProductFilter)
 Q_DECLARE_METATYPE(korvel::PaymentReceipt)
 Q_DECLARE_METATYPE(korvel::ClientReportRequest)

@@ -275,7 +275,6 @@ void Login::LoginBtnClick()
                     info.tradeNameShown = trade.isEmpty() ? almacen : trade + QLatin1Char('/') + almacen;
                 info.ticketHeading = info.empresa.Nombre + QLatin1Char('\r') + info.tradeNameShown;
                 m_session.setCompany(info);
-                m_session.setProductFilter({});
                 m_session.setLogged(true);
                 m_navigator.EmpresaBtnClick();
             }

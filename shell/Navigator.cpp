@@ -33,18 +33,6 @@ constexpr ModuleGate kGates[] = {
     {TabAuth, Module::Orders, "Acceso"},
 };
 
-// The product pick mode the search button sets on each page.
-ProductPick searchModeFor(Page page, ProductPick current)
-{
-    switch (page) {
-    case TabPedido: return ProductPick::OrderLine;
-    case TabTI: return ProductPick::InventoryCount;
-    case TabEstadisticaMenu: return ProductPick::StatisticsFilter;
-    case TabCompra: return ProductPick::PurchaseHistory;
-    default: return current;
-    }
-}
-
 } // namespace
 
 Navigator::Navigator(Session& session, Messages& messages, Settings& settings, Handoffs& handoffs, QObject* parent)
@@ -147,8 +135,8 @@ QString Navigator::titleOf(Page page) const
     if (const QString fixed = pageTitle(page); !fixed.isEmpty())
         return fixed;
     switch (page) {
-    case TabListaPro: return productListTitle(m_session.productPick());
-    case TabListaCte: return clientListTitle(m_session.clientPick());
+    case TabListaPro: return QStringLiteral("Productos");
+    case TabListaCte: return QStringLiteral("Clientes");
     case TabPedido: return QStringLiteral("Nuevo Pedido");
     case TabPro: return QStringLiteral("Producto > Expediente");
     case TabCte: return QStringLiteral("Cliente > Expediente");
@@ -159,28 +147,6 @@ QString Navigator::titleOf(Page page) const
     case TabFacturas: return QStringLiteral("Historial Facturas");
     default: return m_title;
     }
-}
-
-QString Navigator::productListTitle(ProductPick mode, const QString& branchLabel)
-{
-    switch (mode) {
-    case ProductPick::Lookup: return QStringLiteral("Productos");
-    case ProductPick::OrderLine: return QStringLiteral("Pedido > Productos");
-    case ProductPick::InventoryCount: return QStringLiteral("Toma Inventario > Productos");
-    case ProductPick::StatisticsFilter: return QStringLiteral("Filtro > Productos");
-    case ProductPick::PurchaseHistory: return QStringLiteral("Compra > ") + branchLabel;
-    }
-    return {};
-}
-
-QString Navigator::clientListTitle(ClientPick mode)
-{
-    switch (mode) {
-    case ClientPick::Lookup: return QStringLiteral("Clientes");
-    case ClientPick::OrderClient: return QStringLiteral("Pedido > Cliente");
-    case ClientPick::CollectionClient: return QStringLiteral("Cobranza > Cliente");
-    }
-    return {};
 }
 
 // ---- Toolbar and keys
@@ -201,7 +167,6 @@ void Navigator::CollectBtnClick()
 {
     if (PageController* c = controller(m_page); c && c->search(m_page))
         return;
-    m_session.setProductPick(searchModeFor(m_page, m_session.productPick()));
     ArticulosBtnClick();
 }
 

@@ -75,6 +75,8 @@ public:
     // Toolbar and keys
     Q_INVOKABLE void OKBtnClick();
     Q_INVOKABLE void NuevoBtnClick();
+    // The search button: the page's controller asks for the product it needs;
+    // a page that needs none opens the product list for a plain look-up.
     Q_INVOKABLE void CollectBtnClick();
     Q_INVOKABLE void GenerarGraficaBtnClick();
     Q_INVOKABLE void BackBtnClick();
@@ -101,13 +103,10 @@ public:
     Q_INVOKABLE void RevisaCuenta() { openModule(Pages::TabRevisa); }
     Q_INVOKABLE void AutorizarPrecios() { openModule(Pages::TabAuth); }
 
-    // The title the page shows when it is opened now: its fixed title, the
-    // list titles of the current pick modes, or the first title of a screen
-    // that titles itself (the screenshot mode shows pages this way).
+    // The title the page shows when it is opened now: its fixed title, or
+    // the first title of a screen that titles itself (the product and client
+    // lists opened for a plain look-up; the screenshot mode shows pages this way).
     QString titleOf(Page page) const;
-
-    static QString productListTitle(ProductPick mode, const QString& branchLabel = {});
-    static QString clientListTitle(ClientPick mode);
 
 signals:
     void pageChanged();

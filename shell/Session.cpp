@@ -33,7 +33,6 @@ void Session::setGrant(const UserGrant& grant)
     if (m_grant.nuAlmacen < 0)
         m_grant.nuAlmacen = 0;
     emit loginChanged();
-    emit lettersChanged();
 }
 
 bool Session::AccesoAModulo(int position) const
@@ -48,50 +47,9 @@ void Session::setCompany(const CompanyInfo& company)
     emit companyChanged();
 }
 
-QString Session::npc(int level) const
+QString Session::np(int level) const
 {
-    if (level < 1 || level > 4)
-        return {};
-    if (!m_orderPricing.clientLetter.trimmed().isEmpty())
-        return m_orderPricing.clientLetter;
-    return m_grant.np[std::size_t(level - 1)];
-}
-
-void Session::setOrderPricing(const OrderPricing& pricing)
-{
-    if (m_orderPricing == pricing)
-        return;
-    m_orderPricing = pricing;
-    emit lettersChanged();
-}
-
-void Session::setProductPick(ProductPick mode)
-{
-    if (m_productPick == mode)
-        return;
-    m_productPick = mode;
-    emit pickModesChanged();
-}
-
-void Session::setClientPick(ClientPick mode)
-{
-    if (m_clientPick == mode)
-        return;
-    m_clientPick = mode;
-    emit pickModesChanged();
-}
-
-void Session::setProductFilter(const ProductFilter& filter)
-{
-    if (m_filter == filter)
-        return;
-    m_filter = filter;
-    emit productFilterChanged();
-}
-
-QString Session::filterLabel() const
-{
-    return m_filter.isEmpty() ? QString() : m_filter.id + QStringLiteral(" - ") + m_filter.name;
+    return level >= 1 && level <= 4 ? m_grant.np[std::size_t(level - 1)] : QString();
 }
 
 void Session::setDisplayOptions(int listFont, int titleFont, bool conImpuesto)
@@ -109,13 +67,9 @@ void Session::Reiniciar()
     m_isLogged = false;
     m_grant = {};
     m_company = {};
-    m_orderPricing = {};
-    m_clientPick = ClientPick::Lookup;
     emit reset();
     emit loginChanged();
     emit companyChanged();
-    emit lettersChanged();
-    emit pickModesChanged();
 }
 
 } // namespace korvel

@@ -1,14 +1,14 @@
 #pragma once
 // The session: what the login and the company record give (user, warehouse,
 // grants, price letters, company, tax options, exchange rates, service build)
-// and the few values every page reads (the pick modes, the price letters in
-// effect for the order, the product filter, the list fonts). Work in progress
-// and the latest results of each screen belong to the feature that owns
-// them; `reset` tells every feature to drop its own (`Reiniciar`).
+// and the few values every page reads (the list fonts, the taxes switch).
+// Work in progress and the latest results of each screen belong to the
+// feature that owns them; `reset` tells every feature to drop its own
+// (`Reiniciar`). Who asked for a product or a client travels with the pick
+// request, never here.
 
 #include "IkorvelRecords.h"
 #include "shell/Codes.h"
-#include "shell/Handoffs.h"
 
 #include <QObject>
 #include <QString>
@@ -38,16 +38,6 @@ struct CompanyInfo {
                                      QStringLiteral("Detalles")};
 };
 
-// What the order being captured tells the pricing of the product screens.
-struct OrderPricing {
-    bool active = false; // the order has a client and is new or being modified
-    bool hasClient = false;
-    Currency currency = Currency::Pesos;
-    QString clientLetter; // the client's `NuPrecio` (`NuPrecioCte`); empty without client
-    QString clientName;   // as the order screen shows it
-    bool operator==(const OrderPricing&) const = default;
-};
-
 class Session : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,12 +49,8 @@ class Session : public QObject {
     Q_PROPERTY(QString Almacen READ almacen NOTIFY loginChanged)
     Q_PROPERTY(QString companyName READ companyName NOTIFY companyChanged)
     Q_PROPERTY(QString tradeName READ tradeName NOTIFY companyChanged)
-    Q_PROPERTY(korvel::Codes::ProductPick ModoSelProducto READ productPick NOTIFY pickModesChanged)
-    Q_PROPERTY(korvel::Codes::ClientPick ModoSelCliente READ clientPick NOTIFY pickModesChanged)
     Q_PROPERTY(int listFontSize READ listFontSize NOTIFY fontsChanged)
     Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY fontsChanged)
-    Q_PROPERTY(bool filterSet READ filterSet NOTIFY productFilterChanged)
-    Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY productFilterChanged)
 
 public:
     explicit Session(QObject* parent = nullptr);
@@ -100,23 +86,9 @@ public:
     QString proTitulo(int i) const { return i >= 1 && i <= 3 ? m_company.proTitulo[std::size_t(i - 1)] : QString(); }
 
     // ---- Price letters
-    // `Npc1`..`Npc4`: the order client's letter when it is not blank, else
-    // the user's `Np1`..`Np4`. `level` is 1 to 4.
-    QString npc(int level) const;
-    const OrderPricing& orderPricing() const { return m_orderPricing; }
-    void setOrderPricing(const OrderPricing& pricing);
-
-    // ---- Pick modes
-    ProductPick productPick() const { return m_productPick; }
-    void setProductPick(ProductPick mode);
-    ClientPick clientPick() const { return m_clientPick; }
-    void setClientPick(ClientPick mode);
-
-    // ---- The statistics and purchase-history product filter
-    const ProductFilter& productFilter() const { return m_filter; }
-    void setProductFilter(const ProductFilter& filter);
-    bool filterSet() const { return !m_filter.isEmpty(); }
-    QString filterLabel() const;
+    // `Np1`..`Np4`, `level` 1 to 4: the user's own letters (an order client's
+    // letter replaces them in the order's pricing).
+    QString np(int level) const;
 
     // ---- From the settings, at start-up and when the settings are saved
     int listFontSize() const { return m_listFont; }
@@ -131,9 +103,6 @@ public:
 signals:
     void loginChanged();
     void companyChanged();
-    void lettersChanged();
-    void pickModesChanged();
-    void productFilterChanged();
     void fontsChanged();
     // Reiniciar ran: every screen empties what it holds of the old session.
     void reset();
@@ -145,10 +114,6 @@ private:
     QString m_pass;
     UserGrant m_grant;
     CompanyInfo m_company;
-    OrderPricing m_orderPricing;
-    ProductPick m_productPick = ProductPick::Lookup;
-    ClientPick m_clientPick = ClientPick::Lookup;
-    ProductFilter m_filter;
     int m_listFont = 11;
     int m_titleFont = 14;
     bool m_conImpuesto = false;

@@ -107,7 +107,7 @@ void DayViewController::CargarSucursales(bool refresh)
     const StatQuery q = currentQuery(m_ctx, m_state);
     const QDate day = m_state.fecha.date();
     const bool needBranches = !m_state.branchesLoaded;
-    const ProductFilter filter = m_ctx.session.productFilter();
+    const ProductFilter filter = m_state.filter;
     Ikorvel* service = &m_ctx.service;
     Messages* messages = &m_ctx.messages;
     const QString kind = kindName(q.kind);
@@ -144,7 +144,7 @@ void DayViewController::ListaSucButtonClick(int row)
     const ListRow dayRow = *picked;
     const StatQuery q = currentQuery(m_ctx, m_state);
     const QDate day = m_state.fecha.date();
-    const ProductFilter filter = m_ctx.session.productFilter();
+    const ProductFilter filter = m_state.filter;
     Ikorvel* service = &m_ctx.service;
     Messages* messages = &m_ctx.messages;
     const QString kind = kindName(q.kind);

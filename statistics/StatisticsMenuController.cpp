@@ -3,7 +3,7 @@
 #include "statistics/DayViewController.h"
 #include "statistics/YearViewController.h"
 
-#include "shell/Navigator.h"
+#include "shell/Handoffs.h"
 #include "shell/Session.h"
 
 namespace korvel {
@@ -12,13 +12,16 @@ StatisticsMenuController::StatisticsMenuController(const PageContext& context, S
                                                    DayViewController& day, YearViewController& year, QObject* parent)
     : PageController(parent), m_ctx(context), m_state(state), m_day(day), m_year(year)
 {
-    connect(&m_ctx.session, &Session::productFilterChanged, this, &StatisticsMenuController::filterChanged);
     connect(&m_ctx.session, &Session::reset, this, [this] {
-        m_state.reset(m_ctx.clock());
         // A login starts without a product filter.
-        m_ctx.session.setProductFilter({});
+        m_state.reset(m_ctx.clock());
         m_title = QStringLiteral("ESTADISTICA");
         emit kindChanged();
+        emit filterChanged();
+    });
+    connect(&m_filterReply, &ProductPickReply::filterChosen, this, [this](const ProductFilter& filter) {
+        m_state.filter = filter;
+        emit filterChanged();
     });
 }
 
@@ -30,12 +33,12 @@ void StatisticsMenuController::prepare(Page)
 
 bool StatisticsMenuController::filterVisible() const
 {
-    return !m_ctx.session.productFilter().isEmpty();
+    return !m_state.filter.isEmpty();
 }
 
 QString StatisticsMenuController::filterText() const
 {
-    const ProductFilter& f = m_ctx.session.productFilter();
+    const ProductFilter& f = m_state.filter;
     return f.isEmpty() ? QString() : f.id + QStringLiteral(" - ") + f.name;
 }
 
@@ -48,7 +51,8 @@ void StatisticsMenuController::TipoEstaChange(int index)
 
 void StatisticsMenuController::CleanFiltroBtnClick()
 {
-    m_ctx.session.setProductFilter({});
+    m_state.filter = {};
+    emit filterChanged();
 }
 
 void StatisticsMenuController::EstatusEmpresaRectClick()
@@ -73,8 +77,12 @@ void StatisticsMenuController::MensualRectClick()
 
 void StatisticsMenuController::FiltroXProdcutoRectClick()
 {
-    // The search button's move from this page: statistics pick mode, then the product list.
-    m_ctx.navigator.CollectBtnClick();
+    ProductPickRequest request;
+    request.purpose = ProductPickPurpose::Filter;
+    request.title = QStringLiteral("Filtro > Productos");
+    request.back = Pages::TabEstadisticaMenu;
+    request.reply = &m_filterReply;
+    emit m_ctx.handoffs.productPickRequested(request);
 }
 
 } // namespace korvel

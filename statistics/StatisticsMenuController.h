@@ -7,6 +7,7 @@
 
 #include "shell/PageContext.h"
 #include "shell/PageController.h"
+#include "shell/PickRequest.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +34,12 @@ public:
     // type picker applied.
     void prepare(Page) override;
     void resume(Page page) override { prepare(page); }
+    // The search button: the product list, for the filter.
+    bool search(Page) override
+    {
+        FiltroXProdcutoRectClick();
+        return true;
+    }
 
     QString menuTitle() const { return m_title; }
     int tipoIndex() const { return m_state.kind == StatisticsKind::Ventas ? 0 : 1; }
@@ -61,6 +68,7 @@ private:
     DayViewController& m_day;
     YearViewController& m_year;
     QString m_title = QStringLiteral("ESTADISTICA");
+    ProductPickReply m_filterReply;
 };
 
 } // namespace korvel

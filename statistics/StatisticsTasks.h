@@ -16,8 +16,7 @@ namespace korvel {
 // they stand now.
 inline StatQuery currentQuery(const PageContext& ctx, const StatisticsState& state)
 {
-    return {ctx.session.user(), ctx.session.pass(), state.kind, ctx.session.productFilter().id,
-            ctx.session.conImpuesto()};
+    return {ctx.session.user(), ctx.session.pass(), state.kind, state.filter.id, ctx.session.conImpuesto()};
 }
 
 // Runs a call on the worker; its failure shows "No se pudo conectar " + the

@@ -131,7 +131,7 @@ void YearViewController::loadChooser(int tag)
         const BranchChooser chooser = tag == kStatus ? BranchChooser::Status
             : tag == kWeekly                         ? BranchChooser::Weekly
                                                      : BranchChooser::Monthly;
-        m_chooserRows.setRows(branchChooserRows(m_state.branches, chooser, m_ctx.session.productFilter()));
+        m_chooserRows.setRows(branchChooserRows(m_state.branches, chooser, m_state.filter));
         m_tag = tag;
         m_branchRow = -1;
         m_label = QStringLiteral("Seleccione una Sucursal");
@@ -159,7 +159,7 @@ void YearViewController::loadPeriods()
         return;
     hidePeriodBar();
     const StatQuery q = currentQuery(m_ctx, m_state);
-    const ProductFilter filter = m_ctx.session.productFilter();
+    const ProductFilter filter = m_state.filter;
     const Span s = span();
     const int year = m_state.year;
     const int db = branch->intValue(1);

@@ -1,6 +1,6 @@
 // The feature pages through their controllers, without a window: every back
-// move, the add button of the order list, and each page's part of the common
-// refresh.
+// move, the product and client requests each page sends, the add button of
+// the order list, and each page's part of the common refresh.
 
 #include "AppParts.h"
 
@@ -35,29 +35,48 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("title");
         const Setup none = [](App&) {};
-        auto pick = [](ProductPick m) { return [m](App& a) { a.session.setProductPick(m); }; };
-        auto client = [](ClientPick m) { return [m](App& a) { a.session.setClientPick(m); }; };
+        // The search button of a page: that page's request.
+        auto searchFrom = [](Page page) {
+            return [page](App& a) {
+                a.nav.showPage(page);
+                a.nav.CollectBtnClick();
+            };
+        };
+        const Setup collectionClient = [](App& a) {
+            a.nav.CobranzaBtnClick();
+            a.features.collection()->NuevoCobranzaBtnClick();
+        };
         auto row = [](const char* n, Page from, Setup s, Page to, const char* title = "") {
             QTest::newRow(n) << int(from) << s << int(to) << QString::fromUtf8(title);
         };
-        row("product-file-order-mode", TabPro, pick(ProductPick::OrderLine), TabListaPro, "Pedido > Productos");
+        row("product-file-order-request", TabPro, searchFrom(TabPedido), TabListaPro, "Pedido > Productos");
         row("product-file-lookup", TabPro, none, TabListaPro, "Productos");
-        row("product-list-lookup", TabListaPro, none, TabEmpresa, "Menú Principal");
+        row(
+            "product-list-lookup", TabListaPro, [](App& a) { a.nav.ArticulosBtnClick(); }, TabEmpresa,
+            "Menú Principal");
         row(
             "product-list-order", TabListaPro,
             [](App& a) {
-                a.session.setProductPick(ProductPick::OrderLine);
                 a.features.orderEditor()->setEntry(OrderEntry::New);
+                a.nav.showPage(TabPedido);
+                a.nav.CollectBtnClick();
             },
             TabPedido, "Nuevo Pedido");
-        row("product-list-inventory", TabListaPro, pick(ProductPick::InventoryCount), TabTI, "Toma Inventario");
-        row("product-list-statistics", TabListaPro, pick(ProductPick::StatisticsFilter), TabEstadisticaMenu,
+        row("product-list-inventory", TabListaPro, searchFrom(TabTI), TabTI, "Toma Inventario");
+        row(
+            "product-list-statistics", TabListaPro,
+            [](App& a) { a.features.statisticsMenu()->FiltroXProdcutoRectClick(); }, TabEstadisticaMenu,
             "Estadísticas");
-        row("product-list-purchases", TabListaPro, pick(ProductPick::PurchaseHistory), TabCompra, "Compras");
-        row("client-list-lookup", TabListaCte, none, TabEmpresa, "Menú Principal");
-        row("client-list-order", TabListaCte, client(ClientPick::OrderClient), TabPedido);
-        row("client-list-collection", TabListaCte, client(ClientPick::CollectionClient), TabCobranza, "Cobranza");
-        row("client-file", TabCte, client(ClientPick::CollectionClient), TabListaCte, "Cobranza > Cliente");
+        row(
+            "product-list-purchases", TabListaPro,
+            [](App& a) { a.features.purchaseHistory()->BuscarProductoBtnClick(); }, TabCompra, "Compras");
+        row(
+            "client-list-lookup", TabListaCte, [](App& a) { a.nav.ClientesBtnClick(); }, TabEmpresa, "Menú Principal");
+        row(
+            "client-list-order", TabListaCte, [](App& a) { a.features.orderEditor()->NuevoPedidoBtnClick(); },
+            TabPedido);
+        row("client-list-collection", TabListaCte, collectionClient, TabCobranza, "Cobranza");
+        row("client-file", TabCte, collectionClient, TabListaCte, "Cobranza > Cliente");
         row("order", TabPedido, none, TabListaPedido, "Lista Pedidos");
         row("invoice-history", TabFacturas, none, TabCte, "Cliente > Expediente");
     }
@@ -69,29 +88,104 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, title);
         App a;
-        a.nav.showPage(Page(from));
         setup(a);
+        a.nav.showPage(Page(from));
         a.nav.Validar();
+        QVERIFY(a.nav.screen().backVisible);
         a.nav.BackBtnClick();
         QCOMPARE(a.nav.page(), Page(to));
         if (!title.isEmpty())
             QCOMPARE(a.nav.title(), title);
-        if (from == TabListaPro)
-            QCOMPARE(a.session.productPick(), ProductPick::Lookup); // leaving the list ends its pick mode
         QVERIFY(!a.shell.messages()->msgVisible());
+    }
+
+    void pagesAskForProductsWithTheirOwnTitleAndCapture_data()
+    {
+        QTest::addColumn<Setup>("request");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("capture");
+        QTest::newRow("order") << Setup([](App& a) {
+            a.features.orderEditor()->setEntry(OrderEntry::New);
+            a.nav.showPage(TabPedido);
+            a.nav.CollectBtnClick();
+        }) << "Pedido > Productos"
+                               << true;
+        QTest::newRow("inventory") << Setup([](App& a) {
+            a.nav.TomaInventarioBtnClick();
+            a.features.inventoryCount()->setFolioLista(7);
+            a.nav.CollectBtnClick();
+        }) << "Toma Inventario > Productos"
+                                   << true;
+        QTest::newRow("statistics") << Setup([](App& a) {
+            a.nav.MenuEstadistica();
+            a.nav.CollectBtnClick();
+        }) << "Filtro > Productos" << false;
+        QTest::newRow("purchases") << Setup([](App& a) { a.features.purchaseHistory()->BuscarProductoBtnClick(); })
+                                   << "Compra > Sucursal" << false;
+        QTest::newRow("main-menu") << Setup([](App& a) { a.nav.MenuTileClick(2); }) << "Productos" << false;
+    }
+
+    void pagesAskForProductsWithTheirOwnTitleAndCapture()
+    {
+        QFETCH(Setup, request);
+        QFETCH(QString, title);
+        QFETCH(bool, capture);
+        App a;
+        request(a);
+        QCOMPARE(a.nav.page(), TabListaPro);
+        QCOMPARE(a.nav.title(), title);
+        QCOMPARE(a.features.productSearch()->captureVisible(), capture);
+        // The product file goes back to the list under the same title.
+        a.nav.open(TabPro);
+        a.nav.BackBtnClick();
+        QCOMPARE(a.nav.page(), TabListaPro);
+        QCOMPARE(a.nav.title(), title);
+    }
+
+    void onlyTheOrderAndAPlainLookUpShowTheOrdersPrices()
+    {
+        App a;
+        OrderEditorController& editor = *a.features.orderEditor();
+        ProductSearchController& products = *a.features.productSearch();
+        editor.setEntry(OrderEntry::New);
+        TCliente client;
+        client.NuClienteKorvel = 7;
+        client.NuPrecio = QStringLiteral("B");
+        editor.setOrderClient(client);
+        a.messages.USDBtnClick();
+        // The main menu's list: the order in progress sets the letter and the currency.
+        a.nav.MenuTileClick(2);
+        QCOMPARE(products.request().purpose, ProductPickPurpose::Lookup);
+        QCOMPARE(products.request().pricing.clientLetter, QStringLiteral("B"));
+        QCOMPARE(products.request().pricing.currency, Currency::Dollars);
+        QVERIFY(products.request().pricing.active);
+        // A count is no sale: the user's own prices.
+        a.nav.TomaInventarioBtnClick();
+        a.features.inventoryCount()->setFolioLista(7);
+        a.nav.CollectBtnClick();
+        QCOMPARE(products.request().purpose, ProductPickPurpose::CountLine);
+        QVERIFY(!products.request().pricing.hasClient);
+        // Once the order is closed a look-up has no order prices either.
+        editor.CerrarPedido();
+        a.nav.ArticulosBtnClick();
+        QVERIFY(!products.request().pricing.hasClient);
     }
 
     void theCollectionClientListGoesBackToTheCollection()
     {
         App a;
-        a.session.setClientPick(ClientPick::CollectionClient);
-        a.nav.ClientesBtnClick();
+        a.nav.CobranzaBtnClick();
+        a.nav.NuevoBtnClick();
+        QCOMPARE(a.nav.page(), TabListaCte);
         QCOMPARE(a.nav.title(), QStringLiteral("Cobranza > Cliente"));
         QVERIFY(a.nav.screen().backVisible);
         QVERIFY(a.nav.FormKeyDown(Qt::Key_Back));
         QCOMPARE(a.nav.page(), TabCobranza);
         QCOMPARE(a.nav.title(), QStringLiteral("Cobranza"));
-        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
+        // The main menu's client list is a plain look-up again.
+        a.nav.ClientesBtnClick();
+        QCOMPARE(a.nav.title(), QStringLiteral("Clientes"));
+        QVERIFY(!a.features.clientSearch()->request().okPicks());
     }
 
     void newOrderFromTheOrderList()
@@ -111,7 +205,7 @@ private slots:
         // Without a client the order page offers add, not search.
         QVERIFY(a.nav.screen().nuevoVisible);
         QVERIFY(!a.nav.screen().collectVisible);
-        QVERIFY(!a.session.orderPricing().active);
+        QVERIFY(!editor.pricing().active);
     }
 
     void pagesAddTheirToolbarButtons()

@@ -389,10 +389,10 @@ class TaskKindsTest : public QObject {
             nav.NuevoBtnClick();
             if (list.draftPanelVisible())
                 list.CerrarPedidoRecuperadoBtnClick();
-            emit shell.handoffs()->clientForOrder(c);
+            editor.setOrderClient(c);
             messages.MXNBtnClick();
             for (const PickedProduct& p : products(2))
-                emit shell.handoffs()->productForOrder(p);
+                editor.AgregarProducto(p);
             if (!idle())
                 return false;
             if (!editor.send()->visible())
@@ -533,7 +533,12 @@ private slots:
         PurchaseHistoryController& purchases = *f.purchaseHistory();
         QVERIFY(a.step([&] { purchases.CargarSucursalesCom(); }));
         const TProducto product = products.ProductosBuscados().ArrayProducto.front();
-        a.session.setProductFilter({product.ID, product.Unidad, product.Descripcion});
+        // The product picked on the product list the purchase history asks.
+        purchases.BuscarProductoBtnClick();
+        products.setCurrentIndex(0);
+        a.nav.OKBtnClick();
+        QCOMPARE(a.nav.page(), Pages::TabCompra);
+        QCOMPARE(purchases.labelProC(), productEntryText(product));
         QVERIFY(a.firstRowThatLoads(8, [&](int r) {
             purchases.ListaSucCButtonClick(r);
             purchases.HistorialCompraBtnClick();
@@ -608,10 +613,10 @@ private slots:
         QVERIFY(a.step([&] {
             a.nav.MenuListaPedidos();
             a.nav.NuevoBtnClick();
-            emit a.shell.handoffs()->clientForOrder(cash);
+            f.orderEditor()->setOrderClient(cash);
             a.messages.MXNBtnClick();
             for (const PickedProduct& p : a.products(2))
-                emit a.shell.handoffs()->productForOrder(p);
+                f.orderEditor()->AgregarProducto(p);
         }));
         QVERIFY(a.step([&] { f.orderEditor()->ListPedDeletingItem(0); })); // saves the draft (local)
         QVERIFY(a.step([&] {
@@ -659,7 +664,7 @@ private slots:
         }));
         QVERIFY(a.step([&] {
             for (const PickedProduct& p : a.products(1))
-                emit a.shell.handoffs()->productForCount(p);
+                count.addCounted(p);
         }));
         QVERIFY(count.lines()->count() > 0);
         QVERIFY(a.step([&] { count.ListTIDeletingItem(0); }));

@@ -67,7 +67,8 @@ void CollectionsTest::listDebts(App& a, const Account& account, Currency currenc
 {
     a.nav.CobranzaBtnClick();
     a.cob.NuevoCobranzaBtnClick();
-    emit a.handoffs.clientForCollection(account.client);
+    // Picked on the client list the collection asked.
+    emit a.features.clientSearch()->request().reply->picked(account.client);
     currency == Currency::Pesos ? a.messages.MXNBtnClick() : a.messages.USDBtnClick();
     QVERIFY(a.idle());
     QVERIFY2(a.message().isEmpty(), qPrintable(a.message()));
@@ -99,14 +100,13 @@ void CollectionsTest::pickingTheClientAsksTheCurrencyAndListsItsDebts()
     // The add button opens the client search in collection mode.
     a.nav.NuevoBtnClick();
     QCOMPARE(a.nav.page(), Pages::TabListaCte);
-    QCOMPARE(a.session.clientPick(), ClientPick::CollectionClient);
     QCOMPARE(a.nav.title(), QStringLiteral("Cobranza > Cliente"));
+    QVERIFY(a.features.clientSearch()->request().okPicks());
 
     TCliente picked = account.client;
     picked.Calle = QStringLiteral("no se copia");
-    emit a.handoffs.clientForCollection(picked);
+    emit a.features.clientSearch()->request().reply->picked(picked);
     QCOMPARE(a.nav.page(), Pages::TabCobranza);
-    QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
     QCOMPARE(a.cob.ClienteCobro().NuClienteKorvel, account.client.NuClienteKorvel);
     QVERIFY(a.cob.ClienteCobro().Calle.isEmpty());
     QCOMPARE(a.cob.labelCobNum(), QString::number(account.client.NuClienteKorvel));

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace korvel;
@@ -54,8 +55,10 @@ private slots:
         QCOMPARE(a.message(), QStringLiteral("Debe seleccionar primero un Producto"));
         a.messages.MsgImg1Click();
 
-        emit a.handoffs.productFilterChosen({m_bought, QStringLiteral("PZA"), QStringLiteral("PRODUCTO COMPRADO")},
-                                            ProductPick::PurchaseHistory);
+        c.BuscarProductoBtnClick();
+        emit a.features.productSearch()->request().reply->filterChosen(
+            {m_bought, QStringLiteral("PZA"), QStringLiteral("PRODUCTO COMPRADO")});
+        a.nav.BackBtnClick(); // the picker's Back: the purchase screen as it was
         QCOMPARE(c.labelProC(), QStringLiteral("PRODUCTO COMPRADO"));
         c.setMaxReg(3);
         c.HistorialCompraBtnClick();
@@ -96,12 +99,30 @@ private slots:
         a.nav.MenuCompras();
         QVERIFY(a.settle());
         c.ListaSucCButtonClick(1);
-        emit a.handoffs.productFilterChosen({QStringLiteral("NO-EXISTE-999"), QString(), QStringLiteral("NADA")},
-                                            ProductPick::PurchaseHistory);
+        c.BuscarProductoBtnClick();
+        emit a.features.productSearch()->request().reply->filterChosen(
+            {QStringLiteral("NO-EXISTE-999"), QString(), QStringLiteral("NADA")});
         c.HistorialCompraBtnClick();
         QVERIFY(a.settle());
         QCOMPARE(c.results().count(), 0);
         QCOMPARE(a.message(), QString());
+    }
+
+    void theChosenProductIsThePurchaseScreensOwn()
+    {
+        LoggedInApp a = app();
+        PurchaseHistoryController& c = *a.features.purchaseHistory();
+        QSignalSpy changed(&c, &PurchaseHistoryController::productChanged);
+        c.BuscarProductoBtnClick();
+        emit a.features.productSearch()->request().reply->filterChosen(
+            {QStringLiteral("TRU-100"), QStringLiteral("PZA"), QStringLiteral("LLAVE")});
+        QCOMPARE(c.labelProC(), QStringLiteral("LLAVE"));
+        QVERIFY(changed.count() > 0);
+        // The statistics keep a filter of their own.
+        QVERIFY(!a.features.statisticsMenu()->filterVisible());
+        // A new login starts without a product.
+        a.session.Reiniciar();
+        QCOMPARE(c.labelProC(), QStringLiteral("Seleccione un Producto a consultar"));
     }
 
     void recordsAreBounded()
@@ -123,7 +144,7 @@ private slots:
         c.ListaSucCButtonClick(1);
         c.BuscarProductoBtnClick();
         QCOMPARE(a.nav.page(), TabListaPro);
-        QCOMPARE(a.session.productPick(), ProductPick::PurchaseHistory);
+        QCOMPARE(a.features.productSearch()->request().purpose, ProductPickPurpose::Filter);
         QCOMPARE(a.nav.title(), QStringLiteral("Compra > ") + c.histCompSuc());
         // Back from the list: the purchase screen as it was, its branch band shown.
         a.nav.BackBtnClick();

@@ -59,11 +59,20 @@ struct Count : ShellFixture {
                            line(13, QStringLiteral("TORNILLO"), 1234.5, QStringLiteral("Caja"))};
     bool nextCountOk = true;
     bool deleteOk = true;
+    ProductPickRequest request; // the last product request of the count
+
+    // The search button, and `p` picked on the product list it opens.
+    void count(const PickedProduct& p)
+    {
+        c.search(Pages::TabTI);
+        emit request.reply->picked(p);
+    }
 
     Count()
     {
         shell.navigator()->registerController(&c);
-        QObject::connect(shell.handoffs(), &Handoffs::productForCount, &c, &InventoryCountController::addCounted);
+        QObject::connect(shell.handoffs(), &Handoffs::productPickRequested,
+                         [this](const ProductPickRequest& r) { request = r; });
         signIn();
         fake.on<ops::TI_NuevaLista>([](const auto& rq, auto& rs) {
             rs.result = !rq.Descripcion.trimmed().isEmpty();
@@ -220,9 +229,14 @@ private slots:
         t.shell.navigator()->TomaInventarioBtnClick();
         t.reopen(QStringLiteral("7"));
         // By the box's barcode, then by name: the unit and factor follow the level.
-        emit t.shell.handoffs()->productForCount(picked(2, 3));
-        emit t.shell.handoffs()->productForCount(picked(1, 5));
+        t.c.search(Pages::TabTI);
+        QCOMPARE(t.request.purpose, ProductPickPurpose::CountLine);
+        QCOMPARE(t.request.back, Pages::TabTI);
+        QSignalSpy taken(t.request.reply.data(), &ProductPickReply::accepted);
+        t.count(picked(2, 3));
+        t.count(picked(1, 5));
         QVERIFY(t.waitTasks());
+        QCOMPARE(taken.count(), 2); // the product list goes on after each stored count
         QCOMPARE(t.fake.operations().count(QStringLiteral("TI_NuevaConteo")), 2);
         QCOMPARE(t.rows().mid(3),
                  (QStringList{"TORNILLO HEXAGONAL 1/4 X 2|3.00 Caja", "TORNILLO HEXAGONAL 1/4 X 2|5.00 Pieza"}));
@@ -237,13 +251,14 @@ private slots:
 
         // Refused: no row; a closed list takes nothing.
         t.nextCountOk = false;
-        emit t.shell.handoffs()->productForCount(picked(1, 1));
+        t.count(picked(1, 1));
         QVERIFY(t.waitTasks());
         QCOMPARE(t.c.lines()->count(), 5);
+        QCOMPARE(taken.count(), 2);
         t.c.CerrarTIBtnClick();
         QCOMPARE(t.c.lines()->count(), 0);
         t.fake.clearCalls();
-        emit t.shell.handoffs()->productForCount(picked(1, 1));
+        t.count(picked(1, 1));
         QVERIFY(t.waitTasks());
         QVERIFY(t.fake.calls().isEmpty());
     }

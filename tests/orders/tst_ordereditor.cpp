@@ -1,7 +1,8 @@
 // The order screens through their controllers, without a window and without
-// a server: the client and lines handed over by the product and client
-// screens, line removal and quantity change, the redraw, the draft kept while
-// a new order is captured and offered again, and the send panel's own checks.
+// a server: the client and lines it asks the client and product lists for,
+// the lines it refuses, line removal and quantity change, the redraw, the
+// draft kept while a new order is captured and offered again, and the send
+// panel's own checks.
 
 #include "AppParts.h"
 
@@ -67,6 +68,28 @@ struct App : AppParts {
         session.setCompany(company);
         // The list's server load fails at once here (no server): its message is not what is tested.
         service.setEndpoint(QUrl(QStringLiteral("http://127.0.0.1:9/soap")));
+        QObject::connect(&handoffs, &Handoffs::productPickRequested,
+                         [this](const ProductPickRequest& r) { productRequest = r; });
+        QObject::connect(&handoffs, &Handoffs::clientPickRequested,
+                         [this](const ClientPickRequest& r) { clientRequest = r; });
+    }
+
+    // The last requests the order sent, as the pickers received them.
+    ProductPickRequest productRequest;
+    ClientPickRequest clientRequest;
+
+    // The order page's new button, and `c` picked on the client list it opens.
+    void pickClient(const TCliente& c)
+    {
+        editor.NuevoPedidoBtnClick();
+        emit clientRequest.reply->picked(c);
+    }
+
+    // The order page's search button, and `p` picked on the product list it opens.
+    void pickProduct(const PickedProduct& p)
+    {
+        editor.search(TabPedido);
+        emit productRequest.reply->picked(p);
     }
 
     bool idle() { return AppParts::idle(kTaskMs); }
@@ -78,14 +101,14 @@ struct App : AppParts {
         idle();
         messages.MsgImg1Click();
         nav.NuevoBtnClick();
-        emit handoffs.clientForOrder(c);
+        pickClient(c);
         currency == Currency::Pesos ? messages.MXNBtnClick() : messages.USDBtnClick();
     }
 
     void add(int n, double price = 100)
     {
         for (int i = 0; i < n; ++i)
-            emit handoffs.productForOrder(pick(QStringLiteral("P-%1").arg(editor.lineCount() + 1), 2, price));
+            pickProduct(pick(QStringLiteral("P-%1").arg(editor.lineCount() + 1), 2, price));
     }
 
     QList<int> lineNumbers() const
@@ -118,11 +141,11 @@ private slots:
         QVERIFY(a.nav.screen().nuevoVisible);
         a.nav.NuevoBtnClick(); // the order page's new button opens the client list to pick
         QCOMPARE(a.nav.page(), TabListaCte);
-        QCOMPARE(a.session.clientPick(), ClientPick::OrderClient);
+        QCOMPARE(a.nav.title(), QStringLiteral("Pedido > Cliente"));
+        QCOMPARE(a.clientRequest.back, TabPedido);
 
-        emit a.handoffs.clientForOrder(client(2));
+        emit a.clientRequest.reply->picked(client(2));
         QCOMPARE(a.nav.page(), TabPedido);
-        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
         const TCliente& c = a.editor.PedidoActual().Cliente;
         QCOMPARE(c.NuClienteKorvel, 501);
         QCOMPARE(c.NuCliente, 0);
@@ -132,15 +155,24 @@ private slots:
         QCOMPARE(a.editor.precioText(), QStringLiteral("C"));
         QVERIFY(a.nav.screen().collectVisible);
         QVERIFY(!a.nav.screen().nuevoVisible);
-        QCOMPARE(a.session.npc(1), QStringLiteral("C"));
+        QCOMPARE(a.editor.pricing().clientLetter, QStringLiteral("C"));
         // A credit client presets "PPD - Crédito"; the currency is asked.
         QCOMPARE(a.editor.send()->metodo(), 1);
         QVERIFY(a.messages.monedaVisible());
         QCOMPARE(a.messages.monedaMessage(), QStringLiteral("Debe establecer la moneda para el nuevo pedido"));
         a.messages.USDBtnClick();
         QCOMPARE(a.editor.currency(), Currency::Dollars);
-        QCOMPARE(a.session.orderPricing().currency, Currency::Dollars);
-        QVERIFY(a.session.orderPricing().active);
+        // The product list is asked for lines with the order's prices.
+        a.nav.CollectBtnClick();
+        QCOMPARE(a.nav.page(), TabListaPro);
+        QCOMPARE(a.nav.title(), QStringLiteral("Pedido > Productos"));
+        QCOMPARE(a.productRequest.purpose, ProductPickPurpose::OrderLine);
+        QCOMPARE(a.productRequest.back, TabPedido);
+        QCOMPARE(a.productRequest.pricing.currency, Currency::Dollars);
+        QCOMPARE(a.productRequest.pricing.clientLetter, QStringLiteral("C"));
+        QVERIFY(a.productRequest.pricing.active);
+        a.nav.BackBtnClick();
+        QCOMPARE(a.nav.page(), TabPedido);
 
         // The currency button switches only while the new order has no lines.
         a.editor.MonedaBtnClick();
@@ -154,10 +186,10 @@ private slots:
     {
         App a;
         a.newOrderFor(client(1));
-        QSignalSpy added(&a.handoffs, &Handoffs::productAdded);
-        a.add(3);
-        QCOMPARE(added.count(), 3);
-        QCOMPARE(added.first().first().value<ProductPick>(), ProductPick::OrderLine);
+        a.add(1);
+        QSignalSpy added(a.productRequest.reply.data(), &ProductPickReply::accepted);
+        a.add(2);
+        QCOMPARE(added.count(), 2); // each line taken is told to the product list
         QCOMPARE(a.lineNumbers(), (QList<int>{1, 2, 3}));
         QCOMPARE(a.editor.currentLine(), 2); // the last line is selected
         QCOMPARE(a.editor.lines()->count(), 3);
@@ -199,7 +231,7 @@ private slots:
         a.newOrderFor(client());
         a.add(1);
         QVERIFY(!a.editor.needsAuthorization());
-        emit a.handoffs.productForOrder(pick(QStringLiteral("R-1"), 1, 50, QStringLiteral("R")));
+        a.pickProduct(pick(QStringLiteral("R-1"), 1, 50, QStringLiteral("R")));
         QVERIFY(a.editor.needsAuthorization());
         QCOMPARE(a.editor.lines()->rowAt(1)->detail, QStringLiteral("62.64 - R*"));
         a.editor.ListPedDeletingItem(1);
@@ -284,15 +316,59 @@ private slots:
         QTest::newRow("empty") << "";
     }
 
+    void blockedNewAndWrongUnitProductsAreRefused_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("onlyUnit");
+        QTest::addColumn<int>("requestedUnit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blocked") << 2 << 0 << 0 << "El Producto esta Bloqueado y no puede venderse";
+        QTest::newRow("new") << 3 << 0 << 0 << "El Producto es Nuevo y aún No esta en Venta";
+        QTest::newRow("box only, from the list") << 0 << 2 << 0 << "No esta permitido la Venta por la Unidad elegida";
+        QTest::newRow("box only, box button") << 0 << 2 << 2 << "";
+    }
+
+    void blockedNewAndWrongUnitProductsAreRefused()
+    {
+        QFETCH(int, state);
+        QFETCH(int, onlyUnit);
+        QFETCH(int, requestedUnit);
+        QFETCH(QString, text);
+        App a;
+        a.newOrderFor(client());
+        a.settings.setSwitchAC(true);
+        a.editor.search(TabPedido);
+        QSignalSpy added(a.productRequest.reply.data(), &ProductPickReply::accepted);
+        PickedProduct p = pick(QStringLiteral("X"), 1, 100);
+        p.product.NuEstado = state;
+        p.product.OP_UNIDADDEVENTA = onlyUnit;
+        p.requestedUnit = requestedUnit;
+        p.unitLevel = std::max(1, requestedUnit);
+        emit a.productRequest.reply->picked(p);
+        if (text.isEmpty()) {
+            // Taken: "Auto cerrar" brings the order back.
+            QCOMPARE(a.editor.lineCount(), 1);
+            QCOMPARE(added.count(), 1);
+            QCOMPARE(a.nav.page(), TabPedido);
+            QVERIFY(!a.messages.msgVisible());
+        } else {
+            // Refused with its message; the product list stays for another choice.
+            QCOMPARE(a.editor.lineCount(), 0);
+            QCOMPARE(added.count(), 0);
+            QCOMPARE(a.nav.page(), TabListaPro);
+            QCOMPARE(a.messages.msgCaption(), text);
+        }
+    }
+
     void aQuantityOfZeroOrLessIsRefusedWhereItIsTyped()
     {
         QFETCH(QString, typed);
         App a;
         a.newOrderFor(client());
         a.add(1);
-        QSignalSpy added(&a.handoffs, &Handoffs::productAdded);
+        QSignalSpy added(a.productRequest.reply.data(), &ProductPickReply::accepted);
         // The capture bar: no line, and the product screen is not told to move on.
-        emit a.handoffs.productForOrder(pick(QStringLiteral("X"), readAmount(typed), 100));
+        a.pickProduct(pick(QStringLiteral("X"), readAmount(typed), 100));
         QCOMPARE(a.editor.lineCount(), 1);
         QCOMPARE(added.count(), 0);
         QCOMPARE(a.messages.msgCaption(), QStringLiteral("La cantidad debe ser mayor a cero"));
@@ -324,7 +400,7 @@ private slots:
         a.nav.NuevoBtnClick();
         QVERIFY(!stored().has_value());
         // The client, then the currency.
-        emit a.handoffs.clientForOrder(client());
+        a.pickClient(client());
         QCOMPARE(stored()->header.cliente.NuClienteKorvel, 501);
         a.messages.USDBtnClick();
         QCOMPARE(stored()->header.nuMoneda, 2);
@@ -408,10 +484,10 @@ private slots:
     {
         App a;
         a.newOrderFor(client(), Currency::Dollars);
-        emit a.handoffs.productForOrder(pick(QStringLiteral("A"), 2, 100));
+        a.pickProduct(pick(QStringLiteral("A"), 2, 100));
         PickedProduct tasa2 = pick(QStringLiteral("B"), 1, 100);
         tasa2.product.Tasa2 = 3;
-        emit a.handoffs.productForOrder(tasa2);
+        a.pickProduct(tasa2);
         emit a.handoffs.saveDraftRequested();
         QVERIFY(a.editor.waitDraftWritten(kTaskMs));
         // A stored total that disagrees with price and quantity.
@@ -510,7 +586,7 @@ private slots:
 
         // A lowered price cannot be invoiced.
         a.editor.RegresarBtnClick();
-        emit a.handoffs.productForOrder(pick(QStringLiteral("R"), 1, 5, QStringLiteral("R")));
+        a.pickProduct(pick(QStringLiteral("R"), 1, 5, QStringLiteral("R")));
         a.editor.EnviarPedidoBtnClick();
         QCOMPARE(send.fechaEntrega(), QDate::currentDate()); // today again on every opening
         send.setOperacion(int(SendOperation::GenerarFactura));

@@ -1,7 +1,9 @@
-// Order lines and totals: the amounts of a line under each tax option, the
-// totals and the authorization flag, the texts of the order screen, and the
-// line made from a picked product.
+// Order lines and totals: which picked products may become lines, the
+// amounts of a line under each tax option, the totals and the authorization
+// flag, the texts of the order screen, and the line made from a picked
+// product.
 
+#include "orders/LineAdmission.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderMath.h"
 
@@ -46,6 +48,57 @@ class OrderLinesTest : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void lineAdmission_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("onlyUnit");
+        QTest::addColumn<int>("requestedUnit");
+        QTest::addColumn<QString>("title"); // empty: admitted
+        QTest::addColumn<QString>("text");
+        const QString blocked = QStringLiteral("El Producto esta Bloqueado y no puede venderse");
+        const QString fresh = QStringLiteral("El Producto es Nuevo y aún No esta en Venta");
+        const QString unit = QStringLiteral("No esta permitido la Venta por la Unidad elegida");
+        QTest::newRow("current, every unit") << 0 << 0 << 0 << ""
+                                             << "";
+        QTest::newRow("discontinued is still sold") << 1 << 0 << 3 << ""
+                                                    << "";
+        QTest::newRow("blocked") << 2 << 0 << 0 << "Error" << blocked;
+        QTest::newRow("new") << 3 << 0 << 1 << "Error" << fresh;
+        QTest::newRow("blocked before the unit") << 2 << 2 << 1 << "Error" << blocked;
+        QTest::newRow("unknown state is sold") << 7 << 0 << 0 << ""
+                                               << "";
+        QTest::newRow("box only, list's Agregar") << 0 << 2 << 0 << "Unidad" << unit;
+        QTest::newRow("box only, piece button") << 0 << 2 << 1 << "Unidad" << unit;
+        QTest::newRow("box only, box button") << 0 << 2 << 2 << ""
+                                              << "";
+        QTest::newRow("box only, pack button") << 0 << 2 << 3 << "Unidad" << unit;
+        QTest::newRow("piece only, list's Agregar") << 0 << 1 << 0 << ""
+                                                    << "";
+        QTest::newRow("piece only, piece button") << 0 << 1 << 1 << ""
+                                                  << "";
+        QTest::newRow("piece only, box button") << 0 << 1 << 2 << "Unidad" << unit;
+        QTest::newRow("fifth unit only, its button") << 0 << 5 << 5 << ""
+                                                     << "";
+    }
+
+    void lineAdmission()
+    {
+        QFETCH(int, state);
+        QFETCH(int, onlyUnit);
+        QFETCH(int, requestedUnit);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        TProducto p = product();
+        p.NuEstado = state;
+        p.OP_UNIDADDEVENTA = onlyUnit;
+        const std::optional<LineRefusal> refusal = lineRefusal(p, requestedUnit);
+        QCOMPARE(refusal.has_value(), !title.isEmpty());
+        if (refusal) {
+            QCOMPARE(refusal->title, title);
+            QCOMPARE(refusal->text, text);
+        }
+    }
 
     void calcularDetalle_data()
     {

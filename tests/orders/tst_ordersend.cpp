@@ -81,10 +81,10 @@ struct App : AppParts {
         nav.NuevoBtnClick();
         if (list.draftPanelVisible())
             list.CerrarPedidoRecuperadoBtnClick();
-        emit handoffs.clientForOrder(c);
+        editor.setOrderClient(c);
         currency == Currency::Pesos ? messages.MXNBtnClick() : messages.USDBtnClick();
         for (const PickedProduct& p : products(lines))
-            emit handoffs.productForOrder(p);
+            editor.AgregarProducto(p);
     }
 
     bool save(SendOperation operation)
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(a.editor.printVisible());
 
         // Changed and sent as an invoice: processed at once.
-        emit a.handoffs.productForOrder(a.products(4).last());
+        a.editor.AgregarProducto(a.products(4).last());
         QCOMPARE(a.editor.lineCount(), 4);
         QVERIFY(a.save(SendOperation::GenerarFactura));
         QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Pedido"));

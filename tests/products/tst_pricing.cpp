@@ -2,6 +2,7 @@
 // row by row, with the worked examples of the company's price rules.
 
 #include "products/Pricing.h"
+#include "shell/Session.h"
 
 #include <QTest>
 
@@ -77,13 +78,11 @@ private slots:
         s.setGrant(grant);
         OrderPricing order;
         order.clientLetter = QStringLiteral("B");
-        s.setOrderPricing(order);
-        PricingContext c = pricingContext(s);
+        PricingContext c = pricingContext(s, order);
         for (int level = 1; level <= 4; ++level)
             QCOMPARE(GetPrecioCte(product(), level, c), 90.0);
         order.clientLetter = QStringLiteral("  ");
-        s.setOrderPricing(order);
-        c = pricingContext(s);
+        c = pricingContext(s, order);
         QCOMPARE(GetPrecioCte(product(), 1, c), 100.0);
         QCOMPARE(GetPrecioCte(product(), 3, c), 60.0);
         QCOMPARE(GetPrecioCte(product(), 5, c), 0.0); // level 5 has no letter: typed or chosen by hand

@@ -1,7 +1,7 @@
 // The product and client screens' controllers against the sandbox, without a
 // window: searches by key, barcode and description with their prices, a
 // search without results and one that fails, the stock query's refusal,
-// the hand-offs of a picked product and a picked client, and what the file
+// pick requests answered on their own replies only, and what the file
 // buttons ask of the other screens.
 
 #include "AppParts.h"
@@ -35,6 +35,26 @@ struct App : AppParts {
     QString detail(int row) const { return products.model()->index(row).data(ProductListModel::DetailRole).toString(); }
 };
 
+ProductPickRequest productRequest(ProductPickPurpose purpose, ProductPickReply* reply, const OrderPricing& pricing = {},
+                                  Page back = Pages::TabPedido)
+{
+    ProductPickRequest r;
+    r.purpose = purpose;
+    r.title = QStringLiteral("Para > Productos");
+    r.pricing = pricing;
+    r.back = back;
+    r.reply = reply;
+    return r;
+}
+
+OrderPricing activeOrder(Currency currency = Currency::Pesos)
+{
+    OrderPricing order;
+    order.active = order.hasClient = true;
+    order.currency = currency;
+    return order;
+}
+
 } // namespace
 
 class ProductScreensTest : public QObject {
@@ -62,7 +82,7 @@ private slots:
         QVERIFY(a.search(ProductSearchKind::ClaveNum, five.Barcode3));
         QCOMPARE(a.products.count(), 1);
         QCOMPARE(a.products.currentIndex(), 0); // a single result is selected
-        const PricingContext c = pricingContext(a.session);
+        const PricingContext c = pricingContext(a.session, {});
         const QString expected = QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ")
             + five.Unidad3 + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)
             + QStringLiteral(" + IVA - ") + five.Categoria;
@@ -74,13 +94,12 @@ private slots:
     {
         App a;
         QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("vendedor"), QStringLiteral("vende123")));
-        OrderPricing dollars;
-        dollars.active = dollars.hasClient = true;
-        dollars.currency = Currency::Dollars;
-        a.session.setOrderPricing(dollars);
+        ProductPickReply reply;
+        const OrderPricing dollars = activeOrder(Currency::Dollars);
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &reply, dollars));
         QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("martillo")));
         QVERIFY(a.products.count() > 1);
-        const PricingContext c = pricingContext(a.session);
+        const PricingContext c = pricingContext(a.session, dollars);
         QCOMPARE(c.letters[0], QStringLiteral("B")); // the seller's own letters
         const TProducto& first = a.products.ProductosBuscados().ArrayProducto.front();
         const double price = GetPrecioCteImp(first, 1, c);
@@ -185,53 +204,176 @@ private slots:
         QCOMPARE(a.messages.msgCaption(), QStringLiteral("No se tiene acceso"));
     }
 
-    void pickedProductReachesTheOrderSide()
+    void aProductPickAnswersOnlyItsOwnRequester()
     {
         App a;
         QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
-        QSignalSpy toOrder(a.shell.handoffs(), &Handoffs::productForOrder);
+        ProductPickReply order, count;
+        QSignalSpy toOrder(&order, &ProductPickReply::picked);
+        QSignalSpy toCount(&count, &ProductPickReply::picked);
+        // An order that takes no lines: "Agregar" hands nothing over.
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &order));
+        QCOMPARE(a.nav.page(), Pages::TabListaPro);
+        QCOMPARE(a.nav.title(), QStringLiteral("Para > Productos"));
+        QVERIFY(a.products.captureVisible());
         QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
         a.products.setCurrentIndex(0);
-        // Outside an order capture "Agregar" does nothing.
-        a.session.setProductPick(ProductPick::OrderLine);
         a.products.SelProductoBtnClick();
         QCOMPARE(toOrder.count(), 0);
 
-        OrderPricing order;
-        order.active = order.hasClient = true;
-        a.session.setOrderPricing(order);
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &order, activeOrder()));
+        a.products.setCurrentIndex(0);
         a.products.setQuantity(QStringLiteral("2"));
         a.products.SelProductoBtnClick();
         QCOMPARE(toOrder.count(), 1);
         const auto pick = toOrder.last().at(0).value<PickedProduct>();
         QCOMPARE(pick.product.ID, a.products.ProductosBuscados().ArrayProducto.front().ID);
         QCOMPARE(pick.unitLevel, 1);
+        QCOMPARE(pick.requestedUnit, 0); // "Agregar" of the list
         QCOMPARE(pick.quantity, 2.0);
         QCOMPARE(pick.price, pick.product.Precio01); // demo sells unit 1 at letter A, no order currency change
+
+        // A later request takes over: its lines go to it alone, and a late
+        // answer of the earlier requester moves nothing.
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::CountLine, &count, {}, Pages::TabTI));
+        a.products.setCurrentIndex(0);
+        a.products.SelProductoBtnClick();
+        QCOMPARE(toOrder.count(), 1);
+        QCOMPARE(toCount.count(), 1);
+        QCOMPARE(toCount.last().at(0).value<PickedProduct>().price, 0.0); // a count has no price
+        a.settings.setSwitchAC(false);
+        order.accept(toOrder.last().at(0).value<PickedProduct>());
+        QCOMPARE(a.products.currentIndex(), 0);
+        QCOMPARE(a.products.quantity(), QStringLiteral("2"));
+        const auto counted = toCount.last().at(0).value<PickedProduct>();
+        count.accept(counted); // "Auto cerrar" off: on to the next product
+        QCOMPARE(a.products.currentIndex(), 1);
+        QCOMPARE(a.products.quantity(), QStringLiteral("1"));
+        QCOMPARE(a.nav.page(), Pages::TabListaPro);
+        a.settings.setSwitchAC(true);
+        count.accept(counted); // on: back to the requester's page
+        QCOMPARE(a.nav.page(), Pages::TabTI);
+        QCOMPARE(a.nav.title(), QStringLiteral("Toma Inventario"));
+
+        // A plain look-up hands nothing over, and Back leads to the main menu.
+        a.nav.ArticulosBtnClick();
+        QCOMPARE(a.nav.title(), QStringLiteral("Productos"));
+        QVERIFY(!a.products.captureVisible());
+        a.products.setCurrentIndex(0);
+        a.products.SelProductoBtnClick();
+        QCOMPARE(toCount.count(), 1);
+        a.nav.BackBtnClick();
+        QCOMPARE(a.nav.page(), Pages::TabEmpresa);
+        QCOMPARE(a.nav.title(), QStringLiteral("Menú Principal"));
     }
 
-    void pickedClientReachesTheCollectionSide()
+    void aLineNotTakenLeavesTheListAsItWas()
     {
         App a;
         QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
-        QSignalSpy toCollection(a.shell.handoffs(), &Handoffs::clientForCollection);
-        QSignalSpy toOrder(a.shell.handoffs(), &Handoffs::clientForOrder);
-        a.session.setClientPick(ClientPick::CollectionClient);
+        ProductPickReply order;
+        QSignalSpy handed(&order, &ProductPickReply::picked);
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &order, activeOrder()));
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        a.products.setCurrentIndex(0);
+        const TProducto p = a.products.ProductosBuscados().ArrayProducto.front();
+        QVERIFY(!p.Barcode3.isEmpty());
+        // The box button of the file; the order refuses the line (it answers nothing).
+        a.products.addFromProductFile({3, QStringLiteral("Default"), QString(), QString()}, QStringLiteral("1"));
+        const auto box = handed.last().at(0).value<PickedProduct>();
+        QCOMPARE(box.unitLevel, 3);
+        QCOMPARE(box.requestedUnit, 3);
+        QVERIFY(box.fromProductFile);
+        // "Agregar" of the list is still the piece: the refused box did not become the list's unit.
+        a.products.SelProductoBtnClick();
+        QCOMPARE(handed.last().at(0).value<PickedProduct>().unitLevel, 1);
+        QCOMPARE(a.products.uFiltro(), QStringLiteral("DESARMADOR PLANO"));
+        // Taken, the box's barcode is the list's unit from then on, and the file goes back to the list.
+        a.nav.open(Pages::TabPro);
+        order.accept(box);
+        QCOMPARE(a.products.uFiltro(), p.Barcode3.toUpper());
+        QCOMPARE(a.nav.page(), Pages::TabListaPro);
+        a.products.SelProductoBtnClick();
+        QCOMPARE(handed.last().at(0).value<PickedProduct>().unitLevel, 3);
+    }
+
+    void aFilterPickAnswersOnOkAndGoesBack()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        ProductPickReply reply;
+        QSignalSpy chosen(&reply, &ProductPickReply::filterChosen);
+        emit a.handoffs.productPickRequested(
+            productRequest(ProductPickPurpose::Filter, &reply, {}, Pages::TabEstadisticaMenu));
+        QVERIFY(!a.products.captureVisible());
+        QVERIFY(!a.nav.screen().okVisible); // nothing listed yet
+        QVERIFY(a.search(ProductSearchKind::Descripcion, QStringLiteral("desarmador plano")));
+        QVERIFY(a.nav.screen().okVisible);
+        a.nav.OKBtnClick(); // nothing selected: nothing chosen, the list stays
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(a.nav.page(), Pages::TabListaPro);
+        a.products.setCurrentIndex(1);
+        a.nav.OKBtnClick();
+        QCOMPARE(chosen.count(), 1);
+        const TProducto& p = a.products.ProductosBuscados().ArrayProducto[1];
+        const auto filter = chosen.last().at(0).value<ProductFilter>();
+        QCOMPARE(filter.id, p.ID);
+        QCOMPARE(filter.unit, p.Unidad);
+        QCOMPARE(filter.name, productEntryText(p));
+        QCOMPARE(a.nav.page(), Pages::TabEstadisticaMenu);
+        QCOMPARE(a.nav.title(), QStringLiteral("Estadísticas"));
+    }
+
+    void aClientPickAnswersItsReplyOnce()
+    {
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), QStringLiteral("demo"), QStringLiteral("demo")));
+        ClientPickReply reply;
+        QSignalSpy picked(&reply, &ClientPickReply::picked);
+        ClientPickRequest request;
+        request.title = QStringLiteral("Cobranza > Cliente");
+        request.back = Pages::TabCobranza;
+        request.reply = &reply;
+        emit a.handoffs.clientPickRequested(request);
+        QCOMPARE(a.nav.page(), Pages::TabListaCte);
+        QCOMPARE(a.nav.title(), QStringLiteral("Cobranza > Cliente"));
         a.clients.LCTipoChange(0, false);
         a.clients.setFilterText(QStringLiteral("castillo"));
         a.clients.BuscarCteBtnClick();
         QVERIFY(a.idle());
         QVERIFY(a.clients.count() > 1);
-        a.shell.navigator()->showPage(Pages::TabListaCte);
-        a.shell.navigator()->OKBtnClick(); // nothing selected
+        QVERIFY(a.nav.screen().okVisible);
+        a.nav.OKBtnClick(); // nothing selected
         QCOMPARE(a.messages.msgCaption(), QStringLiteral("Debe seleccionar un Cliente"));
         a.clients.setCurrentIndex(1);
-        a.shell.navigator()->OKBtnClick();
-        QCOMPARE(toCollection.count(), 1);
-        QCOMPARE(toOrder.count(), 0);
-        QCOMPARE(toCollection.last().at(0).value<TCliente>().NuClienteKorvel,
+        a.nav.OKBtnClick();
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.last().at(0).value<TCliente>().NuClienteKorvel,
                  a.clients.ClientesBuscados().ArrayCliente[1].NuClienteKorvel);
-        QCOMPARE(a.session.clientPick(), ClientPick::Lookup);
+        // Answered: the list picks nothing more until the next request.
+        a.nav.OKBtnClick();
+        QCOMPARE(picked.count(), 1);
+        QVERIFY(!a.nav.screen().okVisible);
+    }
+
+    void aPickRefusedByTheModulesIsDropped()
+    {
+        App a;
+        UserGrant grant;
+        grant.modulos = QStringLiteral("FFTTTTTTTTTT"); // no products, no clients
+        a.session.setGrant(grant);
+        a.session.setLogged(true);
+        ProductPickReply products;
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &products, activeOrder()));
+        QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Acceso"));
+        QVERIFY(a.nav.page() != Pages::TabListaPro);
+        QVERIFY(!a.products.captureVisible());
+        ClientPickReply clients;
+        ClientPickRequest request;
+        request.reply = &clients;
+        emit a.handoffs.clientPickRequested(request);
+        QVERIFY(a.nav.page() != Pages::TabListaCte);
+        QVERIFY(!a.clients.request().okPicks());
     }
 
     void fileButtonsAskForTheSelectedEntry()
@@ -285,9 +427,9 @@ private slots:
         // The client's purchases need an order client.
         product.CteHistoriaCompraBtnClick();
         QCOMPARE(purchases.count(), 0);
-        OrderPricing order;
-        order.active = order.hasClient = true;
-        a.session.setOrderPricing(order);
+        ProductPickReply reply;
+        emit a.handoffs.productPickRequested(productRequest(ProductPickPurpose::OrderLine, &reply, activeOrder()));
+        a.products.setCurrentIndex(0);
         a.shell.navigator()->open(Pages::TabPro);
         product.CteHistoriaCompraBtnClick();
         QCOMPARE(purchases.count(), 1);

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(a.products.currentIndex(), 0);
         QCOMPARE(a.products.uFiltro(), five.Barcode3);
         const QString detail = a.products.model()->index(0).data(ProductListModel::DetailRole).toString();
-        const PricingContext c = pricingContext(a.session);
+        const PricingContext c = pricingContext(a.session, a.products.request().pricing);
         QCOMPARE(detail,
                  QLocale().toString(five.Existencia / five.UXC3, 'f', 2) + QStringLiteral(" ") + five.Unidad3
                      + QStringLiteral("  $ ") + QLocale().toString(GetPrecioCte(five, 3, c) * five.UXC3, 'f', 2)

@@ -1,7 +1,7 @@
 // Moving between pages in the shell: the page's controller is asked first
 // and the common branch takes what it leaves; the module checks, the tiles,
-// the search button's pick modes, the keys, the scanner, the printer page and
-// the close request.
+// the search button, the keys, the scanner, the printer page and the close
+// request.
 
 #include "shell/Handoffs.h"
 #include "shell/Messages.h"
@@ -151,28 +151,21 @@ private slots:
     void titleOfEveryPage_data()
     {
         QTest::addColumn<int>("page");
-        QTest::addColumn<int>("pick");
         QTest::addColumn<QString>("title");
-        QTest::newRow("start") << int(TabItem1) << 0 << "Korvel - Inicio de Sesión";
-        QTest::newRow("settings") << int(TabURL) << 0 << "Configurar";
-        QTest::newRow("products") << int(TabListaPro) << 0 << "Productos";
-        QTest::newRow("products-for-an-order")
-            << int(TabListaPro) << int(ProductPick::OrderLine) << "Pedido > Productos";
-        QTest::newRow("clients-for-a-collection")
-            << int(TabListaCte) << int(ClientPick::CollectionClient) << "Cobranza > Cliente";
-        QTest::newRow("printer") << int(TabPrinter) << 0 << "Impresora Bluetooth";
-        QTest::newRow("order") << int(TabPedido) << 0 << "Nuevo Pedido";
-        QTest::newRow("client-file") << int(TabCte) << 0 << "Cliente > Expediente";
+        QTest::newRow("start") << int(TabItem1) << "Korvel - Inicio de Sesión";
+        QTest::newRow("settings") << int(TabURL) << "Configurar";
+        QTest::newRow("products") << int(TabListaPro) << "Productos";
+        QTest::newRow("clients") << int(TabListaCte) << "Clientes";
+        QTest::newRow("printer") << int(TabPrinter) << "Impresora Bluetooth";
+        QTest::newRow("order") << int(TabPedido) << "Nuevo Pedido";
+        QTest::newRow("client-file") << int(TabCte) << "Cliente > Expediente";
     }
 
     void titleOfEveryPage()
     {
         QFETCH(int, page);
-        QFETCH(int, pick);
         QFETCH(QString, title);
         Fixture f;
-        f.session.setProductPick(ProductPick(pick));
-        f.session.setClientPick(ClientPick(pick));
         QCOMPARE(f.nav.titleOf(Page(page)), title);
         // Every page has a title of its own.
         for (int p = 0; p < TabPDF; ++p)
@@ -283,7 +276,7 @@ private slots:
         f.nav.setDrawerOpen(true);
         f.nav.MenuTileClick(tile);
         QCOMPARE(f.nav.page(), Page(page));
-        if (!title.isEmpty()) // the product and client lists title themselves by pick mode
+        if (!title.isEmpty()) // the product and client lists title themselves by their request
             QCOMPARE(f.nav.title(), title);
         QVERIFY(!f.nav.drawerOpen());
         QCOMPARE(feature.calls, QStringList{QStringLiteral("prepare:") + pageObjectName(Page(page))});
@@ -303,29 +296,29 @@ private slots:
         QCOMPARE(f.nav.page(), TabEmpresa);
     }
 
-    void searchSetsThePickMode_data()
+    void searchAsksThePageFirst_data()
     {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("order") << int(TabPedido) << int(ProductPick::OrderLine);
-        QTest::newRow("inventory") << int(TabTI) << int(ProductPick::InventoryCount);
-        QTest::newRow("statistics") << int(TabEstadisticaMenu) << int(ProductPick::StatisticsFilter);
-        QTest::newRow("purchases") << int(TabCompra) << int(ProductPick::PurchaseHistory);
-        QTest::newRow("other-keeps") << int(TabEmpresa) << int(ProductPick::Lookup);
+        QTest::addColumn<bool>("handles");
+        QTest::addColumn<int>("page");
+        QTest::newRow("the page asks for what it needs") << true << int(TabPedido);
+        QTest::newRow("otherwise a plain look-up") << false << int(TabListaPro);
     }
 
-    void searchSetsThePickMode()
+    void searchAsksThePageFirst()
     {
-        QFETCH(int, from);
-        QFETCH(int, mode);
+        QFETCH(bool, handles);
+        QFETCH(int, page);
         Fixture f;
+        Recorder order({TabPedido});
+        order.handles = handles;
         Recorder products({TabListaPro});
+        f.nav.registerController(&order);
         f.nav.registerController(&products);
-        f.nav.showPage(Page(from));
+        f.nav.showPage(TabPedido);
         f.nav.CollectBtnClick();
-        QCOMPARE(int(f.session.productPick()), mode);
-        QCOMPARE(f.nav.page(), TabListaPro);
-        QCOMPARE(products.calls, QStringList{"prepare:TabListaPro"});
+        QCOMPARE(order.calls, QStringList{"search"});
+        QCOMPARE(f.nav.page(), Page(page));
+        QCOMPARE(products.calls, handles ? QStringList() : QStringList{"prepare:TabListaPro"});
     }
 
     void printerScreenRemembersWhereItCameFrom()

@@ -58,6 +58,16 @@ qint64 listTotal(const RowListModel& model)
     return only.size() == 1 ? cents(only.front()) : 0;
 }
 
+// The statistics menu's filter, picked on the product list the menu asks.
+void chooseFilter(LoggedInApp& a, const ProductFilter& filter)
+{
+    a.features.statisticsMenu()->FiltroXProdcutoRectClick();
+    const ProductPickRequest asked = a.features.productSearch()->request();
+    QCOMPARE(asked.title, QStringLiteral("Filtro > Productos"));
+    QVERIFY(asked.okPicks());
+    emit asked.reply->filterChosen(filter);
+}
+
 int firstItem(const RowListModel& model)
 {
     for (int i = 0; i < model.count(); ++i)
@@ -348,8 +358,7 @@ private slots:
         QVERIFY(!id.isEmpty());
         a.nav.MenuEstadistica();
         QVERIFY(!menu.filterVisible());
-        emit a.handoffs.productFilterChosen({id, QStringLiteral("PZA"), QStringLiteral("PRODUCTO FILTRADO")},
-                                            ProductPick::StatisticsFilter);
+        chooseFilter(a, {id, QStringLiteral("PZA"), QStringLiteral("PRODUCTO FILTRADO")});
         QVERIFY(menu.filterVisible());
         QCOMPARE(menu.filterText(), id + QStringLiteral(" - PRODUCTO FILTRADO"));
 
@@ -415,15 +424,15 @@ private slots:
     {
         LoggedInApp a = app();
         DayViewController& day = *a.features.dayView();
-        emit a.handoffs.productFilterChosen({QStringLiteral("X1"), QStringLiteral("PZA"), QStringLiteral("X")},
-                                            ProductPick::StatisticsFilter);
+        chooseFilter(a, {QStringLiteral("X1"), QStringLiteral("PZA"), QStringLiteral("X")});
+        QVERIFY(a.features.statisticsMenu()->filterVisible());
         day.CargarSucursales(true);
         QVERIFY(a.settle());
         day.PriorFechaBtnClick();
         QVERIFY(a.settle());
         a.now = m_day.addDays(30);
         a.session.Reiniciar();
-        QVERIFY(!a.session.filterSet());
+        QVERIFY(!a.features.statisticsMenu()->filterVisible());
         QCOMPARE(day.fechaText(), m_day.addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(day.branchRows().count(), 0);
         QCOMPARE(day.shownList(), int(DayViewController::NoList));
