@@ -12,9 +12,11 @@
 #include "history/ProductHistoryController.h"
 #include "history/PurchaseHistoryController.h"
 #include "inventory/InventoryCountController.h"
+#include "offline/OutboxWorker.h"
 #include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
+#include "orders/OutboxController.h"
 #include "printing/screen/PrinterController.h"
 #include "products/ClientFileController.h"
 #include "products/ClientSearchController.h"
@@ -57,6 +59,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::ChartController* chart READ chart CONSTANT)
     Q_PROPERTY(korvel::PurchaseHistoryController* purchaseHistory READ purchaseHistory CONSTANT)
     Q_PROPERTY(korvel::ProductHistoryController* productHistory READ productHistory CONSTANT)
+    Q_PROPERTY(korvel::OutboxController* outbox READ outbox CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -86,10 +89,15 @@ public:
     ChartController* chart() { return m_statistics.chart(); }
     PurchaseHistoryController* purchaseHistory() { return &m_purchaseHistory; }
     ProductHistoryController* productHistory() { return &m_productHistory; }
+    OutboxController* outbox() { return &m_outbox; }
+    OutboxWorker* outboxWorker() { return &m_outboxWorker; }
 
 private:
     void connectHandoffs(Shell& shell);
+    void connectOutbox(Shell& shell);
 
+    // Sends the orders kept on the device; first, so that it outlives every screen.
+    OutboxWorker m_outboxWorker;
     ProductSearchController m_productSearch;
     ProductFileController m_productFile;
     ClientSearchController m_clientSearch;
@@ -109,6 +117,7 @@ private:
     StatisticsScreens m_statistics;
     PurchaseHistoryController m_purchaseHistory;
     ProductHistoryController m_productHistory;
+    OutboxController m_outbox;
 };
 
 } // namespace korvel
