@@ -1,5 +1,7 @@
 #include "app/Features.h"
 
+#include "service/Ikorvel.h"
+#include "shell/Documents.h"
 #include "shell/Shell.h"
 
 #include <QQmlEngine>

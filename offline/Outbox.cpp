@@ -97,7 +97,11 @@ public:
     }
     Query& bind(const QVariant& v)
     {
-        m_q.addBindValue(v);
+        // A null text would be stored as NULL; the columns hold empty text instead.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            m_q.addBindValue(QStringLiteral(""));
+        else
+            m_q.addBindValue(v);
         return *this;
     }
     QSqlQuery& run()

@@ -93,6 +93,18 @@ OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& star
         TPedido changed = e.order;
         changed.NuPedido = e.nuPedido;
         try {
+            // Only an order still in capture or a quotation can be changed.
+            const TListaPedido stored = service.Lista_CarroXID(who.user, who.pass, e.nuPedido);
+            const int paso = rowCount(stored) > 0 ? stored.ArrayPedido.front().NuPaso : -1;
+            if (paso != 0 && paso != 8 && paso != 9) {
+                store.markAttention(e.id, OutboxAttention::Differs,
+                                    QStringLiteral("El pedido %1 ya está en proceso en el servidor y no puede "
+                                                   "modificarse: capture lo agregado en un pedido nuevo.")
+                                        .arg(e.nuPedido),
+                                    e.nuPedido);
+                return OutboxPass::Done;
+            }
+            changed.NuPaso = paso;
             const int code = service.Modificar_Carro(who.user, who.pass, changed);
             if (code == 5)
                 store.markSent(e.id, e.nuPedido);

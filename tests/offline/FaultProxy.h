@@ -42,6 +42,13 @@ public:
     quint16 port() const { return m_port; }
     void setFaulty(bool on) { m_faulty = on; }
     void holdNext() { m_holdNext = true; }
+    // The next `count` saves get `fault`, whatever the plan says.
+    void forceNext(Fault fault, int count)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_forced = fault;
+        m_forcedCount = count;
+    }
     void releaseHeld() { m_release = true; }
     int heldStored() const { return m_heldStored; }
     int saves() const { return m_saves; }
@@ -89,6 +96,13 @@ private:
     {
         if (m_holdNext.exchange(false))
             return Fault::HeldForKill;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_forcedCount > 0) {
+                --m_forcedCount;
+                return m_forced;
+            }
+        }
         if (!m_faulty || std::uniform_real_distribution<double>(0, 1)(m_rng) >= m_rate)
             return Fault::None;
         static const Fault kinds[] = {Fault::DropAfterStore, Fault::CutMidAnswer, Fault::Http500,
@@ -174,6 +188,8 @@ private:
     QList<QPointer<QTcpSocket>> m_held;
     mutable QMutex m_mutex;
     QMap<Fault, int> m_tally;
+    Fault m_forced = Fault::None;
+    int m_forcedCount = 0;
 };
 
 } // namespace korvel::testing
