@@ -54,6 +54,8 @@ void Features::attachTo(QQmlEngine& engine)
 void Features::connectOutbox(Shell& shell)
 {
     m_orderEditor.setOutbox(&m_outboxWorker);
+    m_orderList.setOutboxOrders(&m_outbox.keptOrders());
+    connect(&m_outboxWorker, &OutboxWorker::entriesChanged, &m_orderList, [this] { m_orderList.outboxChanged(); });
     // Signing in starts the sends of that user's waiting orders; signing out stops them.
     connect(shell.login(), &Login::loggedIn, &m_outboxWorker, [this, &shell] {
         const Session& s = *shell.session();

@@ -757,8 +757,10 @@ void OrderEditorController::finishOffline(const SendOutcome& outcome, SendOperat
                        "en «Pedidos por enviar» y se enviará solo en cuanto haya conexión."),
         Messages::Success, outcome.unreachable);
     m_send.setNotas({});
+    const QDate day = m_order.Fecha.date;
     CerrarPedido();
-    m_ctx.navigator.MenuListaPedidos();
+    // The list of its step and day, loaded again: without the server it shows the orders kept here.
+    emit sent(0, sendOperationInfo(operation).nuPaso, day);
 }
 
 void OrderEditorController::continueInBackground()

@@ -13,12 +13,11 @@ namespace korvel {
 ListRow outboxRow(const OutboxEntry& e)
 {
     ListRow row;
-    row.text = e.order.Cliente.Nombre;
-    row.secondLine = outboxStateText(e.state);
-    if (e.state == OutboxState::Sent)
-        row.secondLine = QStringLiteral("Enviado: pedido %1").arg(e.nuPedido);
+    QString state =
+        e.state == OutboxState::Sent ? QStringLiteral("Enviado: pedido %1").arg(e.nuPedido) : outboxStateText(e.state);
     if (!e.reason.isEmpty())
-        row.secondLine += QStringLiteral(" · ") + e.reason.section(QLatin1Char('\n'), 0, 0);
+        state += QStringLiteral(" · ") + e.reason.section(QLatin1Char('\n'), 0, 0);
+    row.text = e.order.Cliente.Nombre + QLatin1Char('\n') + state;
     row.detail = moneyText(e.order.Total);
     row.mark = e.state == OutboxState::Attention ? QStringLiteral("!") : QString();
     row.values[0] = QString::number(e.id);
@@ -54,6 +53,11 @@ void OutboxController::setEntries(const QList<OutboxEntry>& entries)
 {
     const qint64 selectedId = selected() ? selected()->id : 0;
     m_entries = entries;
+    m_kept.clear();
+    for (const OutboxEntry& e : m_entries) {
+        m_kept << e.order;
+        m_kept.back().NuPedido = e.nuPedido;
+    }
     ListRows rows;
     rows.reserve(m_entries.size());
     int current = -1;

@@ -20,8 +20,8 @@ namespace korvel {
 class OrderEditorController;
 class OutboxWorker;
 
-// One row of the page: the client over the state and the total; the
-// reason or the number as the second line.
+// One row of the page: the client over the state (with the number once
+// sent, and the reason); the total as detail.
 ListRow outboxRow(const OutboxEntry& entry);
 
 class OutboxController : public PageController {
@@ -59,6 +59,8 @@ public:
     QString emptyText() const;
     OrderQuestion* question() { return &m_question; }
     const QList<OutboxEntry>& entries() const { return m_entries; }
+    // The orders as kept here (the sent ones with their numbers), for the order list without a connection.
+    const QList<TPedido>& keptOrders() const { return m_kept; }
     // Orders that have not reached the server.
     int waitingCount() const;
 
@@ -81,6 +83,7 @@ private:
     OrderEditorController& m_editor;
     OutboxWorker& m_worker;
     QList<OutboxEntry> m_entries;
+    QList<TPedido> m_kept;
     RowListModel m_model;
     int m_current = -1;
     OrderQuestion m_question;

@@ -55,12 +55,11 @@ Item {
             delegate: ItemDelegate {
                 id: row
                 readonly property string rowText: model.text
-                readonly property string rowSecond: model.secondLine
                 readonly property string rowDetail: model.detail
                 readonly property string rowMark: model.mark
                 objectName: "ListaPendientesRow" + index
                 width: ListView.view.width
-                text: rowText + "\n" + rowSecond
+                text: rowText
                 highlighted: index === page.controller.currentIndex
                 background: Rectangle {
                     color: row.highlighted ? Qt.rgba(59 / 255, 153 / 255, 253 / 255, 0.18) : (row.down ? "#E8EEF4" : "transparent")
@@ -69,23 +68,12 @@ Item {
                 onClicked: page.controller.currentIndex = index
                 contentItem: RowLayout {
                     spacing: 8
-                    ColumnLayout {
+                    Label {
                         Layout.fillWidth: true
-                        spacing: 2
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.rowText
-                            wrapMode: Text.Wrap
-                            font.pixelSize: page.fontSize + 2
-                            font.bold: true
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.rowSecond
-                            wrapMode: Text.Wrap
-                            font.pixelSize: page.fontSize + 1
-                            color: row.rowMark.length > 0 ? "#A4161A" : Theme.secondaryText
-                        }
+                        text: row.rowText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: page.fontSize + 2
+                        color: row.rowMark.length > 0 ? "#A4161A" : Theme.text
                     }
                     Label {
                         Layout.alignment: Qt.AlignTop
