@@ -144,6 +144,42 @@ private slots:
         QVERIFY(m_lines.size() >= 2);
     }
 
+    // A credit refusal parks that order with the server's message; the
+    // order behind it is sent all the same.
+    void aRefusalParksOnlyThatOrder()
+    {
+        QTemporaryDir docs;
+        const LocalDatabase db = LocalDatabase::inFolder(docs.path());
+        Outbox box(db);
+        box.ensureSchema();
+        TPedido credit = order(500, 2);
+        credit.MetodoPago = QStringLiteral("PPD"); // a cash-only client
+        credit.FormaPago = QStringLiteral("99");
+        const qint64 refused = box.add(entryFor(credit));
+        const qint64 next = box.add(entryFor(order(501, 2)));
+        OutboxWorker worker(db, shortTiming());
+        worker.start();
+        worker.signIn({QStringLiteral("demo"), QStringLiteral("demo"), 0}, endpointAt(sandboxPort()), m_server);
+        QVERIFY(worker.waitIdle(30000));
+        const OutboxEntry parked = *box.entry(refused);
+        QCOMPARE(parked.state, OutboxState::Attention);
+        QCOMPARE(parked.attention, OutboxAttention::Refused);
+        QCOMPARE(parked.reason,
+                 QStringLiteral("El cliente no tiene crédito autorizado, solo puede comprar de contado"));
+        QCOMPARE(box.entry(next)->state, OutboxState::Sent);
+        QVERIFY(box.entry(next)->nuPedido > 0);
+        // Fixed by the user (paid cash) and tried again: sent.
+        TPedido cash = parked.order;
+        cash.MetodoPago = QStringLiteral("PUE");
+        cash.FormaPago = QStringLiteral("01");
+        box.replaceOrder(refused, cash, 0, QDate::currentDate(), false);
+        worker.retry(refused);
+        QVERIFY(worker.waitIdle(30000));
+        QCOMPARE(box.entry(refused)->state, OutboxState::Sent);
+        box.remove(refused);
+        box.remove(next);
+    }
+
     void everyOrderExactlyOnce()
     {
         const unsigned seed = qEnvironmentVariableIsSet("KORVEL_FAULT_SEED")
@@ -282,7 +318,9 @@ private slots:
         QMap<QString, QList<const TPedido*>> byKey;
         for (int i = 0; i < rowCount(day); ++i) {
             const TPedido& p = day.ArrayPedido[size_t(i)];
-            if (p.NuCliente == m_client.NuClienteKorvel)
+            // This run's capture times (other tests of this file use later ones).
+            const int second = QTime(0, 0).secsTo(p.Hora.time);
+            if (p.NuCliente == m_client.NuClienteKorvel && second >= 3600 && second < 3600 + 7 * (kOrders + 20))
                 byKey[p.Hora.time.toString(QStringLiteral("HH:mm:ss"))] << &p;
         }
         const QList<OutboxEntry> all = box.all();
