@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "app/CameraOnDemand.h"
+#include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
 
@@ -13,7 +14,8 @@ constexpr auto kEngineProperty = "korvelFeatures";
 }
 
 Features::Features(Shell& shell, QObject* parent)
-    : QObject(parent), m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
+    : QObject(parent), m_outboxWorker(LocalDatabase::inFolder(shell.context().documents.root())),
+      m_productSearch(shell.context()), m_productFile(shell.context(), m_productSearch),
       m_clientSearch(shell.context()), m_clientFile(shell.context(), m_clientSearch), m_orderEditor(shell.context()),
       m_orderList(shell.context(), m_orderEditor), m_collection(shell.context()), m_invoiceHistory(shell.context()),
       m_inventoryCount(shell.context()),
@@ -21,13 +23,14 @@ Features::Features(Shell& shell, QObject* parent)
       m_saleReview(shell.context()), m_priceAuthorization(shell.context()), m_printer(shell.context(), *shell.login()),
       m_clientReports(shell.context()), m_scanner(shell.context(), std::make_unique<CameraOnDemand>(&platformCamera)),
       m_statistics(shell.context()), m_purchaseHistory(shell.context()), m_productHistory(shell.context()),
-      m_catalogue(shell.context(), LocalDatabase::inFolder(shell.context().documents.root()))
+      m_catalogue(shell.context(), LocalDatabase::inFolder(shell.context().documents.root())),
+      m_outbox(shell.context(), m_orderEditor, m_outboxWorker)
 {
     Navigator& nav = *shell.navigator();
     for (PageController* c : std::initializer_list<PageController*>{
              &m_productSearch, &m_productFile, &m_clientSearch, &m_clientFile, &m_orderEditor, &m_orderList,
              &m_collection, &m_invoiceHistory, &m_inventoryCount, &m_delivery, &m_saleReview, &m_priceAuthorization,
-             &m_printer, &m_purchaseHistory})
+             &m_printer, &m_purchaseHistory, &m_outbox})
         nav.registerController(c);
     for (PageController* c : m_statistics.controllers())
         nav.registerController(c);
@@ -37,6 +40,7 @@ Features::Features(Shell& shell, QObject* parent)
     connect(shell.handoffs(), &Handoffs::catalogueUpdateRequested, &m_catalogue,
             &CatalogueController::ActualizarCatalogoBtnClick);
     connect(shell.login(), &Login::loggedIn, &m_catalogue, &CatalogueController::afterLogin);
+    connectOutbox(shell);
 }
 
 Features::~Features() = default;
@@ -52,6 +56,21 @@ Features* Features::create(QQmlEngine* qml, QJSEngine*)
 void Features::attachTo(QQmlEngine& engine)
 {
     engine.setProperty(kEngineProperty, QVariant::fromValue(this));
+}
+
+void Features::connectOutbox(Shell& shell)
+{
+    m_orderEditor.setOutbox(&m_outboxWorker);
+    m_orderList.setOutboxOrders(&m_outbox.keptOrders());
+    connect(&m_outboxWorker, &OutboxWorker::entriesChanged, &m_orderList, [this] { m_orderList.outboxChanged(); });
+    // Signing in starts the sends of that user's waiting orders; signing out stops them.
+    connect(shell.login(), &Login::loggedIn, &m_outboxWorker, [this, &shell] {
+        const Session& s = *shell.session();
+        const QUrl endpoint = shell.service().endpoint();
+        m_outboxWorker.signIn({s.user(), s.pass(), s.nuUser()}, endpoint, endpoint.toString());
+    });
+    connect(shell.login(), &Login::loggedOut, &m_outboxWorker, [this] { m_outboxWorker.signOut(); });
+    m_outboxWorker.start();
 }
 
 void Features::connectHandoffs(Shell& shell)

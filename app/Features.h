@@ -13,9 +13,11 @@
 #include "history/PurchaseHistoryController.h"
 #include "inventory/InventoryCountController.h"
 #include "offline/CatalogueController.h"
+#include "offline/OutboxWorker.h"
 #include "orders/ClientReports.h"
 #include "orders/OrderEditorController.h"
 #include "orders/OrderListController.h"
+#include "orders/OutboxController.h"
 #include "printing/screen/PrinterController.h"
 #include "products/ClientFileController.h"
 #include "products/ClientSearchController.h"
@@ -59,6 +61,7 @@ class Features : public QObject {
     Q_PROPERTY(korvel::PurchaseHistoryController* purchaseHistory READ purchaseHistory CONSTANT)
     Q_PROPERTY(korvel::ProductHistoryController* productHistory READ productHistory CONSTANT)
     Q_PROPERTY(korvel::CatalogueController* catalogue READ catalogue CONSTANT)
+    Q_PROPERTY(korvel::OutboxController* outbox READ outbox CONSTANT)
 
 public:
     explicit Features(Shell& shell, QObject* parent = nullptr);
@@ -89,10 +92,15 @@ public:
     PurchaseHistoryController* purchaseHistory() { return &m_purchaseHistory; }
     ProductHistoryController* productHistory() { return &m_productHistory; }
     CatalogueController* catalogue() { return &m_catalogue; }
+    OutboxController* outbox() { return &m_outbox; }
+    OutboxWorker* outboxWorker() { return &m_outboxWorker; }
 
 private:
     void connectHandoffs(Shell& shell);
+    void connectOutbox(Shell& shell);
 
+    // Sends the orders kept on the device; first, so that it outlives every screen.
+    OutboxWorker m_outboxWorker;
     ProductSearchController m_productSearch;
     ProductFileController m_productFile;
     ClientSearchController m_clientSearch;
@@ -114,6 +122,7 @@ private:
     ProductHistoryController m_productHistory;
     // The local catalogue: its download, and the searches' offline answers.
     CatalogueController m_catalogue;
+    OutboxController m_outbox;
 };
 
 } // namespace korvel

@@ -439,6 +439,7 @@ void CollectionController::RegistrarAbonoBtnClick()
     pending.amountText = m_editPago;
     TaskPlan plan;
     plan.waitMessage = QStringLiteral("Registrando Abono");
+    plan.offlineText = needsConnectionText();
     Ikorvel& service = m_ctx.service;
     const QString user = m_ctx.session.user();
     const QString pass = m_ctx.session.pass();

@@ -254,6 +254,7 @@ void DeliveryController::RegistrarEntregaBtnClick(QSizeF pad, qreal scale)
 
     TaskPlan plan;
     plan.dialogMessage = QStringLiteral("Registrando");
+    plan.offlineText = needsConnectionText();
     plan.waitMessage = plan.dialogMessage;
     plan.progressMessage = plan.dialogMessage;
     plan.showsError = false;

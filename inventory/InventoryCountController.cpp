@@ -28,6 +28,8 @@ TaskPlan overlayPlan(const QString& text, TaskKind kind = TaskKind::Write)
     plan.waitMessage = text;
     plan.progressMessage = text;
     plan.showsError = false;
+    if (kind == TaskKind::Write)
+        plan.offlineText = needsConnectionText();
     return plan;
 }
 

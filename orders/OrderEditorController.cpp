@@ -1,5 +1,6 @@
 #include "orders/OrderEditorController.h"
 
+#include "offline/OutboxWorker.h"
 #include "orders/DraftAutosave.h"
 #include "orders/DraftStore.h"
 #include "orders/LineAdmission.h"
@@ -188,7 +189,9 @@ void OrderEditorController::CerrarPedido()
 {
     m_order = emptyOrder();
     m_entry = OrderEntry::None;
-    m_unconfirmed.reset();
+    m_unconfirmed.clear();
+    m_modifyStored = 0;
+    releaseOutboxOrder();
     closeQuantityPanel();
     m_send.close();
     m_send.setNotas({});
@@ -239,8 +242,10 @@ void OrderEditorController::openServerOrder(const TPedido& source)
         d.BarCode.clear();
     }
     p.Count = count;
+    releaseOutboxOrder();
     m_order = std::move(p);
-    m_unconfirmed.reset();
+    m_unconfirmed.clear();
+    m_modifyStored = 0;
     m_entry = (m_order.NuPaso == 0 || m_order.NuPaso == 9) ? OrderEntry::Modify : OrderEntry::Consult;
     m_send.presetFromOrder(m_order);
     setCurrentLine(-1);
@@ -466,7 +471,16 @@ bool OrderEditorController::waitDraftWritten(int timeoutMs)
 void OrderEditorController::saveDraft()
 {
     // An order without a client has no lines yet: nothing worth offering back.
-    if (!m_ctx.settings.CopiaPedido() || m_entry != OrderEntry::New || !hasClient())
+    if (m_entry != OrderEntry::New || !hasClient())
+        return;
+    if (m_outboxId > 0 && m_outbox) {
+        // An order in the outbox is kept there, not as the draft: one copy, one order.
+        m_outbox->post([id = m_outboxId, order = m_order, operation = m_send.operacion(),
+                        entrega = m_send.fechaEntrega(),
+                        auth = m_reqAuth](Outbox& store) { store.replaceOrder(id, order, operation, entrega, auth); });
+        return;
+    }
+    if (!m_ctx.settings.CopiaPedido())
         return;
     m_autosave->save(m_order);
 }
@@ -484,8 +498,10 @@ void OrderEditorController::LoadPedido()
             if (!loaded)
                 return;
             m_send.setNotas({});
+                    releaseOutboxOrder();
             m_order = emptyOrder();
-            m_unconfirmed.reset();
+            m_unconfirmed.clear();
+            m_modifyStored = 0;
             m_entry = OrderEntry::New;
             m_order.Cliente = loaded->header.cliente;
             m_order.Fecha.date = loaded->header.fecha.date();
@@ -518,7 +534,10 @@ void OrderEditorController::EnviarPedidoBtnClick()
         return;
     }
     closeQuantityPanel();
-    m_send.open(m_ctx.clock());
+    // An order sent before keeps the capture time it is known by on the server.
+    const QDateTime captured =
+        m_outboxId > 0 || !m_unconfirmed.isEmpty() ? QDateTime(m_order.Fecha.date, m_order.Hora.time) : QDateTime();
+    m_send.open(m_ctx.clock(), captured);
     m_order.Fecha.date = m_send.fecha();
     m_order.Hora.time = m_send.hora();
     m_ctx.navigator.Validar();
@@ -571,36 +590,241 @@ void OrderEditorController::sendOrder(bool sendAgain)
     rq.nuUser = m_ctx.session.nuUser();
     rq.unconfirmed = m_unconfirmed;
     rq.sendAgain = sendAgain;
+    rq.modifyStored = m_modifyStored;
+
+    // A new order is in the outbox before its request leaves: what the
+    // server does with it is never known only to memory.
+    struct Kept {
+        OutboxWorker* outbox = nullptr;
+        qint64 id = 0;
+        bool created = false;
+        OutboxEntry entry;
+    };
+    Kept kept;
+    if (isNew && m_outbox) {
+        kept.outbox = m_outbox;
+        kept.id = m_outboxId;
+        kept.entry.owner = m_ctx.session.user();
+        kept.entry.server = m_ctx.service.endpoint().toString();
+        kept.entry.nuUser = rq.nuUser;
+        kept.entry.order = m_order;
+        kept.entry.operation = int(operation);
+        kept.entry.fechaEntrega = rq.fechaEntrega;
+        kept.entry.needsAuthorization = m_reqAuth;
+        kept.entry.state = OutboxState::Pending;
+    }
+    struct Sent {
+        SendOutcome outcome;
+        qint64 outboxId = 0;
+        bool created = false;
+    };
 
     TaskPlan plan;
     plan.waitMessage = QStringLiteral("Enviando Pedido");
+    if (kept.outbox)
+        plan.leaveText = QStringLiteral("Seguir en segundo plano");
     m_send.setSaving(true);
     const bool started = m_ctx.tasks.run(
-        plan, [&service = m_ctx.service, rq](TaskContext&) { return korvel::sendOrder(service, rq); },
-        [this, operation, sentOrder = rq.order](const SendOutcome& outcome) {
+        plan,
+        [&service = m_ctx.service, rq, kept, autosave = m_autosave.get()](TaskContext&) mutable {
+            Sent result;
+            std::optional<Outbox> box;
+            const SavedOrderKey key = savedOrderKey(rq.order, rq.nuUser);
+            if (kept.outbox) {
+                try {
+                    box.emplace(kept.outbox->database());
+                    box->ensureSchema();
+                    if (kept.id == 0) {
+                        kept.id = box->add(kept.entry);
+                        kept.created = true;
+                    } else {
+                        box->replaceOrder(kept.id, rq.order, kept.entry.operation, kept.entry.fechaEntrega,
+                                          kept.entry.needsAuthorization);
+                    }
+                    box->markSending(kept.id, key, QDateTime::currentMSecsSinceEpoch());
+                    // The outbox holds the order now: the draft must not offer it again.
+                    autosave->removeMarker();
+                    autosave->waitIdle(5000);
+                } catch (const OutboxError& e) {
+                    qWarning("korvel: the outbox cannot keep the order: %s", e.what());
+                    box.reset();
+                    kept.id = 0;
+                }
+            }
+            result.outcome = korvel::sendOrder(service, rq);
+            result.outboxId = kept.id;
+            result.created = kept.created;
+            if (!box)
+                return result;
+            const SendOutcome& out = result.outcome;
+            const bool fiscal = int(rq.operation) >= int(SendOperation::GenerarFactura);
+            try {
+                switch (out.state) {
+                case SendOutcome::State::Saved:
+                    box->markSent(kept.id, out.nuPedido,
+                                  fiscal && out.folioVenta <= 0 ? QStringLiteral("Guardado, sin procesar") : QString());
+                    break;
+                case SendOutcome::State::Refused:
+                    if (kept.created) {
+                        box->remove(kept.id);
+                        result.outboxId = 0;
+                    } else {
+                        box->markNotStored(kept.id, key, OutboxState::Attention);
+                        box->markAttention(kept.id, OutboxAttention::Refused,
+                                           out.messages.isEmpty() ? QString() : out.messages.back().text);
+                    }
+                    break;
+                case SendOutcome::State::Unreachable:
+                    if (fiscal && kept.created) {
+                        box->remove(kept.id);
+                        result.outboxId = 0;
+                    } else {
+                        box->markNotStored(kept.id, key, OutboxState::Pending);
+                    }
+                    break;
+                case SendOutcome::State::Unconfirmed:
+                case SendOutcome::State::NotStored:
+                case SendOutcome::State::Differs: box->markUnknown(kept.id); break;
+                }
+            } catch (const OutboxError& e) {
+                qWarning("korvel: the outbox could not record the answer: %s", e.what());
+            }
+            kept.outbox->wake();
+            return result;
+        },
+        [this, operation](const Sent& sent) {
             m_send.setSaving(false);
+            const SendOutcome& outcome = sent.outcome;
+            if (sent.outboxId > 0 && m_outboxId != sent.outboxId) {
+                m_outboxId = sent.outboxId;
+                if (m_outbox)
+                    m_outbox->hold(m_outboxId);
+            } else if (sent.outboxId == 0 && m_outboxId > 0) {
+                m_outboxId = 0; // the outbox let it go (refused, or not kept)
+            }
+            if (outcome.state == SendOutcome::State::Unreachable) {
+                finishOffline(outcome, operation);
+                return;
+            }
             for (const SendMessage& m : outcome.messages)
                 m_ctx.messages.ShowMsg(m.title, m.text, m.kind);
             switch (outcome.state) {
-            case SendOutcome::State::Refused: break;
-            case SendOutcome::State::Unconfirmed: m_unconfirmed = outcome.key; break;
+            case SendOutcome::State::Refused:
+                // Back to an order under way: the draft keeps it again.
+                saveDraft();
+                break;
+            case SendOutcome::State::Unreachable: break;
+            case SendOutcome::State::Unconfirmed: rememberAttempt(outcome.key); break;
             case SendOutcome::State::NotStored:
-                m_unconfirmed = outcome.key;
+                rememberAttempt(outcome.key);
                 m_question.ask(QStringLiteral("No se recibió la respuesta del servidor y el pedido no quedó "
                                               "registrado. ¿Desea enviarlo de nuevo?"),
                                [this] { sendOrder(true); });
                 break;
-            case SendOutcome::State::Saved: finishSend(outcome, operation, sentOrder); break;
+            case SendOutcome::State::Differs:
+                rememberAttempt(outcome.key);
+                m_question.ask(QStringLiteral("El pedido ya fue registrado con el número %1, pero sin los cambios "
+                                              "que hizo después (registrado con %2 línea(s) por %3; ahora tiene %4 "
+                                              "línea(s) por %5). ¿Desea enviar los cambios?")
+                                   .arg(outcome.nuPedido)
+                                   .arg(outcome.key.lineCount)
+                                   .arg(moneyText(outcome.key.total))
+                                   .arg(lineCount())
+                                   .arg(moneyText(m_order.Total)),
+                               [this, nu = outcome.nuPedido] {
+                                   m_modifyStored = nu;
+                                   sendOrder(false);
+                               });
+                break;
+            case SendOutcome::State::Saved: finishSend(outcome, operation, m_order); break;
             }
         },
-        [this](const QString&) { m_send.setSaving(false); });
+        [this, inOutbox = kept.outbox != nullptr](const QString& error) {
+            m_send.setSaving(false);
+            if (TaskRunner::isCancelled(error) && inOutbox)
+                continueInBackground();
+        });
     if (!started)
         m_send.setSaving(false);
 }
 
+void OrderEditorController::rememberAttempt(const SavedOrderKey& key)
+{
+    for (const SavedOrderKey& k : std::as_const(m_unconfirmed))
+        if (k.sameContent(key))
+            return;
+    m_unconfirmed << key;
+}
+
+void OrderEditorController::finishOffline(const SendOutcome& outcome, SendOperation operation)
+{
+    if (int(operation) >= int(SendOperation::GenerarFactura)) {
+        // Fiscal documents are never issued without the server.
+        saveDraft();
+        m_ctx.messages.ShowMsg(QStringLiteral("Sin conexión"),
+                               QStringLiteral("Facturar, generar ticket o entregar necesita conexión con el servidor "
+                                              "y no se pudo conectar. Puede guardarlo como pedido (Enviar como "
+                                              "Pedido) para facturarlo después."),
+                               Messages::Error, outcome.unreachable);
+        return;
+    }
+    m_ctx.messages.ShowMsg(
+        QStringLiteral("Sin conexión"),
+        QStringLiteral("No se pudo conectar con el servidor. El pedido quedó guardado en este equipo "
+                       "en «Pedidos por enviar» y se enviará solo en cuanto haya conexión."),
+        Messages::Success, outcome.unreachable);
+    m_send.setNotas({});
+    const QDate day = m_order.Fecha.date;
+    CerrarPedido();
+    // The list of its step and day, loaded again: without the server it shows the orders kept here.
+    emit sent(0, sendOperationInfo(operation).nuPaso, day);
+}
+
+void OrderEditorController::continueInBackground()
+{
+    m_ctx.messages.ShowMsg(QStringLiteral("Pedido"),
+                           QStringLiteral("El pedido sigue en «Pedidos por enviar»: se confirmará con el servidor en "
+                                          "segundo plano, sin enviarse dos veces."),
+                           Messages::Success);
+    m_send.setNotas({});
+    CerrarPedido();
+    m_ctx.navigator.MenuListaPedidos();
+}
+
+void OrderEditorController::releaseOutboxOrder()
+{
+    if (m_outboxId > 0 && m_outbox)
+        m_outbox->release(m_outboxId);
+    m_outboxId = 0;
+}
+
+void OrderEditorController::openOutboxOrder(const OutboxEntry& e)
+{
+    releaseOutboxOrder();
+    m_send.setNotas({});
+    m_order = e.order;
+    m_entry = OrderEntry::New;
+    m_unconfirmed = e.attempts;
+    m_modifyStored = 0;
+    m_outboxId = e.id;
+    if (m_outbox)
+        m_outbox->hold(e.id);
+    const LineTaxOptions options = taxOptions();
+    for (TDetalle& d : m_order.ArrayDetalle)
+        CalcularDetalle(d, options);
+    m_lastNuPrecio = m_order.Cliente.NuPrecio;
+    m_send.presetFromOrder(m_order);
+    m_send.setOperacion(std::clamp(e.operation, 0, int(m_send.operacionItems().size()) - 1));
+    m_send.setNotas(e.order.Notas);
+    setCurrentLine(-1);
+    changed();
+    PedidosBtnClick();
+}
+
 void OrderEditorController::finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder)
 {
-    m_unconfirmed.reset();
+    m_unconfirmed.clear();
+    m_modifyStored = 0;
     m_send.close();
     if (m_entry == OrderEntry::New)
         EliminaPedidoDat();
@@ -616,8 +840,9 @@ void OrderEditorController::finishSend(const SendOutcome& outcome, SendOperation
         m_ctx.messages.ShowMsg(QStringLiteral("Pedido"), QStringLiteral("Pedido %1 guardado").arg(outcome.nuPedido),
                                Messages::Success);
     m_send.setNotas({});
+    const QDate day = sentOrder.Fecha.date;
     CerrarPedido();
-    emit sent(outcome.nuPedido, nuPaso, sentOrder.Fecha.date);
+    emit sent(outcome.nuPedido, nuPaso, day);
 }
 
 void OrderEditorController::PedidoCancelarBtnClick()
@@ -625,6 +850,9 @@ void OrderEditorController::PedidoCancelarBtnClick()
     if (!capturing())
         return;
     m_question.ask(QStringLiteral("¿Desea Cancelar el Pedido?"), [this] {
+        // An order of the outbox is dropped too, unless the server already has it.
+        if (m_outboxId > 0 && m_outbox)
+            m_outbox->cancel(m_outboxId);
         CerrarPedido();
         m_ctx.navigator.MenuListaPedidos();
     });

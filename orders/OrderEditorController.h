@@ -29,6 +29,8 @@ namespace korvel {
 
 class DraftAutosave;
 class DraftStore;
+class OutboxWorker;
+struct OutboxEntry;
 
 class OrderEditorController : public PageController {
     Q_OBJECT
@@ -84,7 +86,13 @@ public:
     // `Req_Auth`: some line needs price authorization.
     bool needsAuthorization() const { return m_reqAuth; }
     // A save whose answer was lost and is not settled yet.
-    bool saveUnconfirmed() const { return m_unconfirmed.has_value(); }
+    bool saveUnconfirmed() const { return !m_unconfirmed.isEmpty(); }
+    // The outbox that keeps new orders until the server has them (none: sent directly).
+    void setOutbox(OutboxWorker* outbox) { m_outbox = outbox; }
+    // The outbox order this order is (0: none).
+    qint64 outboxId() const { return m_outboxId; }
+    // An order of the outbox opened to be fixed and sent again.
+    void openOutboxOrder(const OutboxEntry& entry);
 
     QString folioText() const;
     QString rfcText() const { return hasClient() ? m_order.Cliente.RFC : QString(); }
@@ -174,6 +182,9 @@ private:
     void saveDraft();
     void sendOrder(bool sendAgain);
     void finishSend(const SendOutcome& outcome, SendOperation operation, const TPedido& sentOrder);
+    void finishOffline(const SendOutcome& outcome, SendOperation operation);
+    void continueInBackground();
+    void rememberAttempt(const SavedOrderKey& key);
     void closeQuantityPanel();
     LineTaxOptions taxOptions() const;
 
@@ -192,7 +203,11 @@ private:
     OrderQuestion m_question;
     ProductPickReply m_productReply;
     ClientPickReply m_clientReply;
-    std::optional<SavedOrderKey> m_unconfirmed;
+    QList<SavedOrderKey> m_unconfirmed;
+    int m_modifyStored = 0; // the user chose to send the changes to this stored number
+    OutboxWorker* m_outbox = nullptr;
+    qint64 m_outboxId = 0; // held while shown here
+    void releaseOutboxOrder();
     std::shared_ptr<DraftStore> m_draft;
     std::unique_ptr<DraftAutosave> m_autosave;
     QString m_draftProblemShown; // a failing write is told once, not at every line

@@ -199,13 +199,19 @@ void OrderListController::CargarListaPedido(bool force)
     TaskPlan plan;
     plan.kind = TaskKind::Read;
     plan.dialogMessage = QStringLiteral("Obteniendo lista");
+    struct Day {
+        TListaPedido list;
+        bool offline = false;
+    };
     const bool started = m_ctx.tasks.run(
         plan,
         [&service = m_ctx.service, user = m_ctx.session.user(), pass = m_ctx.session.pass(), day = m_fecha,
          paso = key.first](TaskContext& ctx) {
             try {
-                return service.Lista_CarroSinDetalle(user, pass, midnight(day), midnight(day), paso);
+                return Day{service.Lista_CarroSinDetalle(user, pass, midnight(day), midnight(day), paso), false};
             } catch (const ServiceError& e) {
+                if (e.requestNotSent())
+                    return Day{{}, true}; // no server: a notice and the orders kept here, no error box
                 QString last;
                 try {
                     last = service.UltimoError();
@@ -214,13 +220,34 @@ void OrderListController::CargarListaPedido(bool force)
                 throw;
             }
         },
-        [this](TListaPedido list) { fillList(std::move(list)); },
+        [this](Day day) {
+            if (day.offline) {
+                fillOffline();
+                return;
+            }
+            m_offlineNotice.clear();
+            fillList(std::move(day.list));
+        },
         [this](const QString&) {
             setListVisible(true);
             m_ctx.navigator.Validar();
         });
     if (!started)
         setListVisible(true);
+}
+
+void OrderListController::fillOffline()
+{
+    m_cacheKey.reset(); // the next visit asks the server again
+    TListaPedido kept;
+    if (m_outboxOrders) {
+        for (const TPedido& p : *m_outboxOrders)
+            if (p.Fecha.date == m_fecha && (pasoValue() < 0 || p.NuPaso == pasoValue()))
+                kept.ArrayPedido.push_back(p);
+    }
+    kept.Count = int(kept.ArrayPedido.size());
+    m_offlineNotice = QStringLiteral("Sin conexión con el servidor · pedidos guardados en este equipo para enviar");
+    fillList(std::move(kept));
 }
 
 void OrderListController::fillList(TListaPedido list)
@@ -386,6 +413,7 @@ void OrderListController::GenerarFacturaBtnClick()
     m_question.ask(QStringLiteral("¿Desea Facturar el Pedido?"), [this, nuPedido = order->NuPedido] {
         TaskPlan plan;
         plan.waitMessage = QStringLiteral("Procesando Pedido");
+        plan.offlineText = needsConnectionText();
         m_ctx.tasks.run(
             plan,
             [&service = m_ctx.service, user = m_ctx.session.user(), pass = m_ctx.session.pass(),

@@ -46,6 +46,9 @@ class OrderListController : public PageController {
     Q_PROPERTY(bool facturaEnabled READ facturaEnabled NOTIFY listChanged)
     Q_PROPERTY(bool draftPanelVisible READ draftPanelVisible NOTIFY draftPanelChanged)
     Q_PROPERTY(korvel::OrderQuestion* question READ question CONSTANT)
+    // Shown instead of an error box when the server cannot be reached: the
+    // list then holds the day's orders kept in the outbox.
+    Q_PROPERTY(QString offlineNotice READ offlineNotice NOTIFY listChanged)
 
 public:
     // The step filter (`TipoPed`): "Todo" -1, "En Captura" 0, "Cotización" 9,
@@ -70,7 +73,16 @@ public:
     void setCurrentIndex(int index);
     bool listVisible() const { return m_listVisible; }
     bool hasRows() const { return m_model.count() > 0; }
-    bool openVisible() const { return hasRows() && m_filter != Todo; }
+    bool openVisible() const { return hasRows() && m_filter != Todo && m_offlineNotice.isEmpty(); }
+    QString offlineNotice() const { return m_offlineNotice; }
+    // The outbox's orders (for the day's list without a connection).
+    void setOutboxOrders(const QList<TPedido>* orders) { m_outboxOrders = orders; }
+    // The outbox changed: a list shown without the server follows it.
+    void outboxChanged()
+    {
+        if (!m_offlineNotice.isEmpty())
+            fillOffline();
+    }
     bool invoiceBarVisible() const { return m_filter == EnProceso || m_filter == Facturado; }
     bool generarFacturaVisible() const;
     bool generarFacturaEnabled() const { return hasRows() && m_filter == EnProceso; }
@@ -117,6 +129,7 @@ private:
     void setDraftPanel(bool visible);
     void setListVisible(bool visible);
     void fillList(TListaPedido list);
+    void fillOffline();
     void fetchOrderPdf(bool mail);
     void showSentOrder(int nuPedido, int nuPaso, const QDate& day);
 
@@ -133,6 +146,8 @@ private:
     bool m_reloadPending = false; // a forced reload waits for the task running
     int m_selectAfterLoad = 0;    // the order just sent, selected once listed
     OrderQuestion m_question;
+    QString m_offlineNotice;
+    const QList<TPedido>* m_outboxOrders = nullptr;
 };
 
 } // namespace korvel

@@ -2,34 +2,7 @@
 
 #include "service/Ikorvel.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace korvel {
-
-namespace {
-
-constexpr double kCent = 0.005;
-// Orders looked at one by one when several of the day match the lost save.
-constexpr int kMaxCandidates = 20;
-
-std::optional<XsDateTime> midnight(const QDate& day)
-{
-    XsDateTime t;
-    t.date = day;
-    t.time = QTime(0, 0);
-    return t;
-}
-
-bool lostAnswer(const ServiceError& e)
-{
-    // The request may have reached the server: no answer, a cut answer, or
-    // one abandoned while in flight.
-    return e.kind() == ServiceError::Kind::Transport || e.kind() == ServiceError::Kind::Malformed
-        || e.kind() == ServiceError::Kind::Cancelled;
-}
-
-} // namespace
 
 const SendOperationInfo& sendOperationInfo(SendOperation operation)
 {
@@ -132,32 +105,6 @@ int itemIndexFor(const QStringList& items, const QString& code)
     return 0;
 }
 
-QString guardarCarroMessage(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("Error. No se pudo Guardar...");
-    case 1: return QStringLiteral("Error. Ya existe Pedido...");
-    case 2: return QStringLiteral("Guardado Exitosamente...");
-    case 3: return QStringLiteral("Error. No se pudo crear al cliente");
-    case 4: return QStringLiteral("Error. No se pudo generar cabecera de Pedido");
-    case 5: return QStringLiteral("Error. Uno de los productos No existe");
-    default: return QStringLiteral("El usuario no tiene acceso (%1)").arg(code);
-    }
-}
-
-QString modificarCarroMessage(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("No se definio el Folio... (c)");
-    case 1: return QStringLiteral("No se encontro el pedido...(c)");
-    case 2: return QStringLiteral("No se pudo modificar Pedido (c)");
-    case 3: return QStringLiteral("No se pudo agregar un producto (c)");
-    case 4: return QStringLiteral("No se pudo depurar para modificar (c)");
-    case 5: return QStringLiteral("Modificado con Exito (c)");
-    default: return QStringLiteral("El usuario no tiene acceso (%1)").arg(code);
-    }
-}
-
 QString procesarCarroMessage(int code)
 {
     switch (code) {
@@ -178,61 +125,30 @@ ProcessResult procesarCarro(Ikorvel& service, const QString& user, const QString
     return r;
 }
 
-SavedOrderKey savedOrderKey(const TPedido& order, int nuUser)
-{
-    SavedOrderKey k;
-    k.fecha = order.Fecha.date;
-    k.hora = order.Hora.time;
-    k.nuUser = nuUser;
-    k.nuCliente = order.Cliente.NuClienteKorvel;
-    k.total = order.Total;
-    k.lineCount = int(order.ArrayDetalle.size());
-    return k;
-}
-
-std::optional<int> findStoredOrder(Ikorvel& service, const QString& user, const QString& pass, const SavedOrderKey& key)
-{
-    const TListaPedido day = service.Lista_CarroSinDetalle(user, pass, midnight(key.fecha), midnight(key.fecha), -1);
-    QList<int> candidates;
-    const int rows = rowCount(day);
-    for (int i = rows - 1; i >= 0 && candidates.size() < kMaxCandidates; --i) {
-        const TPedido& p = day.ArrayPedido[size_t(i)];
-        const bool sameTime = !p.Hora.time.isValid() || !key.hora.isValid()
-            || p.Hora.time.toString(QStringLiteral("HH:mm:ss")) == key.hora.toString(QStringLiteral("HH:mm:ss"));
-        if ((key.nuUser <= 0 || p.NuUser == key.nuUser) && p.NuCliente == key.nuCliente && sameTime
-            && (!p.Fecha.date.isValid() || p.Fecha.date == key.fecha) && std::fabs(p.Total - key.total) < kCent
-            && p.NuPedido > 0)
-            candidates << p.NuPedido;
-    }
-    for (int nuPedido : candidates) {
-        const TListaPedido one = service.Lista_CarroXID(user, pass, nuPedido);
-        if (rowCount(one) < 1)
-            continue;
-        const TPedido& p = one.ArrayPedido.front();
-        if (rowCount(p) == key.lineCount || int(p.ArrayDetalle.size()) == key.lineCount)
-            return nuPedido;
-    }
-    return std::nullopt;
-}
-
 SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
 {
     SendOutcome out;
     const SendOperationInfo& op = sendOperationInfo(rq.operation);
     const TPedido& order = rq.order;
-    out.key = savedOrderKey(order, rq.nuUser);
+    const SavedOrderKey current = savedOrderKey(order, rq.nuUser);
+    out.key = current;
     auto refuse = [&](const QString& title, const QString& text) {
         out.state = SendOutcome::State::Refused;
         out.messages << SendMessage{title, text, 0};
         return out;
     };
-    // The search for a save whose answer was lost; sets the state when it
+    auto unreachable = [&](const ServiceError& e) {
+        out.state = SendOutcome::State::Unreachable;
+        out.unreachable = e.message();
+        return out;
+    };
+    // The search for saves whose answers were lost; sets the state when it
     // settles the matter.
-    auto search = [&](const SavedOrderKey& key, bool askWhenMissing) -> bool {
-        out.key = key;
-        std::optional<int> found;
+    auto search = [&](const QList<SavedOrderKey>& keys, bool askWhenMissing) -> bool {
+        out.key = keys.back();
+        std::optional<StoredOrder> found;
         try {
-            found = findStoredOrder(service, rq.user, rq.pass, key);
+            found = findStoredOrder(service, rq.user, rq.pass, keys);
         } catch (const ServiceError& e) {
             out.state = SendOutcome::State::Unconfirmed;
             out.messages << SendMessage{QStringLiteral("Error"),
@@ -244,10 +160,18 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
             return true;
         }
         if (found) {
+            out.nuPedido = found->nuPedido;
+            out.key = found->key;
+            if (!found->key.sameContent(current)) {
+                // Registered as it was sent before the later changes: never
+                // dropped, the user decides.
+                out.state = SendOutcome::State::Differs;
+                return true;
+            }
             out.state = SendOutcome::State::Saved;
-            out.nuPedido = *found;
-            out.messages << SendMessage{QStringLiteral("Pedido"),
-                                        QStringLiteral("El pedido ya fue registrado con el número %1").arg(*found), 1};
+            out.messages << SendMessage{
+                QStringLiteral("Pedido"),
+                QStringLiteral("El pedido ya fue registrado con el número %1").arg(found->nuPedido), 1};
             return true;
         }
         if (askWhenMissing) {
@@ -257,17 +181,35 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
         return false;
     };
 
-    if (rq.isNew && rq.unconfirmed && search(*rq.unconfirmed, !rq.sendAgain)) {
+    if (rq.isNew && rq.modifyStored > 0) {
+        // The later changes of an order the server already holds.
+        TPedido changed = order;
+        changed.NuPedido = rq.modifyStored;
+        int code = 0;
+        try {
+            code = service.Modificar_Carro(rq.user, rq.pass, changed);
+        } catch (const ServiceError& e) {
+            if (e.requestNotSent())
+                return unreachable(e);
+            return refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
+        }
+        if (code != 5)
+            return refuse(QStringLiteral("Error"), modificarCarroMessage(code));
+        out.state = SendOutcome::State::Saved;
+        out.nuPedido = rq.modifyStored;
+    } else if (rq.isNew && !rq.unconfirmed.isEmpty() && search(rq.unconfirmed, !rq.sendAgain)) {
         if (out.state != SendOutcome::State::Saved)
             return out;
     } else {
-        out.key = savedOrderKey(order, rq.nuUser);
+        out.key = current;
         if (order.MetodoPago == u"PPD") {
             try {
                 QString reason;
                 if (!service.SelePuedeDarCredito(rq.user, rq.pass, order.Cliente.NuClienteKorvel, 1, reason))
                     return refuse(QStringLiteral("Crédito"), reason);
             } catch (const ServiceError& e) {
+                if (e.requestNotSent())
+                    return unreachable(e);
                 return refuse(QStringLiteral("Error"), QStringLiteral("Error: ") + e.message());
             }
         }
@@ -288,16 +230,18 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
             try {
                 code = service.Guardar_Carro(rq.user, rq.pass, order, nuCarro);
             } catch (const ServiceError& e) {
-                if (!lostAnswer(e))
+                if (e.requestNotSent())
+                    return unreachable(e);
+                if (!mayHaveReachedServer(e))
                     return refuse(QStringLiteral("Error"),
                                   QStringLiteral("Error desconocido -82: ") + e.message() + QLatin1Char(';'));
-                search(out.key, true);
+                search({current}, true);
                 if (out.state != SendOutcome::State::Saved)
                     return out;
                 code = 2;
                 nuCarro = out.nuPedido;
             }
-            if (code == 1 && search(out.key, false)) {
+            if (code == 1 && search({current}, false)) {
                 // "Ya existe": the same order is there already (an earlier send
                 // got through); found by its key it counts as this one.
                 if (out.state != SendOutcome::State::Saved)
@@ -314,6 +258,8 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
             try {
                 code = service.Modificar_Carro(rq.user, rq.pass, order);
             } catch (const ServiceError& e) {
+                if (e.requestNotSent())
+                    return unreachable(e);
                 return refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
             }
             if (code != 5)

@@ -15,6 +15,7 @@
 // key is this one, saved by an earlier attempt.
 
 #include "IkorvelRecords.h"
+#include "offline/ServerOrders.h"
 
 #include <QDate>
 #include <QList>
@@ -65,8 +66,6 @@ inline constexpr int kFormaPorDefinir = 5;    // "99 - Por Definir"
 inline constexpr int kUsoGastosGenerales = 2; // "G03 - Gastos en general"
 inline constexpr int kMetodoCredito = 1;      // "PPD - Crédito"
 
-QString guardarCarroMessage(int code);
-QString modificarCarroMessage(int code);
 QString procesarCarroMessage(int code);
 
 // `Procesar_Carro` for one order: the result code and the sale folio.
@@ -75,21 +74,6 @@ struct ProcessResult {
     int folioVenta = 0;
 };
 ProcessResult procesarCarro(Ikorvel& service, const QString& user, const QString& pass, int nuPedido, int proceso);
-
-// What identifies a new order on the server when its save answer was lost.
-struct SavedOrderKey {
-    QDate fecha;
-    QTime hora;
-    int nuUser = 0;
-    int nuCliente = 0;
-    double total = 0;
-    int lineCount = 0;
-};
-
-SavedOrderKey savedOrderKey(const TPedido& order, int nuUser);
-// The number of the order stored under `key`, or nothing; throws ServiceError.
-std::optional<int> findStoredOrder(Ikorvel& service, const QString& user, const QString& pass,
-                                   const SavedOrderKey& key);
 
 struct SendMessage {
     QString title;
@@ -107,9 +91,13 @@ struct SendRequest {
     QString user;
     QString pass;
     int nuUser = 0;
-    // A save whose answer was lost: searched for before anything is sent.
-    std::optional<SavedOrderKey> unconfirmed;
+    // Saves whose answers were lost (the contents sent each time): searched
+    // for before anything is sent.
+    QList<SavedOrderKey> unconfirmed;
     bool sendAgain = false; // the user chose to send again after "not found"
+    // The order was found stored with other contents and the user chose to
+    // send what it has now: `Modificar_Carro` of that number.
+    int modifyStored = 0;
 };
 
 struct SendOutcome {
@@ -118,12 +106,16 @@ struct SendOutcome {
         Saved,       // on the server (and processed when asked)
         Unconfirmed, // the answer was lost and the search failed
         NotStored,   // the answer was lost and the order is not there: ask
+        Unreachable, // nothing reached the server (no connection)
+        Differs,     // stored as `nuPedido` by an earlier send, without the later changes
     };
     State state = State::Refused;
     QList<SendMessage> messages; // in the order they are shown
     int nuPedido = 0;
     int folioVenta = 0;
-    SavedOrderKey key; // Unconfirmed and NotStored
+    SavedOrderKey key;      // the key of what was sent (Unconfirmed, NotStored, Differs: the one stored)
+    bool attempted = false; // a save request may have reached the server
+    QString unreachable;    // Unreachable: the transport's text
 };
 
 // The whole send, on a worker: the credit check for "PPD", the price

@@ -39,9 +39,11 @@ void OrderSendPanel::setInvoicing(bool invoicing)
         setOperacion(0);
 }
 
-void OrderSendPanel::open(const QDateTime& now)
+void OrderSendPanel::open(const QDateTime& now, const QDateTime& captured)
 {
-    m_captured = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    m_captured = captured.isValid()
+        ? captured
+        : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     m_fechaEntrega = now.date();
     MetodoPagoChange(m_metodo);
     emit formChanged();

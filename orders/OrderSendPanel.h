@@ -65,9 +65,10 @@ public:
 
     // The operations offered depend on the invoicing grant.
     void setInvoicing(bool invoicing);
-    // Opens the panel: the capture date and time are now (to the second) and
-    // the delivery date today.
-    void open(const QDateTime& now);
+    // Opens the panel: the capture date and time are now (to the second), or
+    // `captured` for an order sent before (its key on the server), and the
+    // delivery date today.
+    void open(const QDateTime& now, const QDateTime& captured = {});
     void close();
     void setSaving(bool saving);
 

@@ -193,9 +193,12 @@ QUrl ServiceClient::loadDescriptionLocked(const CancelToken& cancel)
     }
     // The technical text names the address and keeps "Unable to load WSDL";
     // the user reads what happened in plain words.
+    // Without the description the operation itself never leaves.
     auto fail = [&](const QString& plain, const QString& why) {
-        throw ServiceError::withDetail(ServiceError::Kind::Description, plain,
-                                       QStringLiteral("Unable to load WSDL from %1: %2").arg(address, why));
+        ServiceError e = ServiceError::withDetail(ServiceError::Kind::Description, plain,
+                                                  QStringLiteral("Unable to load WSDL from %1: %2").arg(address, why));
+        e.setRequestNotSent(true);
+        throw e;
     };
     const QString notADescription = QStringLiteral(
         "La dirección configurada no es la de un servicio Korvel. Verifique la dirección en Configurar.");

@@ -38,6 +38,11 @@ public:
     const QString& message() const { return m_message; }
     const QString& faultCode() const { return m_faultCode; }
     const QString& detail() const { return m_detail; }
+    // A transport failure that happened before the request was on the wire
+    // (refused, no route, no connection in time): the server cannot have
+    // acted on it.
+    bool requestNotSent() const { return m_notSent; }
+    void setRequestNotSent(bool notSent) { m_notSent = notSent; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
@@ -46,6 +51,7 @@ private:
     QString m_faultCode;
     QString m_detail;
     QByteArray m_utf8;
+    bool m_notSent = false;
 };
 
 } // namespace korvel

@@ -109,7 +109,18 @@ bool serverUnreachable(const ServiceError& error)
 
 ServiceError transportError(const TransportFacts& facts, const QString& technical, ServiceError::Kind kind)
 {
-    return ServiceError::withDetail(kind, transportFailureText(facts), technical);
+    ServiceError e = ServiceError::withDetail(kind, transportFailureText(facts), technical);
+    switch (facts.failure) {
+    case TransportFailure::Refused:
+    case TransportFailure::HostNotFound:
+    case TransportFailure::Unreachable:
+    case TransportFailure::ConnectTimeout:
+    case TransportFailure::Cut:
+    case TransportFailure::Tls:
+    case TransportFailure::InvalidAddress: e.setRequestNotSent(true); break;
+    default: break;
+    }
+    return e;
 }
 
 } // namespace korvel

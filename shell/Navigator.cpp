@@ -31,6 +31,7 @@ constexpr ModuleGate kGates[] = {
     {TabRevisa, Module::SaleReview, "Acceso"},
     // The tile shows with module 11, but the queue itself needs the orders module.
     {TabAuth, Module::Orders, "Acceso"},
+    {TabPendientes, Module::Orders, "Acceso"},
 };
 
 } // namespace

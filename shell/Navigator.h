@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE void EmpresaBtnClick();
     Q_INVOKABLE void ConfigurarBtnClick();
     Q_INVOKABLE void PrinterSetupBtnClick();
+    // "Pedidos por enviar": the order outbox.
+    Q_INVOKABLE void PendientesBtnClick() { openModule(Pages::TabPendientes); }
     Q_INVOKABLE void CerrarBtnClick();
 
     // Main-menu tiles and the module screens they open.

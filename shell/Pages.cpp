@@ -30,6 +30,7 @@ QString pageTitle(Page page)
     case Pages::TabAuth: return QStringLiteral("Autorización de Precios");
     case Pages::TabEntrega: return QStringLiteral("Registro de Entrega");
     case Pages::TabRevisa: return QStringLiteral("Revision de Cuenta");
+    case Pages::TabPendientes: return QStringLiteral("Pedidos por enviar");
     default: return {};
     }
 }

@@ -35,6 +35,7 @@ enum Page {
     TabFacturas,
     TabRevisa,
     TabPDF,
+    TabPendientes, // the order outbox
     PageCount
 };
 Q_ENUM_NS(Page)

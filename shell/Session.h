@@ -51,6 +51,8 @@ class Session : public QObject {
     Q_PROPERTY(QString tradeName READ tradeName NOTIFY companyChanged)
     Q_PROPERTY(int listFontSize READ listFontSize NOTIFY fontsChanged)
     Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY fontsChanged)
+    // `LabelPendientes`: "2 pedidos por enviar", empty when none wait.
+    Q_PROPERTY(QString pendingOrdersText READ pendingOrdersText NOTIFY pendingOrdersChanged)
 
 public:
     explicit Session(QObject* parent = nullptr);
@@ -100,7 +102,25 @@ public:
     // the company record are emptied and every feature drops its results.
     void Reiniciar();
 
+    // How many of the user's orders wait in the outbox to reach the server.
+    int pendingOrders() const { return m_pendingOrders; }
+    void setPendingOrders(int count)
+    {
+        if (count == m_pendingOrders)
+            return;
+        m_pendingOrders = count;
+        emit pendingOrdersChanged();
+    }
+    QString pendingOrdersText() const
+    {
+        if (m_pendingOrders <= 0)
+            return {};
+        return m_pendingOrders == 1 ? QStringLiteral("1 pedido por enviar")
+                                    : QStringLiteral("%1 pedidos por enviar").arg(m_pendingOrders);
+    }
+
 signals:
+    void pendingOrdersChanged();
     void loginChanged();
     void companyChanged();
     void fontsChanged();
@@ -117,6 +137,7 @@ private:
     int m_listFont = 11;
     int m_titleFont = 14;
     bool m_conImpuesto = false;
+    int m_pendingOrders = 0;
 };
 
 } // namespace korvel

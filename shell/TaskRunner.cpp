@@ -157,6 +157,8 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done, std::source_l
                 error = ctx.error();
             } catch (const ServiceError& e) {
                 error = ctx.error().isEmpty() ? QStringLiteral("Error: ") + e.message() : ctx.error();
+                if (e.requestNotSent() && !task->plan.offlineText.isEmpty())
+                    error = task->plan.offlineText;
                 task->details = e.detail();
                 task->unreachable = serverUnreachable(e);
             } catch (const std::exception& e) {
@@ -240,7 +242,7 @@ void TaskRunner::reap(const TaskPtr& task)
 bool TaskRunner::cancel()
 {
     const TaskPtr task = m_current;
-    if (!task || task->plan.kind != TaskKind::Read)
+    if (!task || (task->plan.kind != TaskKind::Read && task->plan.leaveText.isEmpty()))
         return false;
     int running = TaskContext::Task::Running;
     if (!task->state.compare_exchange_strong(running, TaskContext::Task::Abandoned))
@@ -256,7 +258,20 @@ bool TaskRunner::cancel()
 
 bool TaskRunner::canCancel() const
 {
-    return m_longWait && m_current && m_current->plan.kind == TaskKind::Read;
+    return m_longWait && m_current && (m_current->plan.kind == TaskKind::Read || !m_current->plan.leaveText.isEmpty());
+}
+
+QString TaskRunner::cancelText() const
+{
+    if (m_current && m_current->plan.kind != TaskKind::Read && !m_current->plan.leaveText.isEmpty())
+        return m_current->plan.leaveText;
+    return QStringLiteral("Cancelar");
+}
+
+QString needsConnectionText()
+{
+    return QStringLiteral("Esta operación necesita conexión con el servidor y no se pudo conectar. No se registró "
+                          "nada: intente de nuevo cuando tenga señal.");
 }
 
 QString TaskRunner::waitNote() const

@@ -45,7 +45,17 @@ struct TaskPlan {
     // A read that fails because the server cannot be reached says so on the
     // page (Messages::offlineNotice) instead of in an error box.
     bool noticeWhenUnreachable = true;
+    // A write the user may leave after the long wait, with a button of this
+    // text: its calls are abandoned and `done` runs at once with
+    // cancelledText(), as for a read; the write's own code keeps it safe.
+    QString leaveText;
+    // Shown instead of the error when the server could not be reached at
+    // all (usually needsConnectionText()).
+    QString offlineText;
 };
+
+// What a write that only works online says when there is no connection.
+QString needsConnectionText();
 
 class TaskContext {
 public:
@@ -78,6 +88,7 @@ class TaskRunner : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool longWait READ longWait NOTIFY waitChanged)
     Q_PROPERTY(bool canCancel READ canCancel NOTIFY waitChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY waitChanged)
     Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY waitChanged)
     Q_PROPERTY(QString waitNote READ waitNote NOTIFY waitChanged)
 
@@ -140,6 +151,8 @@ public:
     bool longWait() const { return m_longWait; }
     // ... and it only reads: the overlay offers "Cancelar".
     bool canCancel() const;
+    // "Cancelar" for a read, the plan's leave text for a write that may be left.
+    QString cancelText() const;
     int elapsedSeconds() const { return m_elapsedSeconds; }
     // "Esperando respuesta del servidor: 0:12" while longWait, else empty.
     QString waitNote() const;

@@ -135,6 +135,7 @@ ApplicationWindow {
         PageSlot { page: 19; file: "Collections/qml/TabFacturas.qml"; controller: Features.invoiceHistory }
         PageSlot { page: 20; file: "Deliveries/qml/TabRevisa.qml"; controller: Features.saleReview }
         PageSlot { page: 21; file: "Shell/qml/TabPDF.qml" }
+        PageSlot { page: 22; file: "Orders/qml/TabPendientes.qml"; controller: Features.outbox }
     }
 
     // Over the pages, created the first time it shows (by file, as the pages).

@@ -108,6 +108,18 @@ Item {
             }
         }
 
+        Label {
+            objectName: "AvisoSinConexion"
+            Layout.fillWidth: true
+            Layout.margins: 6
+            visible: text.length > 0
+            text: page.controller.offlineNotice
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: "#7A4B00"
+            font.bold: true
+        }
+
         ListView {
             id: list
             objectName: "Lista"

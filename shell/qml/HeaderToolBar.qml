@@ -20,6 +20,7 @@ ToolBar {
         anchors.fill: parent
         anchors.leftMargin: menuButton.width + 4
         anchors.rightMargin: buttons.width + 4
+        anchors.bottomMargin: pendientes.visible ? 14 : 0
         text: bar.nav.title
         color: Theme.toolbarText
         font.pixelSize: 18
@@ -27,6 +28,20 @@ ToolBar {
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
+    }
+
+    // How many orders wait in the outbox, under the title on every page.
+    Label {
+        id: pendientes
+        objectName: "LabelPendientes"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: text.length > 0
+        text: Shell.session.pendingOrdersText
+        color: "#FFD479"
+        font.pixelSize: 12
+        font.bold: true
     }
 
     ToolbarButton {

@@ -110,6 +110,13 @@ Drawer {
         }
         MenuSeparator { width: 240 }
         Entry {
+            objectName: "PendientesBtn"
+            text: "Pedidos por enviar"
+            enabled: drawer.screenState.mainMenuEnabled
+            onClicked: drawer.act(() => drawer.nav.PendientesBtnClick())
+        }
+        MenuSeparator { width: 240 }
+        Entry {
             id: configurar
             objectName: "ConfigurarBtn"
             text: "Configurar parámetros"

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Korvel.Shell
 
 // What a long wait adds to the busy overlay or the activity dialog: how long
-// the answer has been awaited and, for a task that only reads, "Cancelar".
+// the answer has been awaited and, for a task that only reads, "Cancelar"
+// (a save that may go on in the background offers that instead).
 Column {
     id: controls
     property color textColor: Theme.text
@@ -22,7 +23,7 @@ Column {
         objectName: "CancelarEsperaBtn"
         anchors.horizontalCenter: parent.horizontalCenter
         visible: Shell.tasks.canCancel
-        text: "Cancelar"
+        text: Shell.tasks.cancelText
         font.pixelSize: 16
         implicitHeight: Theme.touchSize
         implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)

@@ -335,6 +335,41 @@ private slots:
         QVERIFY(tasks.waitNote().isEmpty());
     }
 
+    // A save that may go on in the background is left with its own button;
+    // the screen is free at once and its late result never arrives.
+    void writeWithALeaveTextIsLeft()
+    {
+        Messages m;
+        TaskRunner tasks(m);
+        tasks.setLongWaitAfter(100);
+        std::atomic_bool release{false};
+        bool applied = false;
+        QString failed;
+        TaskPlan plan;
+        plan.waitMessage = QStringLiteral("Enviando Pedido");
+        plan.leaveText = QStringLiteral("Seguir en segundo plano");
+        QVERIFY(tasks.run(
+            plan,
+            [&](TaskContext&) {
+                while (!release)
+                    QThread::msleep(5);
+                return 1;
+            },
+            [&](int) { applied = true; }, [&](const QString& error) { failed = error; }));
+        QVERIFY(!tasks.canCancel()); // not before the long wait
+        QTRY_VERIFY(tasks.longWait());
+        QVERIFY(tasks.canCancel());
+        QCOMPARE(tasks.cancelText(), QStringLiteral("Seguir en segundo plano"));
+        QVERIFY(tasks.cancel());
+        QVERIFY(!tasks.busy());
+        QVERIFY(!m.esperaVisible());
+        QVERIFY(TaskRunner::isCancelled(failed));
+        release = true;
+        QVERIFY(tasks.waitIdle(5000));
+        QVERIFY(!applied);
+        QVERIFY(!m.msgVisible());
+    }
+
     void shutdownLeavesNoWorkerBehind_data()
     {
         QTest::addColumn<bool>("inCall");
