@@ -49,7 +49,7 @@ void growCatalogue(Store& store, int count)
               modelo = at("Modelo"), buscaModelo = at("BuscaModelo"), costo = at("Costo");
     QList<int> warehouses;
     for (QSqlQuery w = store.exec(QStringLiteral("SELECT NuAlmacen FROM almacenes")); w.next();)
-        warehouses.append(w.value(0).toInt());
+        warehouses.append(w.value(QStringLiteral("NuAlmacen")).toInt());
 
     demo::Random rnd(0x436174616c6f6721ULL);
     store.transaction([&] {
