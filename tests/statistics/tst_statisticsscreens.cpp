@@ -414,8 +414,9 @@ private slots:
         sandbox.stop();
         day.NextFechaBtnClick();
         QVERIFY(a.settle());
-        QVERIFY2(a.message().startsWith(QStringLiteral("No se pudo conectar ")), qPrintable(a.message()));
-        QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Error"));
+        // A read that cannot reach the server says so on the page, not in a box.
+        QVERIFY2(a.messages.offlineNotice().startsWith(QStringLiteral("Sin conexión")),
+                 qPrintable(a.messages.offlineNotice()));
         QCOMPARE(day.branchRows().rows(), before);
         QCOMPARE(a.nav.page(), TabEstadistica);
     }
