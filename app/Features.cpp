@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "app/CameraOnDemand.h"
+#include "app/LivePriceCheck.h"
 #include "service/Ikorvel.h"
 #include "shell/Documents.h"
 #include "shell/Shell.h"
@@ -67,6 +68,10 @@ void Features::connectOutbox(Shell& shell)
     connect(shell.login(), &Login::loggedIn, &m_outboxWorker, [this, &shell] {
         const Session& s = *shell.session();
         const QUrl endpoint = shell.service().endpoint();
+        // Before the worker starts: nothing priced from the catalogue leaves unchecked.
+        const PriceCheck check = livePriceCheck(s);
+        m_orderEditor.setPriceCheck(check);
+        m_outboxWorker.setPriceCheck(check);
         m_outboxWorker.signIn({s.user(), s.pass(), s.nuUser()}, endpoint, endpoint.toString());
     });
     connect(shell.login(), &Login::loggedOut, &m_outboxWorker, [this] { m_outboxWorker.signOut(); });

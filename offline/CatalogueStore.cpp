@@ -24,6 +24,16 @@ QString staging(const char* table)
     throw CatalogueError(QStringLiteral("Catálogo local: %1 (%2)").arg(what, error.text()));
 }
 
+// Takes the write lock at once: a deferred transaction that has read and
+// then finds another connection (the outbox) wrote meanwhile fails at
+// once instead of waiting its turn.
+void beginWrite(const QSqlDatabase& db, const QString& what)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        fail(what, q.lastError());
+}
+
 QSqlDatabase open(const LocalDatabase& db)
 {
     QSqlDatabase c = db.connection();
@@ -141,8 +151,8 @@ void CatalogueWriter::addProduct(const TProducto& product)
 {
     if (!m_open)
         throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
-    if (m_pending == 0 && !open(m_db).transaction())
-        fail(QStringLiteral("no se pudo escribir"), open(m_db).lastError());
+    if (m_pending == 0)
+        beginWrite(open(m_db), QStringLiteral("no se pudo escribir"));
     TProducto p = product;
     // Pictures are not kept: the product file fetches them when online.
     p.Foto.clear();
@@ -177,8 +187,8 @@ void CatalogueWriter::addClient(const TCliente& client)
 {
     if (!m_open)
         throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
-    if (m_pending == 0 && !open(m_db).transaction())
-        fail(QStringLiteral("no se pudo escribir"), open(m_db).lastError());
+    if (m_pending == 0)
+        beginWrite(open(m_db), QStringLiteral("no se pudo escribir"));
     QString phone;
     for (const QChar ch : client.Telefono)
         if (ch.isDigit())
@@ -206,8 +216,7 @@ void CatalogueWriter::commit(const CatalogueInfo& info)
     m_insertCode.reset();
     m_insertClient.reset();
     QSqlDatabase db = open(m_db);
-    if (!db.transaction())
-        fail(QStringLiteral("no se pudo reemplazar el catálogo"), db.lastError());
+    beginWrite(db, QStringLiteral("no se pudo reemplazar el catálogo"));
     try {
         for (const char* table : kStaged) {
             exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));

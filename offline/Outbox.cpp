@@ -33,7 +33,7 @@ const char* const kSchema[] = {
     " state INTEGER NOT NULL, attention INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '',"
     " nu_pedido INTEGER NOT NULL DEFAULT 0, modify_stored INTEGER NOT NULL DEFAULT 0,"
     " cancelled INTEGER NOT NULL DEFAULT 0,"
-    " attempts TEXT NOT NULL DEFAULT '[]', priced_offline TEXT NOT NULL DEFAULT '[]',"
+    " attempts TEXT NOT NULL DEFAULT '[]', priced_offline TEXT NOT NULL DEFAULT '',"
     " last_attempt_ms INTEGER NOT NULL DEFAULT 0, tries INTEGER NOT NULL DEFAULT 0,"
     " updated TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS outbox_orders_owner ON outbox_orders (owner, server, state)",
@@ -72,14 +72,6 @@ QString attemptsJson(const QList<SavedOrderKey>& keys)
     QJsonArray a;
     for (const SavedOrderKey& k : keys)
         a.append(QJsonArray{k.total, k.lineCount});
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-QString intsJson(const QList<int>& values)
-{
-    QJsonArray a;
-    for (int v : values)
-        a.append(v);
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
@@ -144,8 +136,7 @@ OutboxEntry entryFrom(const QSqlQuery& q)
         k.lineCount = v.toArray().at(1).toInt();
         e.attempts << k;
     }
-    for (const QJsonValue& v : QJsonDocument::fromJson(q.value(15).toByteArray()).array())
-        e.pricedOffline << v.toInt();
+    e.pricedOffline = cataloguePricesFromText(q.value(15).toString());
     e.lastAttemptMs = q.value(16).toLongLong();
     e.tries = q.value(17).toInt();
     e.updated = QDateTime::fromString(q.value(18).toString(), Qt::ISODateWithMs);
@@ -216,7 +207,7 @@ qint64 Outbox::add(const OutboxEntry& e)
                        .bind(e.reason)
                        .bind(e.nuPedido)
                        .bind(attemptsJson(e.attempts))
-                       .bind(intsJson(e.pricedOffline))
+                       .bind(cataloguePricesText(e.pricedOffline))
                        .bind(e.lastAttemptMs)
                        .bind(nowText())
                        .run();
@@ -243,6 +234,37 @@ void Outbox::replaceOrder(qint64 id, const TPedido& order, int operation, const 
         .bind(operation)
         .bind(fechaEntrega.toString(Qt::ISODate))
         .bind(needsAuthorization ? 1 : 0)
+        .bind(nowText())
+        .bind(id)
+        .run();
+}
+
+void Outbox::setPricedOffline(qint64 id, const QList<CataloguePrice>& lines)
+{
+    Query(db(), "UPDATE outbox_orders SET priced_offline = ?, updated = ? WHERE id = ?")
+        .bind(cataloguePricesText(lines))
+        .bind(nowText())
+        .bind(id)
+        .run();
+}
+
+void Outbox::markPricesChanged(qint64 id, const TPedido& repriced, const QString& reason)
+{
+    std::optional<OutboxEntry> current = entry(id);
+    if (!current)
+        return;
+    TPedido kept = repriced;
+    kept.Fecha = current->order.Fecha;
+    kept.Hora = current->order.Hora;
+    // One statement: the new prices and the reason showing them are on disk together.
+    Query(db(),
+          "UPDATE outbox_orders SET order_json = ?, total = ?, line_count = ?, priced_offline = '', state = 4,"
+          " attention = ?, reason = ?, modify_stored = 0, updated = ? WHERE id = ?")
+        .bind(orderJson(kept))
+        .bind(kept.Total)
+        .bind(int(kept.ArrayDetalle.size()))
+        .bind(int(OutboxAttention::PricesChanged))
+        .bind(reason)
         .bind(nowText())
         .bind(id)
         .run();

@@ -18,6 +18,7 @@
 // a database failure throws OutboxError.
 
 #include "IkorvelRecords.h"
+#include "offline/CataloguePrices.h"
 #include "offline/LocalDatabase.h"
 #include "offline/ServerOrders.h"
 
@@ -60,8 +61,8 @@ struct OutboxEntry {
     bool modifyStored = false; // the user chose to send the later changes to `nuPedido`
     bool cancelled = false;    // dropped by the user: deleted unless the server has it
     QList<SavedOrderKey> attempts;
-    QList<int> pricedOffline; // `NuDetalle` of the lines priced from the local catalogue
-    qint64 lastAttemptMs = 0; // since the epoch
+    QList<CataloguePrice> pricedOffline; // the lines priced from the local catalogue, not yet checked
+    qint64 lastAttemptMs = 0;            // since the epoch
     int tries = 0;
     QDateTime updated;
 
@@ -89,6 +90,11 @@ public:
     // The user changed the order (its capture key stays).
     void replaceOrder(qint64 id, const TPedido& order, int operation, const QDate& fechaEntrega,
                       bool needsAuthorization);
+    // The lines still priced only from the local catalogue.
+    void setPricedOffline(qint64 id, const QList<CataloguePrice>& lines);
+    // The live prices replace those of the catalogue: the order as it is now
+    // waits for the user, who saw them in `reason`.
+    void markPricesChanged(qint64 id, const TPedido& repriced, const QString& reason);
 
     // A request with this content is about to leave.
     void markSending(qint64 id, const SavedOrderKey& sent, qint64 nowMs);

@@ -30,12 +30,11 @@ bool isFiscalOperation(int operation)
     return operation >= 3;
 }
 
-QString priceChangesText(const QList<PriceChange>& changes)
+QString pricesChangedReason(const QList<PriceChange>& changes)
 {
-    QStringList lines;
-    for (const PriceChange& c : changes)
-        lines << QStringLiteral("%1: %2 → %3").arg(c.producto, moneyText(c.oldPrice), moneyText(c.newPrice));
-    return QStringLiteral("Cambiaron precios desde el catálogo local. Ábralo para revisarlos:\n") + lines.join(u'\n');
+    return QStringLiteral("Cambiaron precios desde el catálogo local; el pedido tiene ahora los precios del "
+                          "servidor. Acéptelos para enviarlo, o ábralo para revisarlo:\n")
+        + priceChangesText(changes);
 }
 
 OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& start, const OutboxCredentials& who,
@@ -119,13 +118,16 @@ OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& star
     }
 
     // Nothing is sent with a price the user did not see.
-    if (!e.pricedOffline.isEmpty() && priceCheck) {
+    if (!e.pricedOffline.isEmpty()) {
+        if (!priceCheck)
+            return OutboxPass::Waiting; // not before the live prices can be asked for
         try {
-            const QList<PriceChange> changes = priceCheck(service, who, e);
-            if (!changes.isEmpty()) {
-                store.markAttention(e.id, OutboxAttention::PricesChanged, priceChangesText(changes));
+            const PriceReview review = priceCheck(service, who.user, who.pass, e.order, e.pricedOffline);
+            if (!review.changes.isEmpty()) {
+                store.markPricesChanged(e.id, review.order, pricesChangedReason(review.changes));
                 return OutboxPass::Done;
             }
+            store.setPricedOffline(e.id, {});
         } catch (const ServiceError& error) {
             return failed(error);
         }

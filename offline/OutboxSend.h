@@ -21,16 +21,6 @@ struct OutboxCredentials {
     int nuUser = 0;
 };
 
-// A line priced from the local catalogue whose live price is another.
-struct PriceChange {
-    int nuDetalle = 0;
-    QString producto;
-    double oldPrice = 0;
-    double newPrice = 0;
-};
-// The live prices of the lines priced offline; throws ServiceError.
-using PriceCheck = std::function<QList<PriceChange>(Ikorvel&, const OutboxCredentials&, const OutboxEntry&)>;
-
 enum class OutboxPass {
     Done,        // the order moved on (sent, parked, dropped)
     Waiting,     // nothing to do for it now
@@ -41,8 +31,8 @@ enum class OutboxPass {
 // Whether an operation of the send panel issues a fiscal document.
 bool isFiscalOperation(int operation);
 
-// The reason shown for lines whose price changed ("CLAVO 1\" $10.00 → $11.50").
-QString priceChangesText(const QList<PriceChange>& changes);
+// The reason shown when live prices replaced those of the catalogue.
+QString pricesChangedReason(const QList<PriceChange>& changes);
 
 OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& entry, const OutboxCredentials& who,
                         const QDate& today, qint64 nowMs, int settleMs, const PriceCheck& priceCheck = {});

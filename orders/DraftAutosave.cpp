@@ -20,15 +20,15 @@ DraftAutosave::~DraftAutosave()
     m_thread.join();
 }
 
-void DraftAutosave::save(const TPedido& order)
+void DraftAutosave::save(const TPedido& order, const QList<CataloguePrice>& pricedOffline)
 {
     {
         const std::lock_guard lock(m_mutex);
         m_lastIsRemoval = false;
-        if (!m_queue.empty() && std::holds_alternative<TPedido>(m_queue.back()))
-            m_queue.back() = order;
+        if (!m_queue.empty() && std::holds_alternative<Content>(m_queue.back()))
+            m_queue.back() = Content{order, pricedOffline};
         else
-            m_queue.emplace_back(order);
+            m_queue.emplace_back(Content{order, pricedOffline});
     }
     m_wake.notify_one();
 }
@@ -77,8 +77,8 @@ void DraftAutosave::run()
         m_working = true;
         lock.unlock();
         QList<DraftStore::Problem> problems;
-        if (const TPedido* order = std::get_if<TPedido>(&job))
-            problems = m_store->save(*order);
+        if (const Content* content = std::get_if<Content>(&job))
+            problems = m_store->save(content->order, content->pricedOffline);
         else
             m_store->removeMarker();
         for (const DraftStore::Problem& p : problems)
@@ -86,7 +86,7 @@ void DraftAutosave::run()
                 this, [this, p] { emit failed(p.title, p.text); }, Qt::QueuedConnection);
         lock.lock();
         m_working = false;
-        if (std::holds_alternative<TPedido>(job))
+        if (std::holds_alternative<Content>(job))
             ++m_written;
         if (m_queue.empty())
             m_idle.notify_all();

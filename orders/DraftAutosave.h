@@ -34,7 +34,7 @@ public:
 
     // Writes the draft of `order` soon, replacing a write of an earlier state
     // that has not started yet.
-    void save(const TPedido& order);
+    void save(const TPedido& order, const QList<CataloguePrice>& pricedOffline = {});
     // Deletes the marker once the writes under way are done; writes not
     // started yet are dropped.
     void removeMarker();
@@ -52,8 +52,12 @@ signals:
     void failed(const QString& title, const QString& text);
 
 private:
+    struct Content {
+        TPedido order;
+        QList<CataloguePrice> pricedOffline;
+    };
     struct RemoveMarker {};
-    using Job = std::variant<TPedido, RemoveMarker>;
+    using Job = std::variant<Content, RemoveMarker>;
 
     void run();
 

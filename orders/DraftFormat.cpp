@@ -125,7 +125,8 @@ QString lowerName(const char* b, const char* e)
 
 } // namespace
 
-QByteArray headerText(const TPedido& order, const QString& saveId, const QLocale& locale)
+QByteArray headerText(const TPedido& order, const QString& saveId, const QLocale& locale,
+                      const QList<CataloguePrice>& pricedOffline)
 {
     const TCliente& c = order.Cliente;
     Writer w(locale, 1024);
@@ -157,6 +158,8 @@ QByteArray headerText(const TPedido& order, const QString& saveId, const QLocale
     w.integer("NuPedido", order.NuPedido);
     w.integer("NuMoneda", order.NuMoneda);
     w.integer("Cont", qint64(order.ArrayDetalle.size()));
+    if (!pricedOffline.isEmpty())
+        w.text(kCataloguePricesKey.data(), cataloguePricesText(pricedOffline));
     w.text(kSaveKey.data(), saveId);
     return w.take();
 }
@@ -309,6 +312,7 @@ DraftHeader readHeader(const IniSections& ini, const QLocale& locale, const QDat
         h.count = r.integer("Cont");
     } catch (const Unreadable&) {}
     h.saveId = r.text(kSaveKey.data());
+    h.pricedOffline = cataloguePricesFromText(r.text(kCataloguePricesKey.data()));
     return h;
 }
 

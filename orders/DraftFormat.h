@@ -10,6 +10,7 @@
 // the same save. Readers that do not know it ignore it.
 
 #include "IkorvelRecords.h"
+#include "offline/CataloguePrices.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,13 +28,16 @@ inline constexpr QLatin1String kHeaderSection{"PedidoC"};
 inline constexpr QLatin1String kLinePrefix{"PedidoD"};
 inline constexpr QLatin1String kSaveKey{"Guardado"};
 inline constexpr QLatin1String kSaveSection{"Guardado"};
+// In "PedidoC", only while some line was priced from the local catalogue.
+inline constexpr QLatin1String kCataloguePricesKey{"PreciosCatalogo"};
 
 // The largest draft read back: lines and file size. A longer one is cut there.
 inline constexpr int kMaxLines = 20000;
 inline constexpr qint64 kMaxFileBytes = 64 << 20;
 
 // The whole header file for `order`, its lines counted by "Cont".
-QByteArray headerText(const TPedido& order, const QString& saveId, const QLocale& locale);
+QByteArray headerText(const TPedido& order, const QString& saveId, const QLocale& locale,
+                      const QList<CataloguePrice>& pricedOffline = {});
 // The whole lines file for `order`.
 QByteArray linesText(const TArrayDetalle& lines, const QString& saveId, const QLocale& locale);
 
@@ -62,6 +66,7 @@ struct DraftHeader {
     int nuMoneda = 0;
     int count = 0;
     QString saveId;
+    QList<CataloguePrice> pricedOffline;
 };
 
 DraftHeader readHeader(const IniSections& ini, const QLocale& locale, const QDateTime& now);

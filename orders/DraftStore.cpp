@@ -107,7 +107,7 @@ void DraftStore::settle()
     m_settled = true;
 }
 
-QList<DraftStore::Problem> DraftStore::save(const TPedido& order)
+QList<DraftStore::Problem> DraftStore::save(const TPedido& order, const QList<CataloguePrice>& pricedOffline)
 {
     const QMutexLocker lock(&m_mutex);
     try {
@@ -120,7 +120,7 @@ QList<DraftStore::Problem> DraftStore::save(const TPedido& order)
     QString why;
     if (!writeBytes(pendingLinesPath(), draft::linesText(order.ArrayDetalle, id, m_locale), &why))
         return {{QStringLiteral("Error 102"), why}};
-    if (!writeBytes(headerPath(), draft::headerText(order, id, m_locale), &why))
+    if (!writeBytes(headerPath(), draft::headerText(order, id, m_locale, pricedOffline), &why))
         return {{QStringLiteral("Error 100"), why}};
     // The new draft counts from here; the pending lines move into place (or
     // the next save moves them).

@@ -43,7 +43,7 @@ public:
         QString text;
     };
     // Writes the draft of `order`. After a failure the previous draft stays.
-    QList<Problem> save(const TPedido& order);
+    QList<Problem> save(const TPedido& order, const QList<CataloguePrice>& pricedOffline = {});
 
     // The marker exists.
     bool exists() const;

@@ -190,6 +190,7 @@ void OrderEditorController::CerrarPedido()
     m_order = emptyOrder();
     m_entry = OrderEntry::None;
     m_unconfirmed.clear();
+    m_pricedOffline.clear();
     m_modifyStored = 0;
     releaseOutboxOrder();
     closeQuantityPanel();
@@ -245,6 +246,7 @@ void OrderEditorController::openServerOrder(const TPedido& source)
     releaseOutboxOrder();
     m_order = std::move(p);
     m_unconfirmed.clear();
+    m_pricedOffline.clear();
     m_modifyStored = 0;
     m_entry = (m_order.NuPaso == 0 || m_order.NuPaso == 9) ? OrderEntry::Modify : OrderEntry::Consult;
     m_send.presetFromOrder(m_order);
@@ -328,6 +330,9 @@ void OrderEditorController::AgregarProducto(const PickedProduct& pick)
     }
     TDetalle line;
     guarded(msg, 7, [&] { line = orderLineFor(pick, nextLineNumber(m_order.ArrayDetalle), taxOptions()); });
+    m_pricedOffline = withoutLine(m_pricedOffline, line.NuDetalle);
+    if (pick.priceFromCatalogue)
+        m_pricedOffline << CataloguePrice{line.NuDetalle, std::clamp(pick.unitLevel, 1, 5), pick.priceLetter};
     guarded(msg, 8, [&] {
         m_order.ArrayDetalle.push_back(std::move(line));
         m_order.Count = lineCount();
@@ -431,6 +436,7 @@ void OrderEditorController::ListPedDeletingItem(int index)
     }
     if (index < 0 || index >= lineCount())
         return;
+    m_pricedOffline = withoutLine(m_pricedOffline, m_order.ArrayDetalle[size_t(index)].NuDetalle);
     m_order.ArrayDetalle.erase(m_order.ArrayDetalle.begin() + index);
     closeQuantityPanel();
     LlenarPedido();
@@ -476,13 +482,15 @@ void OrderEditorController::saveDraft()
     if (m_outboxId > 0 && m_outbox) {
         // An order in the outbox is kept there, not as the draft: one copy, one order.
         m_outbox->post([id = m_outboxId, order = m_order, operation = m_send.operacion(),
-                        entrega = m_send.fechaEntrega(),
-                        auth = m_reqAuth](Outbox& store) { store.replaceOrder(id, order, operation, entrega, auth); });
+                        entrega = m_send.fechaEntrega(), auth = m_reqAuth, priced = m_pricedOffline](Outbox& store) {
+            store.replaceOrder(id, order, operation, entrega, auth);
+            store.setPricedOffline(id, priced);
+        });
         return;
     }
     if (!m_ctx.settings.CopiaPedido())
         return;
-    m_autosave->save(m_order);
+    m_autosave->save(m_order, m_pricedOffline);
 }
 
 void OrderEditorController::LoadPedido()
@@ -498,7 +506,7 @@ void OrderEditorController::LoadPedido()
             if (!loaded)
                 return;
             m_send.setNotas({});
-                    releaseOutboxOrder();
+            releaseOutboxOrder();
             m_order = emptyOrder();
             m_unconfirmed.clear();
             m_modifyStored = 0;
@@ -512,6 +520,7 @@ void OrderEditorController::LoadPedido()
             m_order.ArrayDetalle = loaded->lines;
             for (TDetalle& d : m_order.ArrayDetalle)
                 CalcularDetalle(d, options);
+            m_pricedOffline = loaded->header.pricedOffline;
             m_lastNuPrecio = m_order.Cliente.NuPrecio;
             m_send.presetForClient(m_order.Cliente.NuTipoPago);
             setCurrentLine(-1);
@@ -591,6 +600,8 @@ void OrderEditorController::sendOrder(bool sendAgain)
     rq.unconfirmed = m_unconfirmed;
     rq.sendAgain = sendAgain;
     rq.modifyStored = m_modifyStored;
+    rq.pricedOffline = m_pricedOffline;
+    rq.priceCheck = m_priceCheck;
 
     // A new order is in the outbox before its request leaves: what the
     // server does with it is never known only to memory.
@@ -611,6 +622,7 @@ void OrderEditorController::sendOrder(bool sendAgain)
         kept.entry.operation = int(operation);
         kept.entry.fechaEntrega = rq.fechaEntrega;
         kept.entry.needsAuthorization = m_reqAuth;
+        kept.entry.pricedOffline = m_pricedOffline;
         kept.entry.state = OutboxState::Pending;
     }
     struct Sent {
@@ -640,6 +652,7 @@ void OrderEditorController::sendOrder(bool sendAgain)
                     } else {
                         box->replaceOrder(kept.id, rq.order, kept.entry.operation, kept.entry.fechaEntrega,
                                           kept.entry.needsAuthorization);
+                        box->setPricedOffline(kept.id, rq.pricedOffline);
                     }
                     box->markSending(kept.id, key, QDateTime::currentMSecsSinceEpoch());
                     // The outbox holds the order now: the draft must not offer it again.
@@ -664,10 +677,14 @@ void OrderEditorController::sendOrder(bool sendAgain)
                     box->markSent(kept.id, out.nuPedido,
                                   fiscal && out.folioVenta <= 0 ? QStringLiteral("Guardado, sin procesar") : QString());
                     break;
+                case SendOutcome::State::PricesChanged:
                 case SendOutcome::State::Refused:
                     if (kept.created) {
                         box->remove(kept.id);
                         result.outboxId = 0;
+                    } else if (out.state == SendOutcome::State::PricesChanged) {
+                        box->markNotStored(kept.id, key, OutboxState::Attention);
+                        box->markPricesChanged(kept.id, out.prices.order, pricesChangedReason(out.prices.changes));
                     } else {
                         box->markNotStored(kept.id, key, OutboxState::Attention);
                         box->markAttention(kept.id, OutboxAttention::Refused,
@@ -708,11 +725,14 @@ void OrderEditorController::sendOrder(bool sendAgain)
             }
             for (const SendMessage& m : outcome.messages)
                 m_ctx.messages.ShowMsg(m.title, m.text, m.kind);
+            if (outcome.pricesChecked)
+                m_pricedOffline.clear();
             switch (outcome.state) {
             case SendOutcome::State::Refused:
                 // Back to an order under way: the draft keeps it again.
                 saveDraft();
                 break;
+            case SendOutcome::State::PricesChanged: takeLivePrices(outcome.prices); break;
             case SendOutcome::State::Unreachable: break;
             case SendOutcome::State::Unconfirmed: rememberAttempt(outcome.key); break;
             case SendOutcome::State::NotStored:
@@ -746,6 +766,16 @@ void OrderEditorController::sendOrder(bool sendAgain)
         });
     if (!started)
         m_send.setSaving(false);
+}
+
+void OrderEditorController::takeLivePrices(const PriceReview& review)
+{
+    // The lines keep their quantities; only the prices the user was just shown change.
+    applyPrices(m_order, review.changes, taxOptions());
+    m_pricedOffline.clear();
+    LlenarPedido();
+    changed();
+    saveDraft();
 }
 
 void OrderEditorController::rememberAttempt(const SavedOrderKey& key)
@@ -805,6 +835,7 @@ void OrderEditorController::openOutboxOrder(const OutboxEntry& e)
     m_order = e.order;
     m_entry = OrderEntry::New;
     m_unconfirmed = e.attempts;
+    m_pricedOffline = e.pricedOffline;
     m_modifyStored = 0;
     m_outboxId = e.id;
     if (m_outbox)

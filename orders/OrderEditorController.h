@@ -89,6 +89,10 @@ public:
     bool saveUnconfirmed() const { return !m_unconfirmed.isEmpty(); }
     // The outbox that keeps new orders until the server has them (none: sent directly).
     void setOutbox(OutboxWorker* outbox) { m_outbox = outbox; }
+    // How lines priced from the local catalogue learn their live prices.
+    void setPriceCheck(PriceCheck check) { m_priceCheck = std::move(check); }
+    // The lines priced from the local catalogue and not checked since.
+    const QList<CataloguePrice>& pricedOffline() const { return m_pricedOffline; }
     // The outbox order this order is (0: none).
     qint64 outboxId() const { return m_outboxId; }
     // An order of the outbox opened to be fixed and sent again.
@@ -185,6 +189,7 @@ private:
     void finishOffline(const SendOutcome& outcome, SendOperation operation);
     void continueInBackground();
     void rememberAttempt(const SavedOrderKey& key);
+    void takeLivePrices(const PriceReview& review);
     void closeQuantityPanel();
     LineTaxOptions taxOptions() const;
 
@@ -204,6 +209,8 @@ private:
     ProductPickReply m_productReply;
     ClientPickReply m_clientReply;
     QList<SavedOrderKey> m_unconfirmed;
+    QList<CataloguePrice> m_pricedOffline;
+    PriceCheck m_priceCheck;
     int m_modifyStored = 0; // the user chose to send the changes to this stored number
     OutboxWorker* m_outbox = nullptr;
     qint64 m_outboxId = 0; // held while shown here

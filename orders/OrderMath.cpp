@@ -70,6 +70,21 @@ OrderTotals sumLines(const TArrayDetalle& lines)
     return t;
 }
 
+void applyPrices(TPedido& order, const QList<PriceChange>& changes, const LineTaxOptions& options)
+{
+    for (const PriceChange& c : changes)
+        for (TDetalle& d : order.ArrayDetalle)
+            if (d.NuDetalle == c.nuDetalle) {
+                d.Precio = c.newPrice;
+                CalcularDetalle(d, options);
+            }
+    const OrderTotals t = sumLines(order.ArrayDetalle);
+    order.SubTotal = t.subTotal;
+    order.IVA = t.iva;
+    order.IEPS = t.ieps;
+    order.Total = t.total;
+}
+
 QString amount9Text(double value, const QLocale& locale)
 {
     return moneyText(roundSignificant(value, 9), locale);

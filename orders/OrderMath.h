@@ -3,6 +3,7 @@
 // totals, and the texts the order screen shows for each line.
 
 #include "IkorvelRecords.h"
+#include "offline/CataloguePrices.h"
 
 #include <QLocale>
 #include <QString>
@@ -31,6 +32,10 @@ struct OrderTotals {
 };
 
 OrderTotals sumLines(const TArrayDetalle& lines);
+
+// The new unit prices of `changes` in the lines they name, with those
+// lines' amounts and the order's totals worked out again.
+void applyPrices(TPedido& order, const QList<PriceChange>& changes, const LineTaxOptions& options);
 
 // Amount with thousands separators and two decimals, rounded first to 9
 // significant digits.

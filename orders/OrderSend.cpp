@@ -1,6 +1,7 @@
 #include "orders/OrderSend.h"
 
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 
 namespace korvel {
 
@@ -181,27 +182,59 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
         return false;
     };
 
-    if (rq.isNew && rq.modifyStored > 0) {
-        // The later changes of an order the server already holds.
-        TPedido changed = order;
-        changed.NuPedido = rq.modifyStored;
+    // `Modificar_Carro` of `changed`; false when the outcome is settled otherwise.
+    auto modify = [&](const TPedido& changed) -> bool {
         int code = 0;
         try {
             code = service.Modificar_Carro(rq.user, rq.pass, changed);
         } catch (const ServiceError& e) {
             if (e.requestNotSent())
-                return unreachable(e);
-            return refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
+                unreachable(e);
+            else
+                refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
+            return false;
         }
-        if (code != 5)
-            return refuse(QStringLiteral("Error"), modificarCarroMessage(code));
+        if (code != 5) {
+            refuse(QStringLiteral("Error"), modificarCarroMessage(code));
+            return false;
+        }
         out.state = SendOutcome::State::Saved;
-        out.nuPedido = rq.modifyStored;
+        out.nuPedido = changed.NuPedido;
+        return true;
+    };
+
+    if (rq.isNew && rq.modifyStored > 0) {
+        // The later changes of an order the server already holds.
+        TPedido changed = order;
+        changed.NuPedido = rq.modifyStored;
+        if (!modify(changed))
+            return out;
     } else if (rq.isNew && !rq.unconfirmed.isEmpty() && search(rq.unconfirmed, !rq.sendAgain)) {
         if (out.state != SendOutcome::State::Saved)
             return out;
     } else {
         out.key = current;
+        // Nothing is sent with a price the user did not see.
+        if (!rq.pricedOffline.isEmpty() && rq.priceCheck) {
+            try {
+                out.prices = rq.priceCheck(service, rq.user, rq.pass, order, rq.pricedOffline);
+            } catch (const ServiceError& e) {
+                if (e.requestNotSent() || serverUnreachable(e))
+                    return unreachable(e);
+                return refuse(QStringLiteral("Error"), QStringLiteral("Error: ") + e.message());
+            }
+            if (!out.prices.changes.isEmpty()) {
+                out.state = SendOutcome::State::PricesChanged;
+                out.messages << SendMessage{QStringLiteral("Precios"),
+                                            QStringLiteral("Cambiaron precios desde el catálogo local; el pedido "
+                                                           "tiene ahora los precios del servidor:\n%1\nRevíselo y "
+                                                           "presione Guardar de nuevo.")
+                                                .arg(priceChangesText(out.prices.changes)),
+                                            0};
+                return out;
+            }
+            out.pricesChecked = true;
+        }
         if (order.MetodoPago == u"PPD") {
             try {
                 QString reason;
@@ -253,19 +286,8 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
                 return refuse(QStringLiteral("Error"), guardarCarroMessage(code));
             out.state = SendOutcome::State::Saved;
             out.nuPedido = nuCarro;
-        } else {
-            int code = 0;
-            try {
-                code = service.Modificar_Carro(rq.user, rq.pass, order);
-            } catch (const ServiceError& e) {
-                if (e.requestNotSent())
-                    return unreachable(e);
-                return refuse(QStringLiteral("Error"), QStringLiteral("Error desconocido -88: ") + e.message());
-            }
-            if (code != 5)
-                return refuse(QStringLiteral("Error"), modificarCarroMessage(code));
-            out.state = SendOutcome::State::Saved;
-            out.nuPedido = order.NuPedido;
+        } else if (!modify(order)) {
+            return out;
         }
     }
 

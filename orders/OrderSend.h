@@ -15,6 +15,7 @@
 // key is this one, saved by an earlier attempt.
 
 #include "IkorvelRecords.h"
+#include "offline/CataloguePrices.h"
 #include "offline/ServerOrders.h"
 
 #include <QDate>
@@ -98,28 +99,36 @@ struct SendRequest {
     // The order was found stored with other contents and the user chose to
     // send what it has now: `Modificar_Carro` of that number.
     int modifyStored = 0;
+    // Lines priced from the local catalogue: their live prices are asked for
+    // first, and a changed one stops the send.
+    QList<CataloguePrice> pricedOffline;
+    PriceCheck priceCheck;
 };
 
 struct SendOutcome {
     enum class State {
-        Refused,     // nothing saved; the panel stays open
-        Saved,       // on the server (and processed when asked)
-        Unconfirmed, // the answer was lost and the search failed
-        NotStored,   // the answer was lost and the order is not there: ask
-        Unreachable, // nothing reached the server (no connection)
-        Differs,     // stored as `nuPedido` by an earlier send, without the later changes
+        Refused,       // nothing saved; the panel stays open
+        Saved,         // on the server (and processed when asked)
+        Unconfirmed,   // the answer was lost and the search failed
+        NotStored,     // the answer was lost and the order is not there: ask
+        Unreachable,   // nothing reached the server (no connection)
+        Differs,       // stored as `nuPedido` by an earlier send, without the later changes
+        PricesChanged, // nothing sent: lines priced from the catalogue have other live prices
     };
     State state = State::Refused;
     QList<SendMessage> messages; // in the order they are shown
     int nuPedido = 0;
     int folioVenta = 0;
-    SavedOrderKey key;      // the key of what was sent (Unconfirmed, NotStored, Differs: the one stored)
-    bool attempted = false; // a save request may have reached the server
-    QString unreachable;    // Unreachable: the transport's text
+    SavedOrderKey key;          // the key of what was sent (Unconfirmed, NotStored, Differs: the one stored)
+    bool attempted = false;     // a save request may have reached the server
+    QString unreachable;        // Unreachable: the transport's text
+    PriceReview prices;         // PricesChanged: the changes and the order with the live prices
+    bool pricesChecked = false; // the lines priced from the catalogue have their live prices
 };
 
-// The whole send, on a worker: the credit check for "PPD", the price
-// authorization and date checks, the save or change, and the processing.
+// The whole send, on a worker: the live prices of lines priced from the
+// catalogue, the credit check for "PPD", the price authorization and date
+// checks, the save or change, and the processing.
 SendOutcome sendOrder(Ikorvel& service, const SendRequest& request);
 
 } // namespace korvel

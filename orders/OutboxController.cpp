@@ -111,6 +111,12 @@ bool OutboxController::canRetry() const
     return e && e->state == OutboxState::Attention && e->attention == OutboxAttention::Refused;
 }
 
+bool OutboxController::canAcceptPrices() const
+{
+    const OutboxEntry* e = selected();
+    return e && e->state == OutboxState::Attention && e->attention == OutboxAttention::PricesChanged;
+}
+
 bool OutboxController::canDiscard() const
 {
     const OutboxEntry* e = selected();
@@ -155,6 +161,13 @@ void OutboxController::EnviarCambiosBtnClick()
 void OutboxController::ReintentarPendienteBtnClick()
 {
     if (const OutboxEntry* e = selected(); e && canRetry())
+        m_worker.retry(e->id);
+}
+
+void OutboxController::AceptarPreciosBtnClick()
+{
+    // The order already has the live prices the reason shows: it is sent as it is.
+    if (const OutboxEntry* e = selected(); e && canAcceptPrices())
         m_worker.retry(e->id);
 }
 

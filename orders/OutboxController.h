@@ -34,6 +34,7 @@ class OutboxController : public PageController {
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY currentChanged)
     Q_PROPERTY(bool canSendChanges READ canSendChanges NOTIFY currentChanged)
     Q_PROPERTY(bool canRetry READ canRetry NOTIFY currentChanged)
+    Q_PROPERTY(bool canAcceptPrices READ canAcceptPrices NOTIFY currentChanged)
     Q_PROPERTY(bool canDiscard READ canDiscard NOTIFY currentChanged)
     Q_PROPERTY(bool hasWaiting READ hasWaiting NOTIFY currentChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY currentChanged)
@@ -54,6 +55,8 @@ public:
     bool canOpen() const;
     bool canSendChanges() const;
     bool canRetry() const;
+    // The live prices replaced those of the catalogue; the reason lists them.
+    bool canAcceptPrices() const;
     bool canDiscard() const;
     bool hasWaiting() const;
     QString emptyText() const;
@@ -71,6 +74,7 @@ public:
     Q_INVOKABLE void AbrirPendienteBtnClick();
     Q_INVOKABLE void EnviarCambiosBtnClick();
     Q_INVOKABLE void ReintentarPendienteBtnClick();
+    Q_INVOKABLE void AceptarPreciosBtnClick();
     Q_INVOKABLE void DescartarPendienteBtnClick();
 
 signals:

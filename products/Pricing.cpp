@@ -57,12 +57,19 @@ TaxOptions taxOptions(const TEmpresa& e)
 
 PricingContext pricingContext(const Session& s, const OrderPricing& order)
 {
+    return pricingContext({s.np(1), s.np(2), s.np(3), s.np(4)}, order, taxOptions(s.empresa()));
+}
+
+PricingContext pricingContext(const std::array<QString, 4>& userLetters, const OrderPricing& order,
+                              const TaxOptions& tax)
+{
     PricingContext c;
     const bool clientLetter = !order.clientLetter.trimmed().isEmpty();
-    for (int level = 1; level <= 4; ++level)
-        c.letters[std::size_t(level - 1)] = clientLetter ? order.clientLetter : s.np(level);
+    c.letters = userLetters;
+    if (clientLetter)
+        c.letters.fill(order.clientLetter);
     c.order = order;
-    c.tax = taxOptions(s.empresa());
+    c.tax = tax;
     return c;
 }
 
@@ -207,6 +214,7 @@ LinePrice newLinePrice(const TProducto& p, const LinePriceInput& in, const Prici
             if (base - typed > kAuthorizationMargin)
                 out.reqAuth = QStringLiteral("R");
             base = typed;
+            out.typed = true;
         }
     }
     out.precio = base;

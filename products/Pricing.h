@@ -38,6 +38,8 @@ struct PricingContext {
 // order's pricing: an order client's letter, when not blank, replaces all
 // four of the user's letters.
 PricingContext pricingContext(const Session& session, const OrderPricing& order);
+PricingContext pricingContext(const std::array<QString, 4>& userLetters, const OrderPricing& order,
+                              const TaxOptions& tax);
 
 // A product's rates in percent (16 means 16 %), never negative.
 struct Rates {
@@ -87,7 +89,8 @@ struct LinePriceInput {
 struct LinePrice {
     double precio = 0;
     double precioPacto = 0;
-    QString reqAuth; // "R" when the price needs authorization
+    QString reqAuth;    // "R" when the price needs authorization
+    bool typed = false; // the user's own price replaced the product's
 };
 LinePrice newLinePrice(const TProducto& product, const LinePriceInput& input, const PricingContext& context);
 

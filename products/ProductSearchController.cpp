@@ -157,6 +157,7 @@ void ProductSearchController::setListVisible(bool visible)
 void ProductSearchController::clearResults()
 {
     m_results = {};
+    m_resultsFromCatalogue = false;
     m_model.clear();
     m_current = -1;
     setOfflineNote({});
@@ -266,7 +267,7 @@ bool ProductSearchController::startSearch()
             setFilterText({});
             setOfflineNote(result.offlineNote);
             if (any) {
-                fillList(search, std::move(found));
+                fillList(search, std::move(found), !result.offlineNote.isEmpty());
             } else {
                 // The previous list stays; the text goes back to be corrected.
                 setFilterText(search.typed);
@@ -286,9 +287,10 @@ bool ProductSearchController::startSearch()
     return started;
 }
 
-void ProductSearchController::fillList(const Search& search, TListaProducto&& products)
+void ProductSearchController::fillList(const Search& search, TListaProducto&& products, bool fromCatalogue)
 {
     m_results = std::move(products);
+    m_resultsFromCatalogue = fromCatalogue;
     m_listedKind = search.kind;
     m_model.fill(m_results, search.kind, m_uFiltro, pricingContext(m_ctx.session, m_request.pricing));
     m_current = -1;
@@ -395,6 +397,9 @@ void ProductSearchController::add(int requestedUnit, const FileLineInput* fileIn
         pick.price = price.precio;
         pick.agreedPrice = price.precioPacto;
         pick.reqAuth = price.reqAuth;
+        pick.priceFromCatalogue = m_resultsFromCatalogue && !price.typed;
+        if (in.fromProductFile && in.letter.size() == 1)
+            pick.priceLetter = in.letter;
     }
     // The requester decides; a line it takes comes back as `accepted`.
     emit request.reply->picked(pick);

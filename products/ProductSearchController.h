@@ -153,7 +153,7 @@ private:
     };
     // Starts the search of `Filtro`; false when none starts.
     bool startSearch();
-    void fillList(const Search& search, TListaProducto&& products);
+    void fillList(const Search& search, TListaProducto&& products, bool fromCatalogue);
     void setOfflineNote(const QString& note);
     void endSearch(const Search& search, bool found);
     void add(int requestedUnit, const FileLineInput* fileInput);
@@ -172,6 +172,7 @@ private:
     QString m_uFiltro;
     QString m_quantity = QStringLiteral("1");
     TListaProducto m_results;
+    bool m_resultsFromCatalogue = false; // answered by the local catalogue
     ProductListModel m_model;
     int m_current = -1;
     bool m_listVisible = true;

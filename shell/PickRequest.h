@@ -41,6 +41,11 @@ struct PickedProduct {
     QString reqAuth;        // order lines: "R" when the price needs authorization
     bool fromProductFile = false;
     QString uFiltro; // the search text or unit barcode that chose the unit
+    // Order lines: the price was worked out from the local catalogue (the
+    // server could not be reached), by the client's letters or `priceLetter`;
+    // it is checked against the live price before the order is sent.
+    bool priceFromCatalogue = false;
+    QString priceLetter; // the product file's letter, when one was chosen
 };
 
 // A product chosen as a filter (the statistics, the purchase history).

@@ -118,6 +118,12 @@ Item {
                 onClicked: page.controller.ReintentarPendienteBtnClick()
             }
             Button {
+                objectName: "AceptarPreciosBtn"
+                text: "Aceptar precios y enviar"
+                visible: page.controller.canAcceptPrices
+                onClicked: page.controller.AceptarPreciosBtnClick()
+            }
+            Button {
                 objectName: "DescartarPendienteBtn"
                 text: "Descartar"
                 visible: page.controller.canDiscard

@@ -2,6 +2,7 @@
 // reached: each kind of search is answered by the catalogue of the same
 // user, company and server, with the offline line and no box; another
 // user's catalogue is never used, and a reachable server is always asked.
+// An order line priced from the catalogue is marked for the live price check.
 
 #include "AppParts.h"
 
@@ -108,6 +109,39 @@ private slots:
         QCOMPARE(search.offlineNote(), QStringLiteral("Sin conexión · catálogo del 13/12 09:40"));
         QVERIFY(
             search.model()->data(search.model()->index(0), ProductListModel::DetailRole).toString().contains(u"$ "));
+    }
+
+    // A line added from a list the catalogue answered is marked to have its
+    // price checked before the order is sent.
+    void orderLinesFromTheCatalogueAreMarked()
+    {
+        AppParts a;
+        signIn(a);
+        storeCatalogue(a, QStringLiteral("demo"));
+        OrderEditorController& editor = *a.features.orderEditor();
+        editor.startNewOrder();
+        TCliente c;
+        c.NuClienteKorvel = 41;
+        c.Nombre = QStringLiteral("FERRETERÍA CASTILLO");
+        c.NuPrecio = QStringLiteral("A");
+        editor.setOrderClient(c);
+        a.messages.MXNBtnClick();
+        editor.search(Pages::TabPedido);
+        ProductSearchController& search = *a.features.productSearch();
+        search.LPTipoChange(2, false);
+        search.setFilterText(QStringLiteral("presion"));
+        search.BuscarBtnClick();
+        QVERIFY(a.idle());
+        QCOMPARE(search.count(), 1);
+        search.setCurrentIndex(0);
+        search.SelProductoBtnClick();
+        QCOMPARE(editor.lineCount(), 1);
+        QCOMPARE(editor.PedidoActual().ArrayDetalle.front().Precio, 100.0);
+        QCOMPARE(editor.pricedOffline(),
+                 (QList<CataloguePrice>{{editor.PedidoActual().ArrayDetalle.front().NuDetalle, 1, QString()}}));
+        // Removed, the line's mark goes with it.
+        editor.ListPedDeletingItem(0);
+        QVERIFY(editor.pricedOffline().isEmpty());
     }
 
     void clientsFromTheCatalogue()

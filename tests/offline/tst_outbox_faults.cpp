@@ -7,15 +7,19 @@
 // the process running the worker is killed (SIGKILL) while a save waits and
 // is started again. Afterwards the server holds exactly one order per
 // captured order, with the outbox's lines and total, and the outbox agrees.
+// Lines priced from the local catalogue are checked against the live prices
+// before their order is sent.
 // Seed: KORVEL_FAULT_SEED (default 20261213).
 
 #include "FaultProxy.h"
 #include "SandboxProcess.h"
 
+#include "app/LivePriceCheck.h"
 #include "offline/OutboxWorker.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderMath.h"
 #include "service/Ikorvel.h"
+#include "util/Formatting.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -178,6 +182,65 @@ private slots:
         QCOMPARE(box.entry(refused)->state, OutboxState::Sent);
         box.remove(refused);
         box.remove(next);
+    }
+
+    // Lines priced from the local catalogue leave only at the live price: a
+    // changed one parks the order with both prices shown and the live one in
+    // place, and once accepted it is sent as the user saw it. An order whose
+    // catalogue prices still hold goes at once.
+    void cataloguePricesAreCheckedBeforeSending()
+    {
+        QTemporaryDir docs;
+        const LocalDatabase db = LocalDatabase::inFolder(docs.path());
+        Outbox box(db);
+        box.ensureSchema();
+        // The user's letters are all "A" and the client has none: the live price is `Precio01`.
+        TPedido stale = order(600, 2);
+        stale.Cliente.NuPrecio.clear();
+        const TPedido atLivePrices = stale;
+        const double live = stale.ArrayDetalle[0].Precio;
+        applyPrices(stale, {{1, QString(), live, live + 4.5}}, LineTaxOptions{});
+        OutboxEntry staleEntry = entryFor(stale);
+        staleEntry.pricedOffline = {{1, 1, QString()}, {2, 1, QString()}};
+        TPedido current = order(601, 2);
+        current.Cliente.NuPrecio.clear();
+        OutboxEntry currentEntry = entryFor(current);
+        currentEntry.pricedOffline = {{2, 1, QString()}};
+        const qint64 staleId = box.add(staleEntry);
+        const qint64 currentId = box.add(currentEntry);
+
+        OutboxWorker worker(db, shortTiming());
+        worker.setPriceCheck(livePriceCheck(UserPricing{{"A", "A", "A", "A"}, TaxOptions{}}, LineTaxOptions{}));
+        worker.start();
+        worker.signIn({QStringLiteral("demo"), QStringLiteral("demo"), 0}, endpointAt(sandboxPort()), m_server);
+        QVERIFY(worker.waitIdle(30000));
+
+        const OutboxEntry parked = *box.entry(staleId);
+        QCOMPARE(parked.state, OutboxState::Attention);
+        QCOMPARE(parked.attention, OutboxAttention::PricesChanged);
+        QVERIFY2(parked.reason.contains(moneyText(live + 4.5)) && parked.reason.contains(moneyText(live)),
+                 qPrintable(parked.reason));
+        QCOMPARE(parked.order.ArrayDetalle[0].Precio, live);
+        QCOMPARE(parked.order.Total, atLivePrices.Total);
+        QCOMPARE(parked.order.Hora.time, stale.Hora.time); // the capture key stays
+        QVERIFY(parked.pricedOffline.isEmpty());
+        QVERIFY(parked.attempts.isEmpty()); // nothing was sent
+        QCOMPARE(box.entry(currentId)->state, OutboxState::Sent);
+
+        // Accepted on the outbox page: sent with the live prices.
+        worker.retry(staleId);
+        QVERIFY(worker.waitIdle(30000));
+        const OutboxEntry sent = *box.entry(staleId);
+        QCOMPARE(sent.state, OutboxState::Sent);
+        Ikorvel service;
+        service.setEndpoint(endpointAt(sandboxPort()));
+        const TListaPedido stored =
+            service.Lista_CarroXID(QStringLiteral("demo"), QStringLiteral("demo"), sent.nuPedido);
+        QCOMPARE(rowCount(stored), 1);
+        QCOMPARE(stored.ArrayPedido.front().ArrayDetalle.front().Precio, live);
+        QCOMPARE(stored.ArrayPedido.front().Total, atLivePrices.Total);
+        box.remove(staleId);
+        box.remove(currentId);
     }
 
     void everyOrderExactlyOnce()

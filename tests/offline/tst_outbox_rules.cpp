@@ -146,6 +146,33 @@ private slots:
                  int(FailureOutcome::MaybeSent));
     }
 
+    // The stored marks of lines priced from the catalogue read back as
+    // written; anything else reads as no mark, never as a wrong one.
+    void cataloguePricesRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("marks"); // as written back
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("older store") << QStringLiteral("[]") << QString();
+        QTest::newRow("two") << QStringLiteral("3:1:;5:2:A") << QStringLiteral("3:1:;5:2:A");
+        QTest::newRow("bad items skipped")
+            << QStringLiteral("0:1:;4:6:;x:1:;7:1:a;8:1:AB;9:1;10:5:T;;") << QStringLiteral("10:5:T");
+        QTest::newRow("letter past T") << QStringLiteral("2:1:U") << QString();
+        QTest::newRow("huge") << QStringLiteral("1:1:;").repeated(100000) << QString();
+    }
+
+    void cataloguePricesRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, marks);
+        const QList<CataloguePrice> read = cataloguePricesFromText(text);
+        QVERIFY(read.size() <= 20000);
+        if (QTest::currentDataTag() == QByteArray("huge"))
+            QVERIFY(!read.isEmpty());
+        else
+            QCOMPARE(cataloguePricesText(read), marks);
+    }
+
     // What a kill leaves is what the next start reads: the state, the
     // attempts under the first capture key, the order as last changed.
     void storeSurvivesReopening()
@@ -163,7 +190,7 @@ private slots:
             e.order = order(2, 200);
             e.state = OutboxState::Pending;
             e.fechaEntrega = QDate(2026, 12, 14);
-            e.pricedOffline = {1};
+            e.pricedOffline = {{1, 2, QStringLiteral("C")}};
             id = box.add(e);
             box.markSending(id, e.key(), 1234);
             // A line added later: a new content, the capture key kept.
@@ -184,7 +211,7 @@ private slots:
         QCOMPARE(e->attempts.size(), 1);
         QCOMPARE(e->attempts.front().lineCount, 2);
         QCOMPARE(e->attempts.front().hora, QTime(9, 40, 12));
-        QCOMPARE(e->pricedOffline, QList<int>{1});
+        QCOMPARE(e->pricedOffline, (QList<CataloguePrice>{{1, 2, QStringLiteral("C")}}));
         QCOMPARE(e->tries, 1);
 
         // Refused content is not an attempt any more; a lost one stays.

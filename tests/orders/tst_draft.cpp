@@ -120,7 +120,9 @@ private slots:
         QVERIFY(!store.exists());
         QVERIFY(!store.load(QDateTime::currentDateTime()));
         const TPedido order = awkwardOrder();
-        QVERIFY(store.save(order).isEmpty());
+        // Which lines were priced from the local catalogue travels with the draft.
+        const QList<CataloguePrice> priced{{2, 3, QStringLiteral("B")}};
+        QVERIFY(store.save(order, priced).isEmpty());
         QCOMPARE(QFileInfo(store.markerPath()).size(), qint64(9264));
         QVERIFY(!QFile::exists(store.pendingLinesPath()));
         const std::optional<DraftStore::Loaded> got = store.load(QDateTime::currentDateTime());
@@ -128,6 +130,7 @@ private slots:
         QCOMPARE(got->header.cliente.Nombre, order.Cliente.Nombre);
         QCOMPARE(got->header.count, 2);
         compareLines(got->lines, order.ArrayDetalle);
+        QCOMPARE(got->header.pricedOffline, priced);
         // A shorter order replaces the longer one whole: no old sections are left.
         QVERIFY(store.save(draftOrder(1, QStringLiteral("UNO"))).isEmpty());
         QVERIFY(!fileBytes(store.linesPath()).contains("[PedidoD1]"));

@@ -1,14 +1,17 @@
 // Orders through the order screens' controllers against the sandbox, with a
 // proxy in between that can lose the answer of a save: a quotation saved,
 // listed, reopened, changed and invoiced with its documents fetched; a credit
-// refused with the server's reason; and a save whose answer is lost never
-// stored twice.
+// refused with the server's reason; a save whose answer is lost never
+// stored twice; and lines priced from the local catalogue checked against
+// the live prices before anything is saved.
 
 #include "AppParts.h"
 #include "CuttingProxy.h"
 #include "SandboxProcess.h"
 
 #include "orders/DraftStore.h"
+#include "products/Pricing.h"
+#include "util/Formatting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -361,6 +364,63 @@ private slots:
         QVERIFY(a.idle());
         a.list.ListaPullRefresh();
         QVERIFY(!a.shell.tasks()->busy());
+    }
+
+    // Lines priced from the local catalogue are checked before the save:
+    // a changed price stops it, the line takes the live price and the user
+    // is told both; the next "Guardar" sends what the user saw. A line the
+    // user priced (not from the catalogue) is never repriced.
+    void cataloguePricesAreCheckedBeforeSaving()
+    {
+        CuttingProxy proxy(sandboxPort());
+        App a;
+        QVERIFY(a.logIn(m_sandbox->descriptionUrl(), proxy.port()));
+        const TCliente cash = a.clientPaying(1);
+        const int before = a.ordersOf(cash.NuClienteKorvel).size();
+        a.capture(cash, 0);
+        QList<PickedProduct> picks = a.products(3);
+        QCOMPARE(picks.size(), 3);
+        // What the product list shows for this order now.
+        const PricingContext context = pricingContext(a.session, a.editor.pricing());
+        QList<double> live;
+        for (PickedProduct& p : picks) {
+            live << newLinePrice(p.product, LinePriceInput{}, context).precio;
+            p.price = live.back();
+        }
+        picks[0].price += 3.25; // the catalogue was older than this price
+        picks[0].priceFromCatalogue = true;
+        picks[1].priceFromCatalogue = true; // same as the live one
+        picks[2].price += 2;                // the user's own price
+        for (const PickedProduct& p : picks)
+            a.editor.AgregarProducto(p);
+        QCOMPARE(a.editor.pricedOffline().size(), 2);
+        const double staleTotal = a.editor.PedidoActual().Total;
+
+        QVERIFY(a.save(SendOperation::EnviarPedido));
+        QCOMPARE(a.messages.msgTitulo(), QStringLiteral("Precios"));
+        const QString told = a.message();
+        QVERIFY2(told.contains(moneyText(picks[0].price)) && told.contains(moneyText(live[0])), qPrintable(told));
+        QCOMPARE(proxy.savesSeen(), 0);
+        QCOMPARE(a.ordersOf(cash.NuClienteKorvel).size(), before);
+        const TArrayDetalle& lines = a.editor.PedidoActual().ArrayDetalle;
+        QVERIFY2(told.contains(lines[0].Producto) && !told.contains(lines[1].Producto), qPrintable(told));
+        QCOMPARE(lines[0].Precio, live[0]);
+        QCOMPARE(lines[1].Precio, live[1]);
+        QCOMPARE(lines[2].Precio, live[2] + 2);
+        QVERIFY(a.editor.PedidoActual().Total < staleTotal);
+        QVERIFY(a.editor.pricedOffline().isEmpty());
+        QCOMPARE(a.editor.entry(), OrderEntry::New);
+
+        // Saved as the user now sees it.
+        QVERIFY(a.save(SendOperation::EnviarPedido));
+        const QList<TPedido> after = a.ordersOf(cash.NuClienteKorvel);
+        QCOMPARE(after.size(), before + 1);
+        const TListaPedido stored = a.service.Lista_CarroXID(a.session.user(), a.session.pass(), after.last().NuPedido);
+        QCOMPARE(rowCount(stored), 1);
+        const TArrayDetalle& kept = stored.ArrayPedido.front().ArrayDetalle;
+        QCOMPARE(int(kept.size()), 3);
+        QCOMPARE(kept[0].Precio, live[0]);
+        QCOMPARE(kept[2].Precio, live[2] + 2);
     }
 
     void aLostAnswerIsLookedUpNotResent_data()
