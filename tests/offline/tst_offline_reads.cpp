@@ -1,8 +1,8 @@
 // Which failures mean the server is out of reach (a search then answers
 // from the catalogue), and what a read that meets one shows: a line on the
 // page, not an error box; a write, or a read that says it itself, keeps the
-// box. The screens that only read (statistics, histories) in a whole app
-// whose server goes away.
+// box. The screens that only read (statistics, histories, the sale review,
+// the prices to approve) in a whole app whose server goes away.
 
 #include "AppParts.h"
 #include "SandboxProcess.h"
@@ -139,8 +139,8 @@ private slots:
         QVERIFY(messages.offlineNotice().isEmpty());
     }
 
-    // Every read of the statistics and the histories, made while the server
-    // cannot be reached: the line under the page, never an error box.
+    // Every read of the screens that only read, made while the server cannot
+    // be reached: the line under the page, never an error box.
     void readOnlyScreensWithoutServer()
     {
         SandboxProcess sandbox;
@@ -238,6 +238,21 @@ private slots:
             emit a.handoffs.clientHistoryRequested(client, ClientHistory::Payments);
             return busy();
         });
+
+        // The sale review and the queue of prices to approve only read too.
+        a.nav.EmpresaBtnClick();
+        a.nav.RevisaCuenta();
+        withoutServer(QStringLiteral("a sale reviewed"), [&] {
+            f.saleReview()->setFolioCta(QStringLiteral("1"));
+            f.saleReview()->BuscarCtaBtnClick();
+            return busy();
+        });
+        a.nav.EmpresaBtnClick();
+        withoutServer(QStringLiteral("the prices to approve"), [&] {
+            a.nav.AutorizarPrecios();
+            return busy();
+        });
+        QVERIFY(f.priceAuthorization()->listVisible()); // the list as it was, not a blank page
 
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
