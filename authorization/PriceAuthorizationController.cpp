@@ -3,6 +3,7 @@
 #include "authorization/PriceRequests.h"
 
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/Session.h"
@@ -139,7 +140,6 @@ void PriceAuthorizationController::CargarListaAuth()
     plan.dialogMessage = QStringLiteral("Obteniendo lista");
     plan.waitMessage = plan.dialogMessage;
     plan.progressMessage = plan.dialogMessage;
-    plan.showsError = false;
     const bool started = m_ctx.tasks.run(
         plan,
         [=, &service, &messages](TaskContext& ctx) {
@@ -173,6 +173,8 @@ void PriceAuthorizationController::CargarListaAuth()
                     l.listPrices.append(order == orders.constEnd() ? 0.0 : requestListPrice(*order, r));
                 }
             } catch (const ServiceError& e) {
+                if (serverUnreachable(e))
+                    throw; // said on the page
                 QString last;
                 try {
                     last = service.UltimoError();
@@ -195,10 +197,9 @@ void PriceAuthorizationController::CargarListaAuth()
             if (!l.error.isEmpty())
                 m_ctx.messages.ShowMsg(QStringLiteral("Error"), l.error, Messages::Error);
         },
-        [this](const QString& error) {
+        [this](const QString&) {
             m_listVisible = true;
             emit listChanged();
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"), error, Messages::Error);
         });
     if (started) {
         m_listVisible = false;

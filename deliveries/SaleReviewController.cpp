@@ -1,6 +1,7 @@
 #include "deliveries/SaleReviewController.h"
 
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 #include "shell/Handoffs.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
@@ -105,7 +106,6 @@ void SaleReviewController::BuscarCtaBtnClick()
     plan.dialogMessage = QStringLiteral("Buscando");
     plan.waitMessage = QStringLiteral("Buscando Folio");
     plan.progressMessage = plan.waitMessage;
-    plan.showsError = false;
     m_ctx.tasks.run(
         plan,
         [=, &service, &messages](TaskContext& ctx) {
@@ -119,6 +119,8 @@ void SaleReviewController::BuscarCtaBtnClick()
                     r.lines = readSaleReview(text);
                 }
             } catch (const ServiceError& e) {
+                if (serverUnreachable(e))
+                    throw; // said on the page
                 r.message = QStringLiteral("No se pudo conectar ") + e.message();
             }
             return r;
@@ -136,10 +138,6 @@ void SaleReviewController::BuscarCtaBtnClick()
             setCurrentRow(-1);
             emit reviewChanged();
             emit focusFolioRevRequested();
-        },
-        [this](const QString& error) {
-            m_ctx.messages.ShowMsg(QStringLiteral("Error"), QStringLiteral("No se pudo conectar ") + error,
-                                   Messages::Error);
         });
 }
 

@@ -3,7 +3,6 @@
 #include "service/Ikorvel.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
-#include "shell/settings/IniFile.h"
 #include "shell/settings/Settings.h"
 
 #include <QCoreApplication>
@@ -116,8 +115,7 @@ void CatalogueController::ActualizarCatalogoBtnClick()
 
 void CatalogueController::afterLogin()
 {
-    const IniFile ini(m_ctx.settings.iniPath());
-    if (ini.readInteger(QStringLiteral("AppMovil"), QString::fromLatin1(kAutoKey), 0) != 1)
+    if (!m_ctx.settings.CatalogoAuto())
         return;
     const Session& session = m_ctx.session;
     const std::optional<CatalogueInfo> info = m_catalogue.reader().info();

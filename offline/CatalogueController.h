@@ -46,13 +46,10 @@ public:
     // What the searches read offline.
     const OfflineCatalogue& catalogue() const { return m_catalogue; }
 
-    // The settings key that turns on the download after a login, when the
-    // user's catalogue is missing or more than a day old ("1": on; off by default).
-    static constexpr auto kAutoKey = "CatalogoAuto";
-
     // Starts a download unless one runs.
     Q_INVOKABLE void ActualizarCatalogoBtnClick();
-    // After a login: the automatic download, when its setting is on.
+    // After a login: the download, when the setting "CatalogoAuto" is on and
+    // the user's catalogue is missing or more than a day old.
     void afterLogin();
     // Stops the download; the previous catalogue stays.
     Q_INVOKABLE void CancelarDescargaBtnClick();

@@ -95,12 +95,19 @@ void Messages::hideActivity()
     emit activityChanged();
 }
 
-void Messages::showOfflineNotice(const QString& text)
+void Messages::setOfflineNotice(const QString& text, int page)
 {
-    if (m_offlineNotice == text)
+    if (page != m_noticePage || m_offlineNotice == text)
         return;
     m_offlineNotice = text;
     emit offlineNoticeChanged();
+}
+
+void Messages::pageShown()
+{
+    ++m_noticePage;
+    clearOfflineNotice();
+    emit noticePageChanged();
 }
 
 void Messages::clearOfflineNotice()

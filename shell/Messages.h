@@ -67,11 +67,18 @@ public:
     void setActivityMessage(const QString& message);
     void hideActivity();
 
-    // The offline notice; a tap on it (clearOfflineNotice) or the next read
-    // that gets through hides it.
-    void showOfflineNotice(const QString& text);
-    Q_INVOKABLE void clearOfflineNotice();
+    // The offline notice belongs to the page it was raised on: a tap on it
+    // (clearOfflineNotice), the next read of that page that gets through or
+    // another page hides it. A read keeps the page of its start
+    // (noticePage()); what it says after the user left that page is dropped.
     QString offlineNotice() const { return m_offlineNotice; }
+    Q_INVOKABLE void clearOfflineNotice();
+    // Counts the pages shown: a page shown again is a new one.
+    int noticePage() const { return m_noticePage; }
+    // Another page shows: its notice goes with the one it replaces.
+    void pageShown();
+    // Shows the notice, or clears it (empty text), only while `page` shows.
+    void setOfflineNotice(const QString& text, int page);
 
     // Currency chooser: stays until a currency is tapped.
     void SelMoneda(CurrencyPurpose purpose, const QString& message);
@@ -99,6 +106,8 @@ signals:
     void monedaChanged();
     void modalChanged();
     void offlineNoticeChanged();
+    // pageShown(): reads started from now on belong to the new page.
+    void noticePageChanged();
     // The message box was dismissed: the page gives the focus back to the
     // field a hardware scanner types into.
     void messageDismissed();
@@ -122,6 +131,7 @@ private:
     bool m_activityVisible = false;
     bool m_modal = false;
     QString m_offlineNotice;
+    int m_noticePage = 0;
     bool m_monedaVisible = false;
     QString m_monedaMessage = QStringLiteral("Debe establecer la moneda para el nuevo pedido");
     CurrencyPurpose m_monedaPurpose = CurrencyPurpose::Order;

@@ -65,6 +65,8 @@ void Navigator::showPage(Page page)
     if (page < 0 || page >= PageCount || page == m_page)
         return;
     m_page = page;
+    // The offline notice of the page left goes with it.
+    m_messages.pageShown();
     emit pageChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <utility>
 
 namespace korvel {
 
@@ -37,6 +38,7 @@ struct TaskContext::Task {
     std::atomic<int> state{Running};
     QString details;          // technical text behind the error; written by the worker before it delivers
     bool unreachable = false; // the failure was the server out of reach; written with `details`
+    int page = 0;             // Messages::noticePage() its offline notice belongs to (user-interface thread)
     QMutex mutex;
     QWaitCondition wake;
     bool stepFinished = false;
@@ -101,6 +103,16 @@ TaskRunner::TaskRunner(Messages& messages, QObject* parent)
 {
     m_link->runner = this;
     connect(&m_tick, &QTimer::timeout, this, &TaskRunner::tick);
+    // A page shown by the program for a task (its handler after starting it,
+    // one of its steps while the user waits behind the overlay, its `done`)
+    // is the page its answer is for. A page the user moved to while a task
+    // ran without an overlay is not: that task's notice would be stale there.
+    connect(&m_messages, &Messages::noticePageChanged, this, [this] {
+        if (m_current && m_messages.modalVisible())
+            m_current->page = m_messages.noticePage();
+        if (m_finishing)
+            m_finishing->page = m_messages.noticePage();
+    });
 }
 
 TaskRunner::~TaskRunner()
@@ -128,6 +140,7 @@ bool TaskRunner::start(const TaskPlan& plan, Work work, Done done, std::source_l
     auto task = std::make_shared<TaskContext::Task>();
     task->info = {plan, where};
     task->done = std::move(done);
+    task->page = m_messages.noticePage();
     if (plan.exclusive) {
         m_current = task;
         m_busy = true;
@@ -208,14 +221,16 @@ void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
         m_messages.hideActivity();
     if (plan.exclusive || !plan.waitMessage.isEmpty())
         m_messages.DesCargarEspera();
+    // The page's offline notice is set after `done`, on the page the task
+    // ends on; nothing when the user has left the page the task was for.
+    std::optional<QString> notice;
     if (!error.isEmpty() && plan.showsError && !isCancelled(error)) {
         if (plan.kind == TaskKind::Read && plan.noticeWhenUnreachable && task->unreachable)
-            m_messages.showOfflineNotice(QStringLiteral("Sin conexión con el servidor: no se pudo actualizar esta "
-                                                        "pantalla. Intente de nuevo cuando haya conexión."));
+            notice = offlineNoticeText();
         else
             m_messages.ShowMsg(plan.title, error, Messages::Error, task->details);
     } else if (error.isEmpty() && plan.exclusive) {
-        m_messages.clearOfflineNotice();
+        notice = QString();
     }
     if (task == m_current) {
         m_current.reset();
@@ -225,10 +240,14 @@ void TaskRunner::wrapUp(const TaskPtr& task, const QString& error)
         emit busyChanged();
     }
     if (task->done) {
+        const TaskPtr outer = std::exchange(m_finishing, task);
         try {
             task->done(error);
         } catch (const std::exception&) {}
+        m_finishing = outer;
     }
+    if (notice)
+        m_messages.setOfflineNotice(*notice, task->page);
 }
 
 void TaskRunner::reap(const TaskPtr& task)
@@ -266,6 +285,12 @@ QString TaskRunner::cancelText() const
     if (m_current && m_current->plan.kind != TaskKind::Read && !m_current->plan.leaveText.isEmpty())
         return m_current->plan.leaveText;
     return QStringLiteral("Cancelar");
+}
+
+QString offlineNoticeText()
+{
+    return QStringLiteral("Sin conexión con el servidor: no se pudo actualizar esta pantalla. Intente de nuevo cuando "
+                          "haya conexión.");
 }
 
 QString needsConnectionText()

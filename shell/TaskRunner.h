@@ -56,6 +56,8 @@ struct TaskPlan {
 
 // What a write that only works online says when there is no connection.
 QString needsConnectionText();
+// The line under the page of a read that could not reach the server.
+QString offlineNoticeText();
 
 class TaskContext {
 public:
@@ -191,6 +193,7 @@ private:
     std::shared_ptr<TaskContext::Link> m_link;
     QList<TaskPtr> m_tasks; // every worker not yet ended
     TaskPtr m_current;      // the exclusive task the user waits for
+    TaskPtr m_finishing;    // the task whose `done` runs now
     bool m_busy = false;
     bool m_longWait = false;
     int m_elapsedSeconds = 0;

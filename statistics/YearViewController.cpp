@@ -8,6 +8,7 @@
 #include "statistics/YearLists.h"
 
 #include "service/Ikorvel.h"
+#include "service/TransportErrors.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/ScreenState.h"
@@ -313,6 +314,10 @@ void YearViewController::allBranches(bool byCategory)
                 try {
                     branch.table = fetchYear(*service, q, s, year, i);
                 } catch (const ServiceError& e) {
+                    // Without a server the other branches would only wait
+                    // out their time-outs: the page says so instead.
+                    if (serverUnreachable(e))
+                        throw;
                     // This branch is left out; the others are still drawn.
                     answer.errors.append(QStringLiteral("No se pudo conectar ") + e.message());
                 }

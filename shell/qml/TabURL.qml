@@ -180,6 +180,15 @@ Item {
                             onToggled: page.settings.ImageExp = checked
                         }
                     }
+                    SettingRow {
+                        label: "Actualizar catálogo al entrar si tiene más de un día"
+                        Switch {
+                            implicitHeight: Theme.touchSize
+                            objectName: "CatalogoAutoSw"
+                            checked: page.settings.CatalogoAuto
+                            onToggled: page.settings.CatalogoAuto = checked
+                        }
+                    }
                 }
             }
         }

@@ -19,6 +19,7 @@ const QString KeyReadBC = QStringLiteral("ReadBC2022");
 const QString KeyImageExp = QStringLiteral("ImageExp");
 const QString KeySwitchAC = QStringLiteral("SwitchAC");
 const QString KeySwitchIN = QStringLiteral("SwitchIN");
+const QString KeyCatalogoAuto = QStringLiteral("CatalogoAuto");
 const QString KeyUser = QStringLiteral("User");
 const QString KeyPass = QStringLiteral("Pass");
 const QString KeySucursal = QStringLiteral("Sucursal");
@@ -85,6 +86,7 @@ bool Settings::load()
         setSwitchAC(m_file->readSwitch(s, KeySwitchAC, true));
         setSwitchIN(m_file->readSwitch(s, KeySwitchIN, true));
         setImageExp(m_file->readSwitch(s, KeyImageExp, false));
+        setCatalogoAuto(m_file->readSwitch(s, KeyCatalogoAuto, false));
         return true;
     } catch (...) {
         return false;
@@ -132,6 +134,7 @@ bool Settings::saveSettings(bool isLogged, const LoginForm& login)
         if (isLogged)
             savePrinterKeys();
     });
+    complete &= runGroup([&] { f.writeSwitch(s, KeyCatalogoAuto, m_CatalogoAuto); });
     return complete;
 }
 
@@ -295,6 +298,11 @@ void Settings::setSwitchAC(bool value)
 void Settings::setSwitchIN(bool value)
 {
     assign(m_SwitchIN, value, &Settings::SwitchINChanged);
+}
+
+void Settings::setCatalogoAuto(bool value)
+{
+    assign(m_CatalogoAuto, value, &Settings::CatalogoAutoChanged);
 }
 
 void Settings::setPerFont(bool value)

@@ -34,6 +34,7 @@ class Settings : public QObject {
     Q_PROPERTY(bool ImageExp READ ImageExp WRITE setImageExp NOTIFY ImageExpChanged)
     Q_PROPERTY(bool SwitchAC READ SwitchAC WRITE setSwitchAC NOTIFY SwitchACChanged)
     Q_PROPERTY(bool SwitchIN READ SwitchIN WRITE setSwitchIN NOTIFY SwitchINChanged)
+    Q_PROPERTY(bool CatalogoAuto READ CatalogoAuto WRITE setCatalogoAuto NOTIFY CatalogoAutoChanged)
     Q_PROPERTY(bool PerFont READ PerFont WRITE setPerFont NOTIFY PerFontChanged)
     Q_PROPERTY(int FImp1 READ FImp1 WRITE setFImp1 NOTIFY FImp1Changed)
     Q_PROPERTY(int FImp2 READ FImp2 WRITE setFImp2 NOTIFY FImp2Changed)
@@ -76,8 +77,8 @@ public:
     // Start-up load: "WSDL", "UserPass", "DarkMode", "KorvelFuente1",
     // "KorvelFuente2", "PerFont", "FontImp1".."FontImp3", "LineSp" (then
     // printerStateApplied), "ConImpuestos", "CopiaPedido", "ReadBC2022",
-    // "SwitchAC", "SwitchIN", "ImageExp", in that order, each with its
-    // default. An error ends the block; the values not yet read keep their
+    // "SwitchAC", "SwitchIN", "ImageExp", "CatalogoAuto", in that order, each
+    // with its default. An error ends the block; the values not yet read keep their
     // defaults. Returns false in that case.
     Q_INVOKABLE bool load();
     // What the start screen holds when the settings are saved.
@@ -87,7 +88,7 @@ public:
         int company = -1; // item index of the company picker `Empresa`
     };
 
-    // Writes the keys from the controls in six independent groups; an error
+    // Writes the keys from the controls in seven independent groups; an error
     // abandons the rest of its group silently and the next group runs:
     // 1 "WSDL"; 2 "UserPass", "DarkMode", "KorvelFuente1", "KorvelFuente2",
     // "PerFont", "FontImp1".."FontImp3", "LineSp", then printerStateApplied,
@@ -96,7 +97,8 @@ public:
     // password into the keychain (only while SwitchUser is on, and only a
     // password that is not empty; turning it off leaves stored values alone);
     // 5 "Sucursal" from the company picker; 6 only when isLogged:
-    // savePrinterKeys(). Returns true when every group was written completely.
+    // savePrinterKeys(); 7 "CatalogoAuto". Returns true when every group was
+    // written completely.
     bool saveSettings(bool isLogged, const LoginForm& login);
 
     // The service address is empty or still the placeholder.
@@ -150,6 +152,7 @@ public:
     bool ImageExp() const { return m_ImageExp; }
     bool SwitchAC() const { return m_SwitchAC; }
     bool SwitchIN() const { return m_SwitchIN; }
+    bool CatalogoAuto() const { return m_CatalogoAuto; }
     bool PerFont() const { return m_PerFont; }
     int FImp1() const { return m_FImp1; }
     int FImp2() const { return m_FImp2; }
@@ -178,6 +181,7 @@ public slots:
     void setImageExp(bool value);
     void setSwitchAC(bool value);
     void setSwitchIN(bool value);
+    void setCatalogoAuto(bool value);
     void setPerFont(bool value);
     void setFImp1(int value);
     void setFImp2(int value);
@@ -203,6 +207,7 @@ signals:
     void ImageExpChanged();
     void SwitchACChanged();
     void SwitchINChanged();
+    void CatalogoAutoChanged();
     void PerFontChanged();
     void FImp1Changed();
     void FImp2Changed();
@@ -236,6 +241,7 @@ private:
     bool m_ImageExp = false;                     // "ImageExp"
     bool m_SwitchAC = true;                      // "SwitchAC"
     bool m_SwitchIN = true;                      // "SwitchIN"
+    bool m_CatalogoAuto = false;                 // "CatalogoAuto": download an old catalogue after login
     bool m_PerFont = false;                      // "PerFont": custom printer widths
     int m_FImp1 = 64;                            // "FontImp1"
     int m_FImp2 = 48;                            // "FontImp2"

@@ -69,7 +69,8 @@ private slots:
         t.nav().ConfigurarBtnClick();
         TestWindow::settle(300);
         QList<double> columns;
-        for (const char* name : {"SwitchUser", "DarkMode", "Con_Impuestos", "CopiaPedido", "ReadBC", "ImageExp"}) {
+        for (const char* name :
+             {"SwitchUser", "DarkMode", "Con_Impuestos", "CopiaPedido", "ReadBC", "ImageExp", "CatalogoAutoSw"}) {
             QQuickItem* control = t.item(name);
             QVERIFY2(control && control->isVisible(), name);
             QQuickItem* row = control->parentItem();

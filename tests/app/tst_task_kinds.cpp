@@ -7,6 +7,10 @@
 // calling only operations that read makes it a read. (A task that does not
 // ask the server, such as saving the settings, is free to be either.)
 //
+// A read whose server cannot be reached says so in a line under its page
+// (TaskPlan::noticeWhenUnreachable), not in an error box; the few reads that
+// say it themselves are named below, each with its reason.
+//
 // Nothing here can drift silently: the operations that change data are a
 // table checked against the whole contract (a new operation must be put on
 // one side), and every line of the sources that starts a task must have been
@@ -150,6 +154,22 @@ const QSet<QString> kReads{
     "GM_CompraEjercicioXMes",
 };
 
+// The reads that do not leave an unreachable server to the page's notice,
+// by the function that starts them, and why.
+const QSet<QString> kReadsThatSayItThemselves{
+    // The start screen: there is no page yet, and a failed sign-in is the answer.
+    "Login::IngresarBtnClick",
+    "Login::LoginBtnClick",
+    // Answered from the local catalogue, which says so on the list; without
+    // one the box says what happened.
+    "ProductSearchController::startSearch",
+    "ClientSearchController::BuscarCteBtnClick",
+    // The first step of a write that only works online (a delivery, a count):
+    // its box says plainly that the server could not be reached.
+    "DeliveryController::BuscarOperaBtnClick",
+    "InventoryCountController::RetomarListaBtnClick",
+};
+
 QString sourceDir()
 {
     return QStringLiteral(KORVEL_SOURCE_DIR);
@@ -175,7 +195,25 @@ struct TaskSeen {
     TaskKind kind = TaskKind::Write;
     QSet<QString> operations;
     int runs = 0;
+    bool hidesUnreachable = false; // a read whose unreachable server is not the page's notice
+    QString function;              // "Class::Method" that started it
 };
+
+// "Class::Method" of a compiler's function name ("void korvel::Login::LoginBtnClick()").
+QString functionOf(const char* name)
+{
+    QString f = QString::fromUtf8(name);
+    f = f.left(f.indexOf(QLatin1Char('(')));
+    f = f.section(QLatin1Char(' '), -1);
+    return f.section(QStringLiteral("::"), -2);
+}
+
+void note(TaskSeen& s, const TaskRunner::WorkerTask& task)
+{
+    s.kind = task.plan.kind;
+    s.hidesUnreachable = !task.plan.showsError || !task.plan.noticeWhenUnreachable;
+    s.function = functionOf(task.where.function_name());
+}
 
 // Notes every service call with the task that made it, then sends it on.
 class RecordingTransport : public Transport {
@@ -201,7 +239,7 @@ public:
             QMutexLocker lock(&m_mutex);
             if (const TaskRunner::WorkerTask* task = TaskRunner::workerTask()) {
                 TaskSeen& s = m_seen[siteOf(task->where.file_name(), task->where.line())];
-                s.kind = task->plan.kind;
+                note(s, *task);
                 s.operations.insert(operation);
             } else if (!m_direct) {
                 m_outside << operation;
@@ -274,7 +312,7 @@ class TaskKindsTest : public QObject {
                              [&t](const TaskRunner::WorkerTask& task) {
                                  QMutexLocker lock(&t.m_mutex);
                                  TaskSeen& s = t.m_seen[siteOf(task.where.file_name(), task.where.line())];
-                                 s.kind = task.plan.kind;
+                                 note(s, task);
                                  ++s.runs;
                              });
         }
@@ -731,6 +769,28 @@ private slots:
         QVERIFY2(
             m_outside.isEmpty(),
             qPrintable(QStringLiteral("called outside any task (on the window's thread): ") + m_outside.join(u' ')));
+    }
+
+    // Every read that asks the server leaves an unreachable server to the
+    // page's notice, or is named among those that say it themselves.
+    void everyReadLeavesNoServerToThePage()
+    {
+        QStringList hiding;
+        QSet<QString> named;
+        for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it) {
+            if (it->kind != TaskKind::Read || it->operations.isEmpty() || !it->hidesUnreachable)
+                continue;
+            if (kReadsThatSayItThemselves.contains(it->function))
+                named.insert(it->function);
+            else
+                hiding << QStringLiteral("%1 (%2) shows its own error").arg(it.key(), it->function);
+        }
+        hiding.sort();
+        QVERIFY2(hiding.isEmpty(), qPrintable(hiding.join(u'\n')));
+        const QSet<QString> stale = kReadsThatSayItThemselves - named;
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(QStringLiteral("named but not seen hiding its error: ")
+                            + QStringList(stale.values()).join(u' ')));
     }
 
     void everyTaskWasDriven()

@@ -22,7 +22,7 @@ const QString S = QStringLiteral("AppMovil");
 const QStringList AllKeys = {"WSDL",     "UserPass",   "DarkMode", "KorvelFuente1", "KorvelFuente2", "PerFont",
                              "FontImp1", "FontImp2",   "FontImp3", "LineSp",        "ConImpuestos",  "CopiaPedido",
                              "ImageExp", "ReadBC2022", "SwitchAC", "SwitchIN",      "User",          "Sucursal",
-                             "Printer",  "Auto",       "Recon",    "Comando",       "Codigo"};
+                             "Printer",  "Auto",       "Recon",    "Comando",       "Codigo",        "CatalogoAuto"};
 
 // An INI file whose write of one key fails, as a full disk would.
 class FailingIniFile : public IniFile {
@@ -65,6 +65,7 @@ void setAllControls(Settings& s)
     s.setCopiaPedido(false);
     s.setReadBC(false);
     s.setImageExp(true);
+    s.setCatalogoAuto(true);
     s.setSwitchAC(false);
     s.setSwitchIN(false);
     s.setPerFont(true);
@@ -135,6 +136,7 @@ void TestSettings::firstRunDefaults()
     QVERIFY(!s.DarkMode());
     QVERIFY(!s.Con_Impuestos());
     QVERIFY(!s.ImageExp());
+    QVERIFY(!s.CatalogoAuto());
     QVERIFY(!s.PerFont());
     QCOMPARE(s.Fuente1(), 11);
     QCOMPARE(s.Fuente2(), 14);
@@ -167,6 +169,8 @@ void TestSettings::loadReads_data()
                                         << QVariant(false);
     QTest::newRow("statistics taxes") << QByteArray("[AppMovil]\nConImpuestos=1\n") << QByteArray("Con_Impuestos")
                                       << QVariant(true);
+    QTest::newRow("catalogue after login")
+        << QByteArray("[AppMovil]\nCatalogoAuto=1\n") << QByteArray("CatalogoAuto") << QVariant(true);
     QTest::newRow("empty address") << QByteArray("[AppMovil]\nWSDL=\n") << QByteArray("URLWSDL") << QVariant(QString());
     QTest::newRow("keys ignore case") << QByteArray("[appmovil]\r\nkorvelfuente1=9\r\n") << QByteArray("Fuente1")
                                       << QVariant(9);
@@ -208,7 +212,8 @@ void TestSettings::saveWritesEveryKey()
                         "User=Ana López\r\n"
                         "Sucursal=2\r\n"
                         "Printer=MTP-II [A1]\r\nAuto=1\r\nRecon=1\r\nComando=2\r\n"
-                        "Codigo={NAME}&?%?{PRICE}%?{BARCODE}\r\n"));
+                        "Codigo={NAME}&?%?{PRICE}%?{BARCODE}\r\n"
+                        "CatalogoAuto=1\r\n"));
 
     // The next start reads the same controls back.
     Settings t(m_path);
@@ -216,7 +221,7 @@ void TestSettings::saveWritesEveryKey()
     t.loadCodigo();
     for (const char* name :
          {"URLWSDL", "SwitchUser", "DarkMode", "Fuente1", "Fuente2", "Con_Impuestos", "CopiaPedido", "ReadBC",
-          "ImageExp", "SwitchAC", "SwitchIN", "PerFont", "FImp1", "FImp2", "FImp3", "LineSp", "codigo"})
+          "ImageExp", "SwitchAC", "SwitchIN", "CatalogoAuto", "PerFont", "FImp1", "FImp2", "FImp3", "LineSp", "codigo"})
         QVERIFY2(t.property(name) == s.property(name), name);
     QCOMPARE(t.printerState(), custom);
     QCOMPARE(t.readSucursal(), 2);
@@ -372,6 +377,7 @@ void TestSettings::failingGroupLeavesOthersWritten_data()
     QTest::newRow("group 6, first key") << "Printer" << QStringList{"Printer", "Auto", "Recon", "Comando", "Codigo"}
                                         << true;
     QTest::newRow("group 6, last key") << "Codigo" << QStringList{"Codigo"} << true;
+    QTest::newRow("group 7") << "CatalogoAuto" << QStringList{"CatalogoAuto"} << true;
 }
 
 void TestSettings::failingGroupLeavesOthersWritten()

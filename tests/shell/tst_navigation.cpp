@@ -1,15 +1,18 @@
 // Moving between pages in the shell: the page's controller is asked first
 // and the common branch takes what it leaves; the module checks, the tiles,
 // the search button, the keys, the scanner, the printer page and the close
-// request.
+// request; the offline notice that belongs to the page it was raised on.
 
+#include "service/TransportErrors.h"
 #include "shell/Handoffs.h"
 #include "shell/Messages.h"
 #include "shell/Navigator.h"
 #include "shell/PageController.h"
 #include "shell/Session.h"
+#include "shell/TaskRunner.h"
 #include "shell/settings/Settings.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,7 +83,23 @@ struct Fixture {
     }
 };
 
+// How the page changes while a read that cannot reach the server runs.
+enum class Move {
+    None,       // the user stays on the page
+    UserAway,   // the user moves to another page while a read without an overlay runs
+    UserBack,   // ... and back to the first page before its answer
+    ByHandler,  // the handler that started the read opens another page behind the overlay
+    ByFailStep, // the read's failure step opens another page
+};
+
+ServiceError refused()
+{
+    return transportError({TransportFailure::Refused, QStringLiteral("127.0.0.1"), 9}, QStringLiteral("refused"));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Move)
 
 class NavigationTest : public QObject {
     Q_OBJECT
@@ -341,6 +360,85 @@ private slots:
         f.nav.returnTo(TabListaPro, QStringLiteral("Pedido > Productos"));
         QCOMPARE(list.calls, QStringList{"resume:TabListaPro"});
         QCOMPARE(f.nav.title(), QStringLiteral("Pedido > Productos"));
+    }
+
+    void offlineNoticeBelongsToItsPage_data()
+    {
+        QTest::addColumn<bool>("overlay");
+        QTest::addColumn<Move>("move");
+        QTest::addColumn<int>("endsOn");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("stays on its page") << true << Move::None << int(TabListaPedido) << true;
+        QTest::newRow("read without overlay, stays") << false << Move::None << int(TabListaPedido) << true;
+        QTest::newRow("late answer of a page left") << false << Move::UserAway << int(TabCompra) << false;
+        QTest::newRow("late answer of an earlier visit") << false << Move::UserBack << int(TabListaPedido) << false;
+        QTest::newRow("page opened by its handler") << true << Move::ByHandler << int(TabEstadistica) << true;
+        QTest::newRow("page opened by its failure") << true << Move::ByFailStep << int(TabEmpresa) << true;
+    }
+
+    void offlineNoticeBelongsToItsPage()
+    {
+        QFETCH(bool, overlay);
+        QFETCH(Move, move);
+        QFETCH(int, endsOn);
+        QFETCH(bool, notice);
+        Fixture f;
+        TaskRunner tasks(f.messages);
+        f.nav.open(TabListaPedido);
+        TaskPlan plan;
+        plan.kind = TaskKind::Read;
+        if (overlay)
+            plan.waitMessage = QStringLiteral("Espere por favor");
+        QSemaphore answer;
+        QVERIFY(tasks.start(
+            plan,
+            [&](TaskContext&) {
+                answer.acquire();
+                throw refused();
+            },
+            [&](const QString&) {
+                if (move == Move::ByFailStep)
+                    f.nav.EmpresaBtnClick();
+            }));
+        if (move == Move::ByHandler)
+            f.nav.open(TabEstadistica);
+        if (move == Move::UserAway || move == Move::UserBack)
+            f.nav.open(TabCompra);
+        if (move == Move::UserBack)
+            f.nav.open(TabListaPedido);
+        answer.release();
+        QVERIFY(tasks.waitIdle(10000));
+
+        QCOMPARE(f.nav.page(), Page(endsOn));
+        QVERIFY(!f.messages.msgVisible()); // never a box
+        QCOMPARE(f.messages.offlineNotice(), notice ? offlineNoticeText() : QString());
+
+        // Leaving the page takes its notice away; the next page starts clean.
+        f.nav.open(TabAuth);
+        QVERIFY(f.messages.offlineNotice().isEmpty());
+    }
+
+    // A late read that did get through clears nothing on the page the user went to.
+    void lateAnswerLeavesTheNewPagesNotice()
+    {
+        Fixture f;
+        TaskRunner tasks(f.messages);
+        f.nav.open(TabListaPedido);
+        TaskPlan plan;
+        plan.kind = TaskKind::Read;
+        QSemaphore answer;
+        QVERIFY(tasks.start(plan, [&](TaskContext&) { answer.acquire(); }));
+        f.nav.open(TabCompra);
+        f.messages.setOfflineNotice(offlineNoticeText(), f.messages.noticePage());
+        QCOMPARE(f.messages.offlineNotice(), offlineNoticeText());
+        answer.release();
+        QVERIFY(tasks.waitIdle(10000));
+        QCOMPARE(f.messages.offlineNotice(), offlineNoticeText());
+
+        // A read of this page that gets through clears it.
+        QVERIFY(tasks.start(plan, [](TaskContext&) {}));
+        QVERIFY(tasks.waitIdle(10000));
+        QVERIFY(f.messages.offlineNotice().isEmpty());
     }
 };
 
