@@ -72,7 +72,7 @@ void Features::connectOutbox(Shell& shell)
         const PriceCheck check = livePriceCheck(s);
         m_orderEditor.setPriceCheck(check);
         m_outboxWorker.setPriceCheck(check);
-        m_outboxWorker.signIn({s.user(), s.pass(), s.nuUser()}, endpoint, endpoint.toString());
+        m_outboxWorker.signIn({s.user(), s.pass(), s.nuUser()}, endpoint, shell.service().serverAddress());
     });
     connect(shell.login(), &Login::loggedOut, &m_outboxWorker, [this] { m_outboxWorker.signOut(); });
     m_outboxWorker.start();

@@ -616,7 +616,7 @@ void OrderEditorController::sendOrder(bool sendAgain)
         kept.outbox = m_outbox;
         kept.id = m_outboxId;
         kept.entry.owner = m_ctx.session.user();
-        kept.entry.server = m_ctx.service.endpoint().toString();
+        kept.entry.server = m_ctx.service.serverAddress();
         kept.entry.nuUser = rq.nuUser;
         kept.entry.order = m_order;
         kept.entry.operation = int(operation);

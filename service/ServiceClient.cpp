@@ -97,6 +97,12 @@ QString ServiceClient::descriptionUrl() const
     return m_descriptionUrl;
 }
 
+QString ServiceClient::serverAddress() const
+{
+    QMutexLocker lock(&m_stateMutex);
+    return m_descriptionUrl.isEmpty() ? m_endpoint.toString() : m_descriptionUrl;
+}
+
 void ServiceClient::setTimeouts(int connectMs, int receiveMs)
 {
     QMutexLocker lock(&m_stateMutex);

@@ -34,8 +34,13 @@ public:
     void configure(const QString& descriptionUrl);
     // Skips the description and posts straight to this endpoint.
     void setEndpoint(const QUrl& endpoint);
+    // Empty after a call that could not reach the server: the description is
+    // read again before the next one.
     QUrl endpoint() const;
     QString descriptionUrl() const;
+    // The server as the user configured it (the description's address, else
+    // the endpoint): what orders and catalogues kept on the device belong to.
+    QString serverAddress() const;
 
     // Connect and receive (idle) time-outs of every later call.
     void setTimeouts(int connectMs, int receiveMs);
