@@ -6,71 +6,16 @@
 // posted to the company's endpoint; a sale reviewed line by line; a pending
 // price approved and another denied.
 
+#include "SandboxDatabase.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 using namespace korvel::testing;
-
-namespace {
-
-// The sandbox's database, read while it runs.
-class Store {
-public:
-    explicit Store(const QString& file) : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
-    }
-    ~Store() { QSqlDatabase::removeDatabase(m_name); }
-
-    QList<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        QList<QVariantList> out;
-        if (!q.exec())
-            return out;
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i);
-            out << row;
-        }
-        return out;
-    }
-    QVariant value(const QString& sql, const QVariantList& values = {}) const
-    {
-        return rows(sql, values).value(0).value(0);
-    }
-
-private:
-    QString m_name;
-};
-
-QString dumpText(const QJsonObject& dump)
-{
-    return QString::fromUtf8(QJsonDocument(dump).toJson(QJsonDocument::Compact));
-}
-
-QJsonObject message(const QJsonObject& dump)
-{
-    return dump.value(QStringLiteral("message")).toObject();
-}
-
-} // namespace
 
 class FieldOpsTest : public QObject {
     Q_OBJECT
@@ -80,7 +25,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QList<QVariantList> products = store.rows(
             QStringLiteral("SELECT ID, Barcode2, Descripcion, Unidad, Unidad2, NuUnidadMedida2, UXC2 FROM productos"
                            " WHERE Barcode2 <> '' AND NuEstado = 0 AND UXC2 > 1 ORDER BY ID LIMIT 3"));
@@ -135,7 +80,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QList<QVariantList> sale = store.rows(QStringLiteral(
             "SELECT FolioVenta, Receptor FROM ventas WHERE NuEmpresa = 0 AND Origen = 'ADM' AND Cancelada = 0"
             " AND EstatusEntrega = 1 ORDER BY FolioVenta LIMIT 1"));
@@ -157,10 +102,11 @@ private slots:
         QCOMPARE(r.dumps.size(), 2);
         QCOMPARE(ScriptResult::text(r.dumps[0], QStringLiteral("LabelFolioEnt")), folio);
         QCOMPARE(ScriptResult::text(r.dumps[0], QStringLiteral("LabelEnt1")), sale[0][1].toString());
-        QVERIFY2(message(r.dumps[0]).isEmpty(), qPrintable(dumpText(r.dumps[0])));
-        QCOMPARE(message(r.dumps[1]).value(QStringLiteral("text")).toString(),
+        QVERIFY2(ScriptResult::message(r.dumps[0]).isEmpty(), qPrintable(ScriptResult::whole(r.dumps[0])));
+        QCOMPARE(ScriptResult::message(r.dumps[1]).value(QStringLiteral("text")).toString(),
                  QStringLiteral("Registrado Satisfactoriamente"));
-        QCOMPARE(message(r.dumps[1]).value(QStringLiteral("title")).toString(), QStringLiteral("Entregado"));
+        QCOMPARE(ScriptResult::message(r.dumps[1]).value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Entregado"));
         QVERIFY(ScriptResult::names(r.dumps[1]).contains(QStringLiteral("LayoutBFolio")));
 
         const QList<QVariantList> delivery = store.rows(
@@ -193,7 +139,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QString folio =
             store
                 .value(QStringLiteral(
@@ -219,7 +165,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 1);
         QCOMPARE(ScriptResult::text(r.dumps[0], QStringLiteral("LabelFolioEnt")), folio);
-        QVERIFY2(message(r.dumps[0]).isEmpty(), qPrintable(dumpText(r.dumps[0])));
+        QVERIFY2(ScriptResult::message(r.dumps[0]).isEmpty(), qPrintable(ScriptResult::whole(r.dumps[0])));
         QVERIFY(!ScriptResult::names(r.dumps[0]).contains(QStringLiteral("LayoutBarCode")));
     }
 
@@ -227,7 +173,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QString folio =
             store
                 .value(QStringLiteral(
@@ -257,13 +203,13 @@ private slots:
         QVERIFY(ScriptResult::text(r.dumps[0], QStringLiteral("LabelRes"))
                     .startsWith(QString::number(lines.size()) + QStringLiteral(" ren   -   ")));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QJsonObject box = message(r.dumps[i + 1]);
+            const QJsonObject box = ScriptResult::message(r.dumps[i + 1]);
             QCOMPARE(box.value(QStringLiteral("title")).toString(), QStringLiteral("Encontrado"));
             QCOMPARE(box.value(QStringLiteral("text")).toString(),
                      QStringLiteral("El Producto ") + lines[i][1].toString() + QStringLiteral(", ha sido Encontrado"));
         }
         // Every line checked: the first code once more finds none left.
-        QCOMPARE(message(r.dumps.last()).value(QStringLiteral("text")).toString(),
+        QCOMPARE(ScriptResult::message(r.dumps.last()).value(QStringLiteral("text")).toString(),
                  QStringLiteral("El Producto ") + lines[0][0].toString().toUpper()
                      + QStringLiteral(" NO fue encontrado"));
     }
@@ -272,7 +218,7 @@ private slots:
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QString pendingSql =
             QStringLiteral("SELECT m.NuCarro, m.NuCarro_Mov FROM carros_mov m JOIN carros c ON c.NuCarro = m.NuCarro"
                            " WHERE c.NuEmpresa = 0 AND m.REQ_AUTH = 'R'");
@@ -292,7 +238,7 @@ private slots:
         QCOMPARE(shown, int(pending.size()));
         QCOMPARE(ScriptResult::rows(r.dumps[1], QStringLiteral("ListAuth")).size(), shown - 1);
         QCOMPARE(ScriptResult::rows(r.dumps[2], QStringLiteral("ListAuth")).size(), shown - 2);
-        QVERIFY(message(r.dumps[2]).isEmpty());
+        QVERIFY(ScriptResult::message(r.dumps[2]).isEmpty());
 
         QStringList decided;
         for (const QVariantList& p : pending)

@@ -1,6 +1,7 @@
 // Getting in, end to end: the sandbox on a free port, the real window
 // offscreen, driven by taps and keys the way a newcomer would.
 
+#include "QuickItems.h"
 #include "SandboxProcess.h"
 
 #include "app/Application.h"
@@ -12,21 +13,12 @@
 
 using namespace korvel;
 using namespace korvel::Pages;
+using korvel::testing::findItem;
 using korvel::testing::SandboxProcess;
 
 namespace {
 
 constexpr int kTaskTimeout = 20000;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 class Client {
 public:

@@ -23,11 +23,8 @@ private slots:
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
         QTemporaryDir docs;
-        const QString steps = loginSteps(QStringLiteral("demo"), QStringLiteral("demo")) + QStringLiteral(R"(
-key Menu
-wait ActualizarCatalogoBtn
-tap ActualizarCatalogoBtn
-wait msgCaption 120
+        const QString steps =
+            loginSteps(QStringLiteral("demo"), QStringLiteral("demo")) + downloadCatalogue() + QStringLiteral(R"(
 dump
 sleep 8000
 key Escape

@@ -4,6 +4,7 @@
 // an order sent says so and is shown selected on the list of its step.
 
 #include "LiveScript.h"
+#include "OrderSandbox.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
@@ -23,37 +24,6 @@ namespace {
 const QString kUser = QStringLiteral("demo");
 const QString kPass = QStringLiteral("demo");
 
-QString loginAgain()
-{
-    return QStringLiteral("wait TabItem1\ntap IngresarBtn\nwait SignInRect\ntype iUser %1\ntype iPass %2\n"
-                          "tap SignInRectBTN\nwait TabEmpresa\n")
-        .arg(kUser, kPass);
-}
-
-// A new order for the client found by its RFC, in pesos, from the order list.
-QString newOrderOnTheList(const QString& rfc, bool firstSearch = true)
-{
-    return QStringLiteral("tap NuevoBtn\nwait TabPedido\ntap NuevoBtn\nwait TabListaCte\n")
-        + (firstSearch ? QStringLiteral("tap LCTipo\ntap \"RFC\"\n") : QString())
-        + QStringLiteral("type Filtro2 %1\ntap BuscarCteBtn\nsleep 300\ntap OKBtn\nwait TabPedido\ntap MXNBtn\n")
-              .arg(rfc);
-}
-
-// The same from the main menu.
-QString newOrder(const QString& rfc)
-{
-    return QStringLiteral("tap PedidoLayout\nwait TabListaPedido\n") + newOrderOnTheList(rfc);
-}
-
-// One product by its key: found alone, it is added at once and the order shows again.
-QString addProduct(const QString& id, bool firstSearch)
-{
-    QString s = QStringLiteral("tap CollectBtn\nwait TabListaPro\n");
-    if (firstSearch)
-        s += QStringLiteral("tap LPTipo\ntap \"Clave Alpha\"\n");
-    return s + QStringLiteral("type Filtro %1\ntap BuscarBtn\nwait TabPedido\n").arg(id);
-}
-
 // The product list searched for hammers, from the order.
 const QString kHammers =
     QStringLiteral("tap CollectBtn\nwait TabListaPro\ntype Filtro martillo\ntap BuscarBtn\nwait ListaProRow3\n");
@@ -63,67 +33,28 @@ QStringList orderLines(const QJsonObject& dump)
     return ScriptResult::rows(dump, QStringLiteral("ListPed"));
 }
 
-QString messageText(const QJsonObject& dump)
-{
-    return dump.value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString();
-}
-
 } // namespace
 
-class OrderCaptureScriptTest : public QObject {
+class OrderCaptureScriptTest : public QObject, private OrderSandbox {
     Q_OBJECT
-
-    std::unique_ptr<SandboxProcess> m_sandbox;
-    Ikorvel m_service;
-    TCliente m_cash;
-    QStringList m_products;
-
-    QList<TPedido> ordersOf(int nuCliente)
-    {
-        const XsDateTime today{QDate::currentDate(), QTime(0, 0), {}};
-        const TListaPedido day = m_service.Lista_CarroSinDetalle(kUser, kPass, today, today, -1);
-        QList<TPedido> out;
-        for (int i = 0; i < rowCount(day); ++i)
-            if (day.ArrayPedido[size_t(i)].NuCliente == nuCliente)
-                out << day.ArrayPedido[size_t(i)];
-        std::sort(out.begin(), out.end(), [](const TPedido& a, const TPedido& b) { return a.NuPedido < b.NuPedido; });
-        return out;
-    }
 
 private slots:
     void initTestCase()
     {
-        m_sandbox = std::make_unique<SandboxProcess>();
-        QVERIFY2(m_sandbox->running(), qPrintable(m_sandbox->errors()));
-        m_service.configure(m_sandbox->descriptionUrl());
         // A cash client with a tax number to find it by, and products sold by the piece.
-        const TListaCliente clients = m_service.ListaCliente_Consulta(kUser, kPass, 1, QStringLiteral("%A%"));
-        for (int i = 0; i < rowCount(clients) && m_cash.NuClienteKorvel == 0; ++i) {
-            const TCliente& c = clients.ArrayCliente[size_t(i)];
-            if (c.NuTipoPago == 1 && c.RFC.trimmed().size() >= 12)
-                m_cash = c;
-        }
-        QVERIFY(m_cash.NuClienteKorvel > 0);
-        const TListaProducto products = m_service.ListaProducto_Consulta(kUser, kPass, QStringLiteral("@martillo"));
-        for (int i = 0; i < rowCount(products) && m_products.size() < 3; ++i) {
-            const TProducto& p = products.ArrayProducto[size_t(i)];
-            if (p.NuEstado == 0 && p.OP_UNIDADDEVENTA <= 1 && p.Precio01 > 0
-                && rowCount(m_service.ListaProducto_ConsultaXClave(kUser, kPass, QLatin1Char('@') + p.ID)) == 1)
-                m_products << p.ID;
-        }
-        QCOMPARE(m_products.size(), 3);
+        const QString missing = startSandbox(kUser, kPass, 3);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void aSentOrderIsShownSelectedInItsStep()
     {
         ScriptRun run;
         const QString rfc = m_cash.RFC.trimmed();
-        const QString send =
-            QStringLiteral("tap EnviarPedidoBtn\nwait PanelEnviarPed\ntap EnviarGuardarBtn\nwait TabListaPedido\n");
+        const QString send = openSendPanel() + QStringLiteral("tap EnviarGuardarBtn\nwait TabListaPedido\n");
         // Two orders sent as orders ("Enviar como Pedido"), one line, then two.
         const ScriptResult r = run.play(
             loginSteps(kUser, kPass) + newOrder(rfc) + addProduct(m_products[0], true) + send
-                + QStringLiteral("dump\ntap MsgImg1\n") + newOrderOnTheList(rfc, false)
+                + QStringLiteral("dump\ntap MsgImg1\n") + newOrderOnTheList(rfc, QStringLiteral("MXNBtn"), false)
                 + addProduct(m_products[1], false) + addProduct(m_products[2], false) + send
                 + QStringLiteral("dump\nshot %1/enviado.png\ntap MsgImg1\ntap ModificarPedidoBtn\nwait TabPedido\n"
                                  "dump\n")
@@ -137,9 +68,9 @@ private slots:
         const TPedido second = mine.last();
         QCOMPARE(second.NuPaso, 1);
 
-        QCOMPARE(messageText(r.dumps[0]), QStringLiteral("Pedido %1 guardado").arg(first.NuPedido));
+        QCOMPARE(ScriptResult::messageText(r.dumps[0]), QStringLiteral("Pedido %1 guardado").arg(first.NuPedido));
         const QJsonObject& listed = r.dumps[1];
-        QCOMPARE(messageText(listed), QStringLiteral("Pedido %1 guardado").arg(second.NuPedido));
+        QCOMPARE(ScriptResult::messageText(listed), QStringLiteral("Pedido %1 guardado").arg(second.NuPedido));
         QCOMPARE(listed.value(QStringLiteral("page")).toString(), QStringLiteral("TabListaPedido"));
         // The order's own step, where both are listed.
         QCOMPARE(ScriptResult::text(listed, QStringLiteral("Paso")), QStringLiteral("En Proceso"));
@@ -170,10 +101,10 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 3);
         QCOMPARE(r.dumps[0].value(QStringLiteral("page")).toString(), QStringLiteral("TabListaPro"));
-        QCOMPARE(messageText(r.dumps[0]), QStringLiteral("La cantidad debe ser mayor a cero"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[0]), QStringLiteral("La cantidad debe ser mayor a cero"));
 
         const QJsonObject& panel = r.dumps[1];
-        QCOMPARE(messageText(panel), QStringLiteral("La cantidad debe ser mayor a cero"));
+        QCOMPARE(ScriptResult::messageText(panel), QStringLiteral("La cantidad debe ser mayor a cero"));
         QVERIFY(ScriptResult::names(panel).contains(QStringLiteral("PanelCantidad")));
         QCOMPARE(orderLines(panel).size(), 1);
         QVERIFY2(orderLines(panel)[0].contains(u"\n2 "), qPrintable(orderLines(panel)[0]));
@@ -205,7 +136,7 @@ private slots:
         QStringList rounds; // lines shown before a kill / lines the next round was offered
         for (int round = 0; round < kRounds; ++round) {
             const QString start = round == 0 ? loginSteps(kUser, kPass) + newOrder(m_cash.RFC.trimmed())
-                                             : loginAgain()
+                                             : loginAgain(kUser, kPass)
                     + QStringLiteral("tap PedidoLayout\nwait TabListaPedido\ntap NuevoBtn\n"
                                      "wait AbrirPedidoRecuperadoBtn\ntap AbrirPedidoRecuperadoBtn\nwait TabPedido\n"
                                      "dump\n");

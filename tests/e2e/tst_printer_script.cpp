@@ -61,9 +61,8 @@ private slots:
 
         const QJsonObject connected = first.dumps[1];
         QCOMPARE(ScriptResult::text(connected, QStringLiteral("lblStatus")), QStringLiteral("Conectado"));
-        QVERIFY(ScriptResult::item(connected, QStringLiteral("btnImprimir")).value(QStringLiteral("enabled")).toBool());
-        QVERIFY(
-            ScriptResult::item(connected, QStringLiteral("btnImprimir2")).value(QStringLiteral("enabled")).toBool());
+        QVERIFY(ScriptResult::enabled(connected, QStringLiteral("btnImprimir")));
+        QVERIFY(ScriptResult::enabled(connected, QStringLiteral("btnImprimir2")));
 
         // Both test prints arrived, in order, exactly: the label with the
         // built-in template, then the ticket, at the start-up module state.

@@ -6,61 +6,13 @@
 // opening the signature form; a price is approved only after a question
 // that shows the price asked and the list price.
 
+#include "SandboxDatabase.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
-#include <QUuid>
 
 using namespace korvel::testing;
-
-namespace {
-
-// The sandbox's database, read while it runs.
-class Store {
-public:
-    explicit Store(const QString& file) : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
-    }
-    ~Store() { QSqlDatabase::removeDatabase(m_name); }
-
-    QList<QVariantList> rows(const QString& sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        QList<QVariantList> out;
-        if (!q.exec(sql))
-            return out;
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i);
-            out << row;
-        }
-        return out;
-    }
-
-private:
-    QString m_name;
-};
-
-QJsonObject message(const QJsonObject& dump)
-{
-    return dump.value(QStringLiteral("message")).toObject();
-}
-
-QString messageText(const QJsonObject& dump)
-{
-    return message(dump).value(QStringLiteral("text")).toString();
-}
-
-} // namespace
 
 class ScreensScriptTest : public QObject {
     Q_OBJECT
@@ -108,7 +60,7 @@ dump
                                         sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 6);
-        QCOMPARE(messageText(r.dumps[0]), QStringLiteral("Escriba qué buscar"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[0]), QStringLiteral("Escriba qué buscar"));
 
         // "ferre" matches legal names and trade names: a row found by its trade name shows it.
         const QStringList rows = ScriptResult::rows(r.dumps[1], QStringLiteral("ListaCte"));
@@ -124,14 +76,14 @@ dump
         QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("Filtro2")), QStringLiteral("ferre"));
 
         // "Estado de Cuenta" by mail on a machine without a mail program says so.
-        QVERIFY2(messageText(r.dumps[2]).startsWith(u"No hay un programa de correo para enviar "),
-                 qPrintable(messageText(r.dumps[2])));
+        QVERIFY2(ScriptResult::messageText(r.dumps[2]).startsWith(u"No hay un programa de correo para enviar "),
+                 qPrintable(ScriptResult::messageText(r.dumps[2])));
 
-        QCOMPARE(messageText(r.dumps[3]), QStringLiteral("No se encontraron clientes"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[3]), QStringLiteral("No se encontraron clientes"));
         QCOMPARE(ScriptResult::text(r.dumps[3], QStringLiteral("Filtro2")), QStringLiteral("zzqqxxnadie"));
         QCOMPARE(ScriptResult::rows(r.dumps[3], QStringLiteral("ListaCte")), rows); // the list found stays
-        QCOMPARE(messageText(r.dumps[4]), QStringLiteral("Escriba qué buscar"));
-        QCOMPARE(messageText(r.dumps[5]), QStringLiteral("No se encontraron productos"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[4]), QStringLiteral("Escriba qué buscar"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[5]), QStringLiteral("No se encontraron productos"));
         QCOMPARE(ScriptResult::text(r.dumps[5], QStringLiteral("Filtro")), QStringLiteral("zzqqxxnada"));
     }
 
@@ -139,7 +91,7 @@ dump
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QList<QVariantList> delivered =
             store.rows(QStringLiteral("SELECT FolioVenta FROM ventas WHERE NuEmpresa = 0 AND Origen = 'ADM'"
                                       " AND Cancelada = 0 AND EstatusEntrega = 3 ORDER BY FolioVenta LIMIT 1"));
@@ -165,20 +117,20 @@ dump
                                         sandbox.hostAndPort());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
         QCOMPARE(r.dumps.size(), 3);
-        QCOMPARE(messageText(r.dumps[0]), QStringLiteral("Escriba el número de operación del pedido"));
-        QCOMPARE(messageText(r.dumps[1]), QStringLiteral("Ya entregado"));
-        QCOMPARE(message(r.dumps[1]).value(QStringLiteral("title")).toString(), QStringLiteral("Error"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[0]), QStringLiteral("Escriba el número de operación del pedido"));
+        QCOMPARE(ScriptResult::messageText(r.dumps[1]), QStringLiteral("Ya entregado"));
+        QCOMPARE(ScriptResult::message(r.dumps[1]).value(QStringLiteral("title")).toString(), QStringLiteral("Error"));
         QVERIFY(!ScriptResult::names(r.dumps[1]).contains(QStringLiteral("LayoutEntrega"))); // no signature form
         QVERIFY(ScriptResult::names(r.dumps[1]).contains(QStringLiteral("LayoutBFolio")));
         QCOMPARE(ScriptResult::text(r.dumps[1], QStringLiteral("FolioOpera")), folio);
-        QCOMPARE(messageText(r.dumps[2]), QStringLiteral("Folio no encontrado "));
+        QCOMPARE(ScriptResult::messageText(r.dumps[2]), QStringLiteral("Folio no encontrado "));
     }
 
     void priceApprovedOnlyAfterSeeingBothPrices()
     {
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
-        Store store(sandbox.databaseFile());
+        SandboxDatabase store(sandbox.databaseFile());
         const QString approvedSql =
             QStringLiteral("SELECT COUNT(*) FROM carros_mov m JOIN carros c ON c.NuCarro = m.NuCarro"
                            " WHERE c.NuEmpresa = 0 AND m.REQ_AUTH = 'A'");

@@ -2,6 +2,7 @@
 // plain Spanish through the real window (offscreen), and "Detalles" on the
 // message box shows the technical text behind it.
 
+#include "QuickItems.h"
 #include "SandboxProcess.h"
 
 #include "app/Application.h"
@@ -12,21 +13,12 @@
 #include <QTest>
 
 using namespace korvel;
+using korvel::testing::findItem;
 using korvel::testing::SandboxProcess;
 
 namespace {
 
 constexpr int kTaskTimeout = 20000;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 QString allText(QQuickItem* root)
 {

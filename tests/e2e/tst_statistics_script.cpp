@@ -6,13 +6,12 @@
 // history with its cost summary, the product picked in the product list.
 // What the screens show adds up across views.
 
+#include "SandboxDatabase.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
 #include "util/LenientReaders.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <cmath>
@@ -21,22 +20,6 @@ using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-QVariant storeValue(const QString& databaseFile, const QString& sql)
-{
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e"));
-        db.setDatabaseName(databaseFile);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("e2e"));
-    return value;
-}
 
 // A dumped row "text | $ 1,234.56": its amount in cents.
 qint64 cents(const QString& row)
@@ -68,11 +51,6 @@ Sums sums(const QStringList& rows)
     return s;
 }
 
-QString dumpText(const QJsonObject& dump)
-{
-    return QString::fromUtf8(QJsonDocument(dump).toJson(QJsonDocument::Compact));
-}
-
 } // namespace
 
 class StatisticsScriptTest : public QObject {
@@ -85,10 +63,10 @@ private slots:
         SandboxProcess sandbox;
         QVERIFY(sandbox.running());
         const QDate busiest = QDate::fromString(
-            storeValue(
-                sandbox.databaseFile(),
-                QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0 AND NuEmpresa = 0"
-                               " GROUP BY d ORDER BY COUNT(DISTINCT NuAlmacen) DESC, COUNT(*) DESC LIMIT 1"))
+            SandboxDatabase(sandbox.databaseFile())
+                .value(
+                    QStringLiteral("SELECT substr(Fecha, 1, 10) AS d FROM ventas WHERE Cancelada = 0 AND NuEmpresa = 0"
+                                   " GROUP BY d ORDER BY COUNT(DISTINCT NuAlmacen) DESC, COUNT(*) DESC LIMIT 1"))
                 .toString(),
             Qt::ISODate);
         QVERIFY(busiest.isValid());
@@ -128,7 +106,7 @@ private slots:
         QCOMPARE(r.dumps.size(), 15);
         const QList<QJsonObject>& d = r.dumps;
         for (const QJsonObject& dump : d)
-            QVERIFY2(dump.value(QStringLiteral("message")).isNull(), qPrintable(dumpText(dump)));
+            QVERIFY2(dump.value(QStringLiteral("message")).isNull(), qPrintable(ScriptResult::whole(dump)));
 
         // The menu.
         QCOMPARE(d[0].value(QStringLiteral("title")).toString(), QStringLiteral("Estadísticas"));
@@ -157,8 +135,7 @@ private slots:
         // The bar and pie charts of the day's branches, and back to the same list.
         QVERIFY(ScriptResult::names(d[4]).contains(QStringLiteral("Chart1")));
         QVERIFY(d[4].value(QStringLiteral("toolbar")).toArray().contains(QStringLiteral("BackBtn")));
-        QCOMPARE(ScriptResult::item(d[5], QStringLiteral("SpeedButton2")).value(QStringLiteral("enabled")).toBool(),
-                 true);
+        QCOMPARE(ScriptResult::enabled(d[5], QStringLiteral("SpeedButton2")), true);
         QCOMPARE(ScriptResult::rows(d[6], QStringLiteral("ListaSuc")), dayRows);
         QCOMPARE(d[6].value(QStringLiteral("title")).toString(), QStringLiteral("Ventas del Día"));
 
@@ -208,8 +185,8 @@ private slots:
         QVERIFY(sandbox.running());
         // A product the first branch bought often.
         const QString key =
-            storeValue(sandbox.databaseFile(),
-                       QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
+            SandboxDatabase(sandbox.databaseFile())
+                .value(QStringLiteral("SELECT m.ID FROM compras_mov m JOIN compras c ON c.NuCompra = m.NuCompra"
                                       " WHERE c.NuEmpresa = 0 GROUP BY m.ID ORDER BY COUNT(*) DESC LIMIT 1"))
                 .toString();
         QVERIFY(!key.isEmpty());
@@ -242,7 +219,7 @@ private slots:
 
         QCOMPARE(d[2].value(QStringLiteral("title")).toString(), QStringLiteral("Compra > ") + branch);
 
-        QVERIFY2(d[3].value(QStringLiteral("message")).isNull(), qPrintable(dumpText(d[3])));
+        QVERIFY2(d[3].value(QStringLiteral("message")).isNull(), qPrintable(ScriptResult::whole(d[3])));
         QCOMPARE(d[3].value(QStringLiteral("title")).toString(), QStringLiteral("Compras"));
         QCOMPARE(ScriptResult::text(d[3], QStringLiteral("HistCompSuc")), branch);
         const QStringList rows = ScriptResult::rows(d[3], QStringLiteral("ListaCom1"));

@@ -3,14 +3,15 @@
 // which gives the screen back at once with the search text kept, while the
 // search bar never moved.
 
+#include "LiveScript.h"
 #include "SandboxProcess.h"
 #include "ScriptRun.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <signal.h>
 
@@ -63,49 +64,17 @@ private slots:
                              "key Back\n"
                              "now wait TabEmpresa 2\n"
                              "now dump\n");
-        QString text = script;
-        text.replace(QStringLiteral("{HOST}"), sandbox.hostAndPort());
-        QFile file(dir.filePath(QStringLiteral("wait.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        file.close();
-
-        QProcess app;
-        QStringList env = QProcess::systemEnvironment();
-        env << QStringLiteral("QT_QPA_PLATFORM=offscreen");
-        app.setEnvironment(env);
-        app.start(QStringLiteral(KORVEL_APP_PATH),
-                  {QStringLiteral("--documents"), dir.path(), QStringLiteral("--script"), file.fileName()});
-        QVERIFY(app.waitForStarted(10000));
-
-        QList<QJsonObject> dumps;
-        QByteArray pending;
+        LiveScript live(dir.path(), dir.filePath(QStringLiteral("wait.txt")), script, sandbox.hostAndPort());
         std::unique_ptr<Paused> paused;
-        QElapsedTimer clock;
-        clock.start();
-        while (app.state() != QProcess::NotRunning && clock.elapsed() < 180000) {
-            app.waitForReadyRead(100);
-            pending += app.readAllStandardOutput();
-            for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-                const QByteArray line = pending.left(end);
-                pending.remove(0, end + 1);
-                if (line.startsWith('{'))
-                    dumps << QJsonDocument::fromJson(line).object();
-            }
-            if (dumps.size() == 1 && !paused)
-                paused = std::make_unique<Paused>(sandbox.pid());
-        }
-        if (app.state() != QProcess::NotRunning) {
-            app.kill();
-            app.waitForFinished();
-        }
+        // The search text typed: the server stops answering.
+        if (live.waitFor([&] { return !live.dumps().isEmpty(); }, 180000))
+            paused = std::make_unique<Paused>(sandbox.pid());
+        live.waitFor([&] { return !live.running(); }, 180000);
         paused.reset();
-        const QString errors = QString::fromUtf8(app.readAllStandardError());
-        QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, qPrintable(errors));
-        pending += app.readAllStandardOutput();
-        for (const QByteArray& line : pending.split('\n'))
-            if (line.startsWith('{'))
-                dumps << QJsonDocument::fromJson(line).object();
+        QVERIFY2(!live.running() && live.exitCode() == 0, qPrintable(live.errors()));
+        QList<QJsonObject> dumps;
+        for (const LiveScript::Dump& d : live.dumps())
+            dumps << d.json;
         QCOMPARE(dumps.size(), 6);
 
         const QJsonObject& typed = dumps[0];
@@ -121,8 +90,7 @@ private slots:
         QCOMPARE(box(waiting, QStringLiteral("Filtro")), box(typed, QStringLiteral("Filtro")));
         QCOMPARE(box(waiting, QStringLiteral("BuscarBtn")), box(typed, QStringLiteral("BuscarBtn")));
         // After 5 s the read offers "Cancelar" and how long it has waited.
-        QVERIFY(
-            ScriptResult::item(offered, QStringLiteral("CancelarEsperaBtn")).value(QStringLiteral("enabled")).toBool());
+        QVERIFY(ScriptResult::enabled(offered, QStringLiteral("CancelarEsperaBtn")));
         QVERIFY(ScriptResult::text(offered, QStringLiteral("LabelEsperaTiempo"))
                     .startsWith(u"Esperando respuesta del servidor: 0:0"));
         QCOMPARE(box(offered, QStringLiteral("Filtro")), box(typed, QStringLiteral("Filtro")));

@@ -3,6 +3,8 @@
 // collects what it printed: the JSON lines of every `dump`, stderr and the
 // exit code. "{HOST}" in the script stands for the sandbox's host and port.
 
+#include "ScriptSteps.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +40,21 @@ struct ScriptResult {
     static QString text(const QJsonObject& dump, const QString& name)
     {
         return item(dump, name).value(QStringLiteral("text")).toString();
+    }
+    // The message box shown, or an empty object.
+    static QJsonObject message(const QJsonObject& dump) { return dump.value(QStringLiteral("message")).toObject(); }
+    static QString messageText(const QJsonObject& dump)
+    {
+        return message(dump).value(QStringLiteral("text")).toString();
+    }
+    static bool enabled(const QJsonObject& dump, const QString& name)
+    {
+        return item(dump, name).value(QStringLiteral("enabled")).toBool();
+    }
+    // The whole dump, for a failure message.
+    static QString whole(const QJsonObject& dump)
+    {
+        return QString::fromUtf8(QJsonDocument(dump).toJson(QJsonDocument::Compact));
     }
     static QStringList rows(const QJsonObject& dump, const QString& list)
     {
@@ -98,14 +115,5 @@ private:
     QString m_documents;
     int m_count = 0;
 };
-
-// The first-run steps: settings, the sandbox's host, "Ingresar", the company
-// picker when shown, the user and password, the main menu.
-inline QString loginSteps(const QString& user, const QString& pass)
-{
-    return QStringLiteral("wait TabURL\ntype DNS {HOST}\ntap OKBtn\nwait TabItem1\ntap IngresarBtn\nwait SignInRect\n"
-                          "type iUser %1\ntype iPass %2\ntap SignInRectBTN\nwait TabEmpresa\n")
-        .arg(user, pass);
-}
 
 } // namespace korvel::testing

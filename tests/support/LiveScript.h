@@ -86,6 +86,8 @@ public:
     }
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Once it has ended: 0 when every step passed and it closed by itself.
+    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
     const QList<Dump>& dumps() const { return m_dumps; }
     const QString& errors() const { return m_errors; }
 
