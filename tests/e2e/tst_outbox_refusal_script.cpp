@@ -85,10 +85,8 @@ private slots:
         for (int i : {2, 4})
             QCOMPARE(ScriptResult::message(dump(i)).value(QStringLiteral("title")).toString(),
                      QStringLiteral("Sin conexión"));
-        // An order saved after a call that found no server (the searches
-        // above) is kept under an empty server address: the outbox of the
-        // signed-in server never lists it, counts it or sends it.
-        QEXPECT_FAIL("", "orders saved after a failed call are kept under an empty server address", Abort);
+        // Saved after calls that found no server (the searches above), each
+        // is still kept under the signed-in server and counted.
         QCOMPARE(ScriptResult::text(dump(2), QStringLiteral("LabelPendientes")), QStringLiteral("1 pedido por enviar"));
         QCOMPARE(ScriptResult::text(dump(4), QStringLiteral("LabelPendientes")),
                  QStringLiteral("2 pedidos por enviar"));
