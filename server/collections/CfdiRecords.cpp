@@ -34,6 +34,17 @@ Issuer issuer(Store& store, int company)
     return i;
 }
 
+// The issuer's part of a document: the company's fiscal data, CFDI 4.0.
+void setIssuer(TCFDI& c, const Issuer& e)
+{
+    c.Version = QStringLiteral("4.0");
+    c.LugarExpedicion = e.lugar;
+    c.NuCertificado = e.certificado;
+    c.EMISOR = e.nombre;
+    c.RFCEMISOR = e.rfc;
+    c.RegimenFiscal = e.regimen;
+}
+
 struct Receiver {
     QString nombre, rfc;
 };
@@ -171,21 +182,16 @@ TCFDI saleCfdi(Store& store, int folioVenta)
     const Issuer e = issuer(store, company);
     const Receiver r = receiver(store, client);
 
+    setIssuer(c, e);
     c.Fecha = vRow[u"Fecha"].toString();
     c.Serie = vRow[u"Serie"].toString();
     c.Folio = QString::number(vRow[u"Folio"].toInt());
-    c.Version = QStringLiteral("4.0");
-    c.LugarExpedicion = e.lugar;
     c.FormaPago = vRow[u"FormaPago"].toString();
     c.MetodoPago = vRow[u"MetodoPago"].toString();
     c.NuMoneda = vRow[u"NuMoneda"].toInt();
     c.Moneda = currencyText(c.NuMoneda);
     c.TipoCambio = c.NuMoneda == 1 ? 1.0 : vRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("I");
-    c.NuCertificado = e.certificado;
-    c.EMISOR = e.nombre;
-    c.RFCEMISOR = e.rfc;
-    c.RegimenFiscal = e.regimen;
     c.RECEPTOR = vRow[u"Receptor"].toString().isEmpty() ? r.nombre : vRow[u"Receptor"].toString();
     c.RFCRECEPTOR = vRow[u"RFCReceptor"].toString().isEmpty() ? r.rfc : vRow[u"RFCReceptor"].toString();
     if (c.RFCRECEPTOR.isEmpty())
@@ -281,20 +287,15 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
     const Issuer e = issuer(store, company);
     const Receiver r = receiver(store, client);
 
+    setIssuer(c, e);
     c.Fecha = aRow[u"Fecha"].toString();
     c.Serie = aRow[u"SerieCobranza"].toString();
     c.Folio = QString::number(aRow[u"FolioAbono"].toInt());
-    c.Version = QStringLiteral("4.0");
-    c.LugarExpedicion = e.lugar;
     c.FormaPago = aRow[u"FormaPago"].toString();
     c.NuMoneda = aRow[u"NuMoneda"].toInt();
     c.Moneda = currencyText(c.NuMoneda);
     c.TipoCambio = aRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("P");
-    c.NuCertificado = e.certificado;
-    c.EMISOR = e.nombre;
-    c.RFCEMISOR = e.rfc;
-    c.RegimenFiscal = e.regimen;
     c.RECEPTOR = r.nombre;
     c.RFCRECEPTOR = r.rfc.isEmpty() ? kPublicoGeneralRfc : r.rfc;
     c.USOCFDI = QStringLiteral("CP01");

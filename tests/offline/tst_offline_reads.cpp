@@ -2,27 +2,19 @@
 // from the catalogue), and what a read that meets one shows: a line on the
 // page, not an error box; a write, or a read that says it itself, keeps the box.
 
+#include "ClosedPort.h"
+
 #include "service/Ikorvel.h"
 #include "service/TransportErrors.h"
 #include "shell/Messages.h"
 #include "shell/TaskRunner.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 using namespace korvel;
+using korvel::testing::closedPort;
 
 namespace {
-
-// A loopback port nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
 
 ServiceError refusedCall(bool throughDescription)
 {
