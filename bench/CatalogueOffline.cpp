@@ -14,6 +14,7 @@
 #include "offline/RecordBlob.h"
 #include "service/Ikorvel.h"
 #include "service/JsonCodec.h"
+#include "util/SearchText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,7 +105,7 @@ struct Row {
 // The reference: every product decoded in memory, scanned row by row.
 TListaProducto scanWords(const std::vector<Row>& rows, const QString& typed)
 {
-    const QStringList words = catalogue::foldedWords(typed);
+    const QStringList words = foldedWords(typed);
     std::vector<const TProducto*> hits;
     for (const Row& r : rows)
         if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return r.folded.contains(w); }))
@@ -216,7 +217,7 @@ int main(int argc, char** argv)
         while (q.next()) {
             Row r;
             recordFromBlob(TProducto::info(), &r.product, q.value(0).toByteArray());
-            r.folded = catalogue::foldText(r.product.Descripcion);
+            r.folded = normalizeSearchText(r.product.Descripcion);
             for (const QString& c : {r.product.ID, r.product.Barcode1, r.product.Barcode2, r.product.Barcode3,
                                      r.product.Barcode4, r.product.Barcode5})
                 if (!c.trimmed().isEmpty())

@@ -17,6 +17,20 @@ void stopIfCancelled(const std::atomic<bool>& cancel)
         throw ServiceError(ServiceError::Kind::Cancelled, QStringLiteral("Operación cancelada"));
 }
 
+// Calls `Op` and hands each record of its list answer to `add` while the
+// answer is read, with its position and the length of the list.
+template <typename Op, typename Record, typename Add>
+void streamList(ServiceClient& client, const typename Op::Request& request, const std::atomic<bool>& cancel, Add&& add)
+{
+    client.invoke(Op::info(), &request, [&](const QByteArray& answer) {
+        forEachListElement(answer, Op::info(), Record::info(), [&](int index, int count, const void* record) {
+            stopIfCancelled(cancel);
+            add(*static_cast<const Record*>(record), index, count);
+        });
+    });
+    stopIfCancelled(cancel);
+}
+
 } // namespace
 
 CatalogueInfo downloadCatalogue(ServiceClient& client, const LocalDatabase& db, const CatalogueRequest& request,
@@ -35,15 +49,11 @@ CatalogueInfo downloadCatalogue(ServiceClient& client, const LocalDatabase& db, 
     products.User = request.user;
     products.Pass = request.pass;
     products.Filtro = QStringLiteral("@");
-    client.invoke(ops::ListaProducto_ConsultaXClave::info(), &products, [&](const QByteArray& answer) {
-        forEachListElement(answer, ops::ListaProducto_ConsultaXClave::info(), TProducto::info(),
-                           [&](int index, int count, const void* record) {
-                               stopIfCancelled(cancel);
-                               writer.addProduct(*static_cast<const TProducto*>(record));
-                               tell(CatalogueProgress::Products, index + 1, count);
-                           });
-    });
-    stopIfCancelled(cancel);
+    streamList<ops::ListaProducto_ConsultaXClave, TProducto>(client, products, cancel,
+                                                             [&](const TProducto& product, int index, int count) {
+                                                                 writer.addProduct(product);
+                                                                 tell(CatalogueProgress::Products, index + 1, count);
+                                                             });
 
     tell(CatalogueProgress::Clients, 0, 0);
     ops::ListaCliente_Consulta::Request clients;
@@ -51,15 +61,11 @@ CatalogueInfo downloadCatalogue(ServiceClient& client, const LocalDatabase& db, 
     clients.Pass = request.pass;
     clients.Field = 1;
     clients.Value = QStringLiteral("%%");
-    client.invoke(ops::ListaCliente_Consulta::info(), &clients, [&](const QByteArray& answer) {
-        forEachListElement(answer, ops::ListaCliente_Consulta::info(), TCliente::info(),
-                           [&](int index, int count, const void* record) {
-                               stopIfCancelled(cancel);
-                               writer.addClient(*static_cast<const TCliente*>(record));
-                               tell(CatalogueProgress::Clients, index + 1, count);
-                           });
-    });
-    stopIfCancelled(cancel);
+    streamList<ops::ListaCliente_Consulta, TCliente>(client, clients, cancel,
+                                                     [&](const TCliente& cliente, int index, int count) {
+                                                         writer.addClient(cliente);
+                                                         tell(CatalogueProgress::Clients, index + 1, count);
+                                                     });
 
     tell(CatalogueProgress::Saving, 0, 0);
     CatalogueInfo info = request.info;

@@ -2,6 +2,8 @@
 
 #include "offline/CatalogueText.h"
 #include "offline/RecordBlob.h"
+#include "util/SearchText.h"
+
 #include <QSqlError>
 #include <QVariant>
 
@@ -50,7 +52,7 @@ QString text(const QString& s)
 
 QString modelsText(const TProducto& p)
 {
-    return catalogue::foldText(QStringList{p.Modelo, p.Modelo2, p.Modelo3, p.Modelo4, p.Modelo5}.join(u'|'));
+    return normalizeSearchText(QStringList{p.Modelo, p.Modelo2, p.Modelo3, p.Modelo4, p.Modelo5}.join(u'|'));
 }
 
 template <typename Record>
@@ -147,18 +149,29 @@ void CatalogueWriter::flush()
     m_pending = 0;
 }
 
-void CatalogueWriter::addProduct(const TProducto& product)
+void CatalogueWriter::startRow()
 {
     if (!m_open)
         throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
     if (m_pending == 0)
         beginWrite(open(m_db), QStringLiteral("no se pudo escribir"));
+}
+
+void CatalogueWriter::rowDone()
+{
+    if (++m_pending >= kBatch)
+        flush();
+}
+
+void CatalogueWriter::addProduct(const TProducto& product)
+{
+    startRow();
     TProducto p = product;
     // Pictures are not kept: the product file fetches them when online.
     p.Foto.clear();
     p.FotoStr.clear();
     const int pos = m_products++;
-    const QString description = catalogue::foldText(p.Descripcion);
+    const QString description = normalizeSearchText(p.Descripcion);
     const QString models = modelsText(p);
     m_insertProduct->addBindValue(pos);
     m_insertProduct->addBindValue(text(p.ID));
@@ -179,16 +192,12 @@ void CatalogueWriter::addProduct(const TProducto& product)
         m_insertCode->addBindValue(pos);
         run(*m_insertCode);
     }
-    if (++m_pending >= kBatch)
-        flush();
+    rowDone();
 }
 
 void CatalogueWriter::addClient(const TCliente& client)
 {
-    if (!m_open)
-        throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
-    if (m_pending == 0)
-        beginWrite(open(m_db), QStringLiteral("no se pudo escribir"));
+    startRow();
     QString phone;
     for (const QChar ch : client.Telefono)
         if (ch.isDigit())
@@ -196,14 +205,13 @@ void CatalogueWriter::addClient(const TCliente& client)
     m_insertClient->addBindValue(m_clients++);
     m_insertClient->addBindValue(client.NuClienteKorvel);
     m_insertClient->addBindValue(text(client.Nombre));
-    m_insertClient->addBindValue(text(catalogue::foldText(client.Nombre + QStringLiteral(" | ") + client.Comercial)));
+    m_insertClient->addBindValue(text(normalizeSearchText(client.Nombre + QStringLiteral(" | ") + client.Comercial)));
     m_insertClient->addBindValue(text(client.RFC.toUpper()));
     m_insertClient->addBindValue(text(client.Email));
     m_insertClient->addBindValue(text(phone));
     m_insertClient->addBindValue(toBlob(client));
     run(*m_insertClient);
-    if (++m_pending >= kBatch)
-        flush();
+    rowDone();
 }
 
 void CatalogueWriter::commit(const CatalogueInfo& info)
@@ -344,7 +352,7 @@ TListaProducto CatalogueReader::products(ProductMatch match, const QString& type
         const bool byModel = match == ProductMatch::Model;
         const QString column = byModel ? QStringLiteral("models") : QStringLiteral("description");
         const QString folded = byModel ? QStringLiteral("search_models") : QStringLiteral("search_description");
-        const catalogue::WordQuery words = catalogue::wordQuery(column, catalogue::foldedWords(typed));
+        const WordQuery words = wordQuery(column, foldedWords(typed));
         QStringList where;
         if (!words.match.isEmpty())
             where << QStringLiteral("pos IN (SELECT rowid FROM catalogue_product_words WHERE catalogue_product_words"
@@ -377,7 +385,7 @@ TListaCliente CatalogueReader::clients(ClientField field, const QString& typed, 
     switch (field) {
     case ClientField::Nombre:
         column = QStringLiteral("search_name");
-        value = catalogue::foldText(typed);
+        value = normalizeSearchText(typed);
         break;
     case ClientField::Rfc:
         column = QStringLiteral("rfc");

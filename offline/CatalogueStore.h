@@ -65,6 +65,9 @@ public:
     int clientCount() const { return m_clients; }
 
 private:
+    // Around every row: the batch's transaction opened, and committed once full.
+    void startRow();
+    void rowDone();
     void flush();
     void exec(const QString& sql);
 

@@ -1,24 +1,12 @@
 #include "offline/CatalogueText.h"
 
-namespace korvel::catalogue {
+#include "util/SearchText.h"
 
-QString foldText(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
-            continue;
-        out.append(c);
-    }
-    return out.toUpper();
-}
+namespace korvel {
 
 QStringList foldedWords(const QString& text)
 {
-    return foldText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return normalizeSearchText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 QString ftsString(const QString& word)
@@ -43,4 +31,4 @@ WordQuery wordQuery(const QString& column, const QStringList& words)
     return q;
 }
 
-} // namespace korvel::catalogue
+} // namespace korvel

@@ -1,17 +1,14 @@
 #pragma once
-// How the catalogue compares texts: the same folding the company's server
-// applies to its search columns (accents removed, upper case), and the
-// full-text query built from what a user typed. Every typed character is
-// taken literally: quotes, `*`, `-`, `NEAR`, `AND` or a lone accent never
-// reach the query syntax.
+// How the catalogue compares texts: folded by normalizeSearchText
+// (util/SearchText.h), the rule the company's server applies to its search
+// columns, and the full-text query built from what a user typed. Every typed
+// character is taken literally: quotes, `*`, `-`, `NEAR`, `AND` or a lone
+// accent never reach the query syntax.
 
 #include <QString>
 #include <QStringList>
 
-namespace korvel::catalogue {
-
-// Accents and other combining marks removed, upper case.
-QString foldText(const QString& text);
+namespace korvel {
 
 // The folded words of a typed text (split on blanks).
 QStringList foldedWords(const QString& text);
@@ -28,4 +25,4 @@ WordQuery wordQuery(const QString& column, const QStringList& words);
 // A word as one quoted FTS5 string (inner quotes doubled).
 QString ftsString(const QString& word);
 
-} // namespace korvel::catalogue
+} // namespace korvel

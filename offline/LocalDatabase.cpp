@@ -56,7 +56,11 @@ QSqlDatabase LocalDatabase::connection() const
         return db;
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // FULL: a commit is on the disk before it returns, so an order the outbox
+    // says it keeps survives a power cut. NORMAL in WAL mode may lose the
+    // last commits then; the catalogue download's few batch commits barely
+    // notice the difference.
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     mine.names.insert(m_path, name);
     return db;

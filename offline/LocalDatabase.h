@@ -5,7 +5,8 @@
 // thread that opened them, so every thread gets its own connection to the
 // file, opened on first use and closed when the thread ends. The journal is
 // WAL: readers never wait for the writer and a killed process loses at most
-// the transaction it had not committed.
+// the transaction it had not committed; every commit is synced to the disk,
+// so a power cut loses none that had returned either.
 
 #include <QSqlDatabase>
 #include <QString>

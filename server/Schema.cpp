@@ -14,7 +14,7 @@
 //     GM_EstatusEmpresa) is also a company of `empresas`, by its index; its
 //     warehouses are the NuAlmacen of those records.
 //   - Columns named Busca* hold the text of a searchable column in upper case
-//     without accents (normalizeSearchText of server/SearchText.h); searches
+//     without accents (normalizeSearchText of util/SearchText.h); searches
 //     compare against them so "perez" finds "Pérez".
 //
 // Tables

@@ -4,20 +4,6 @@
 
 namespace korvel::sandbox {
 
-QString normalizeSearchText(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
-            continue;
-        out.append(c);
-    }
-    return out.toUpper();
-}
-
 QString moneyText(double amount)
 {
     if (!std::isfinite(amount))

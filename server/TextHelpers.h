@@ -1,17 +1,14 @@
 #pragma once
-// Small text rules every group of the sandbox shares: how searchable text is
-// normalized (the Busca* columns of the store), how money and dates read in
-// the server's Spanish messages, and the store's date forms.
+// Small text rules every group of the sandbox shares: how money and dates
+// read in the server's Spanish messages, and the store's date forms. The
+// Busca* columns of the store are folded by normalizeSearchText
+// (util/SearchText.h), the rule the app's local catalogue applies too.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
 namespace korvel::sandbox {
-
-// Upper case without accents or other combining marks ("Pérez" -> "PEREZ",
-// "Uña" -> "UNA"); everything else, LIKE wildcards included, stays.
-QString normalizeSearchText(const QString& text);
 
 // "$12,345.67" (comma thousands, point decimals, a minus sign before "$").
 QString moneyText(double amount);

@@ -4,6 +4,7 @@
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/collections/FiscalStamp.h"
+#include "server/orders/Company.h"
 
 #include <QSqlQuery>
 
@@ -12,26 +13,15 @@ namespace {
 
 const QString kPublicoGeneralRfc = QStringLiteral("XAXX010101000");
 
-struct Issuer {
-    QString nombre, rfc, regimen, lugar, certificado;
-};
-
-const RowColumns kEmpresasColumns{
-    "CfdiRecords/empresas", "empresas", {"Nombre", "RFC", "RegimenFiscal", "LugarExpedicion", "NuCertificado"}};
-
-Issuer issuer(Store& store, int company)
+// The issuer's part of a document: the company's fiscal data, CFDI 4.0.
+void setIssuer(TCFDI& c, const CompanyInfo& e)
 {
-    Issuer i;
-    QSqlQuery q = store.exec(kEmpresasColumns.select() + QStringLiteral(" WHERE NuEmpresa = ?"), {company});
-    const Row row(q, kEmpresasColumns);
-    if (q.next()) {
-        i.nombre = row[u"Nombre"].toString();
-        i.rfc = row[u"RFC"].toString();
-        i.regimen = row[u"RegimenFiscal"].toString();
-        i.lugar = row[u"LugarExpedicion"].toString();
-        i.certificado = row[u"NuCertificado"].toString();
-    }
-    return i;
+    c.Version = QStringLiteral("4.0");
+    c.LugarExpedicion = e.lugarExpedicion;
+    c.NuCertificado = e.nuCertificado;
+    c.EMISOR = e.nombre;
+    c.RFCEMISOR = e.rfc;
+    c.RegimenFiscal = e.regimenFiscal;
 }
 
 struct Receiver {
@@ -91,11 +81,6 @@ bool applyStamp(Store& store, const QVariant& nuTimbre, TCFDI& c)
     if (c.QRCodeMin.isEmpty())
         c.QRCodeMin = c.QRCode;
     return true;
-}
-
-QString currencyText(int nuMoneda)
-{
-    return nuMoneda == 1 ? QStringLiteral("MXN") : QStringLiteral("USD");
 }
 
 } // namespace
@@ -168,24 +153,19 @@ TCFDI saleCfdi(Store& store, int folioVenta)
     const int company = vRow[u"NuEmpresa"].toInt();
     const int client = vRow[u"NuCliente"].toInt();
     const int tipo = vRow[u"Tipo"].toInt();
-    const Issuer e = issuer(store, company);
+    const CompanyInfo e = loadCompany(store, company);
     const Receiver r = receiver(store, client);
 
+    setIssuer(c, e);
     c.Fecha = vRow[u"Fecha"].toString();
     c.Serie = vRow[u"Serie"].toString();
     c.Folio = QString::number(vRow[u"Folio"].toInt());
-    c.Version = QStringLiteral("4.0");
-    c.LugarExpedicion = e.lugar;
     c.FormaPago = vRow[u"FormaPago"].toString();
     c.MetodoPago = vRow[u"MetodoPago"].toString();
     c.NuMoneda = vRow[u"NuMoneda"].toInt();
-    c.Moneda = currencyText(c.NuMoneda);
+    c.Moneda = currencyCode(c.NuMoneda);
     c.TipoCambio = c.NuMoneda == 1 ? 1.0 : vRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("I");
-    c.NuCertificado = e.certificado;
-    c.EMISOR = e.nombre;
-    c.RFCEMISOR = e.rfc;
-    c.RegimenFiscal = e.regimen;
     c.RECEPTOR = vRow[u"Receptor"].toString().isEmpty() ? r.nombre : vRow[u"Receptor"].toString();
     c.RFCRECEPTOR = vRow[u"RFCReceptor"].toString().isEmpty() ? r.rfc : vRow[u"RFCReceptor"].toString();
     if (c.RFCRECEPTOR.isEmpty())
@@ -278,23 +258,18 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
         return c;
     const int company = aRow[u"NuEmpresa"].toInt();
     const int client = aRow[u"NuCliente"].toInt();
-    const Issuer e = issuer(store, company);
+    const CompanyInfo e = loadCompany(store, company);
     const Receiver r = receiver(store, client);
 
+    setIssuer(c, e);
     c.Fecha = aRow[u"Fecha"].toString();
     c.Serie = aRow[u"SerieCobranza"].toString();
     c.Folio = QString::number(aRow[u"FolioAbono"].toInt());
-    c.Version = QStringLiteral("4.0");
-    c.LugarExpedicion = e.lugar;
     c.FormaPago = aRow[u"FormaPago"].toString();
     c.NuMoneda = aRow[u"NuMoneda"].toInt();
-    c.Moneda = currencyText(c.NuMoneda);
+    c.Moneda = currencyCode(c.NuMoneda);
     c.TipoCambio = aRow[u"TipoCambio"].toDouble();
     c.TipoDeComprobante = QStringLiteral("P");
-    c.NuCertificado = e.certificado;
-    c.EMISOR = e.nombre;
-    c.RFCEMISOR = e.rfc;
-    c.RegimenFiscal = e.regimen;
     c.RECEPTOR = r.nombre;
     c.RFCRECEPTOR = r.rfc.isEmpty() ? kPublicoGeneralRfc : r.rfc;
     c.USOCFDI = QStringLiteral("CP01");
@@ -333,7 +308,7 @@ TCFDI receiptCfdi(Store& store, int nuAbono)
             k.Folio = mRow[u"FolioUnico"].toString();
         }
         const int docCurrency = mRow[u"NuMoneda"].toInt();
-        k.MonedaDR = currencyText(docCurrency);
+        k.MonedaDR = currencyCode(docCurrency);
         // Units of the document currency per unit of the payment currency.
         k.TipoCambioDR = (docCurrency == 1) == (c.NuMoneda == 1) ? 1.0
             : c.NuMoneda == 1 && c.TipoCambio > 0                ? 1.0 / c.TipoCambio

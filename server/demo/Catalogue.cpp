@@ -4,6 +4,7 @@
 
 #include "server/TextHelpers.h"
 #include "server/demo/DemoWriter.h"
+#include "util/SearchText.h"
 
 #include <cmath>
 

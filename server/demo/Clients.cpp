@@ -1,8 +1,8 @@
 // The clients of the demo: hardware stores, grocery shops, builders and
 // private persons around each company's cities, with credit terms.
 
-#include "server/TextHelpers.h"
 #include "server/demo/DemoWriter.h"
+#include "util/SearchText.h"
 
 namespace korvel::sandbox::demo {
 namespace {

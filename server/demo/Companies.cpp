@@ -1,5 +1,6 @@
 // The two companies of the demo, their warehouses, users and folio series.
 
+#include "server/StoreColumns.h"
 #include "server/demo/DemoWriter.h"
 
 namespace korvel::sandbox::demo {
@@ -42,130 +43,116 @@ const UserSpec kUsers1[] = {
     {"hmarquez", "zacatecas1", "Héctor Márquez Valdez", 1, "TTTTFFFFTFFF", "ABCD", "ABC", "T", 0, 1, 5},
 };
 
+// The two companies, column by column.
+QVariantHash bajio()
+{
+    return {{QStringLiteral("NuEmpresa"), 0},
+            {QStringLiteral("Suc"), 1},
+            {QStringLiteral("Ruta"), QStringLiteral("C:\\Korvel\\Datos\\Bajio.fdb")},
+            {QStringLiteral("Nombre"), QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V.")},
+            {QStringLiteral("Comercial"), QStringLiteral("Korvel Ferretería y Abarrotes")},
+            {QStringLiteral("RFC"), QStringLiteral("DKB980415KL3")},
+            {QStringLiteral("Domicilio"),
+             QStringLiteral("Blvd. Adolfo López Mateos 2817 Ote., Col. Jardines de Jerez, León, Gto., C.P. 37530")},
+            {QStringLiteral("Telefono"), QStringLiteral("4777124580")},
+            {QStringLiteral("Correo"), QStringLiteral("ventas@korvel-bajio.com.mx")},
+            {QStringLiteral("Printer1"), QStringLiteral("Caja 1")},
+            {QStringLiteral("Printer2"), QStringLiteral("Mostrador")},
+            {QStringLiteral("Printer3"), QStringLiteral("Almacén")},
+            {QStringLiteral("Printer4"), QStringLiteral("Crédito y Cobranza")},
+            {QStringLiteral("Printer5"), QStringLiteral("Gerencia")},
+            {QStringLiteral("ProTitulo1"), QStringLiteral("Marca")},
+            {QStringLiteral("ProTitulo2"), QStringLiteral("Modelo")},
+            {QStringLiteral("ProTitulo3"), QStringLiteral("Detalles")},
+            {QStringLiteral("IVAIncluido"), 0},
+            {QStringLiteral("OP_IEPS_SOBRE_IVA"), 0},
+            {QStringLiteral("TC_VentaCredito"), 18.35},
+            {QStringLiteral("TC_CobranzaCredito"), 18.20},
+            {QStringLiteral("OP_AUTHPEDIDOPRECIO"), QStringLiteral("T")},
+            {QStringLiteral("OP_MOSTRARPIEZAS"), QStringLiteral("T")},
+            {QStringLiteral("OP_AUTOGEN_PRECIOPACTO"), QStringLiteral("T")},
+            {QStringLiteral("FOLIOTRUPERLINEA"), 1},
+            {QStringLiteral("TASA2_INC_BASEIVA"), 0},
+            {QStringLiteral("PublicaFotosWeb"), 1},
+            {QStringLiteral("PublicaEntregasWeb"), 1},
+            {QStringLiteral("RegimenFiscal"), QStringLiteral("601")},
+            {QStringLiteral("LugarExpedicion"), QStringLiteral("37530")},
+            {QStringLiteral("NuCertificado"), QStringLiteral("00001000000512345678")},
+            {QStringLiteral("DiasGraciaCredito"), 5}};
+}
+
+QVariantHash sauz()
+{
+    return {{QStringLiteral("NuEmpresa"), 1},
+            {QStringLiteral("Suc"), 2},
+            {QStringLiteral("Ruta"), QStringLiteral("C:\\Korvel\\Datos\\Sauz.fdb")},
+            {QStringLiteral("Nombre"), QStringLiteral("Abarrotera y Ferretera El Sauz, S.A. de C.V.")},
+            {QStringLiteral("Comercial"), QStringLiteral("Comercial El Sauz")},
+            {QStringLiteral("RFC"), QStringLiteral("AFS050322RT1")},
+            {QStringLiteral("Domicilio"),
+             QStringLiteral("Av. Convención de 1914 Nte. 1209, Col. Circunvalación Norte, Aguascalientes, Ags., "
+                            "C.P. 20020")},
+            {QStringLiteral("Telefono"), QStringLiteral("4499153320")},
+            {QStringLiteral("Correo"), QStringLiteral("pedidos@elsauz.mx")},
+            {QStringLiteral("Printer1"), QStringLiteral("Caja")},
+            {QStringLiteral("ProTitulo1"), QStringLiteral("Fabricante")},
+            {QStringLiteral("ProTitulo2"), QStringLiteral("Modelo")},
+            {QStringLiteral("ProTitulo3"), QStringLiteral("Detalles")},
+            {QStringLiteral("IVAIncluido"), 1},
+            {QStringLiteral("OP_IEPS_SOBRE_IVA"), 2},
+            {QStringLiteral("TC_VentaCredito"), 18.40},
+            {QStringLiteral("TC_CobranzaCredito"), 18.25},
+            {QStringLiteral("OP_AUTHPEDIDOPRECIO"), QStringLiteral("F")},
+            {QStringLiteral("OP_MOSTRARPIEZAS"), QStringLiteral("F")},
+            {QStringLiteral("OP_AUTOGEN_PRECIOPACTO"), QStringLiteral("F")},
+            {QStringLiteral("FOLIOTRUPERLINEA"), 0},
+            {QStringLiteral("TASA2_INC_BASEIVA"), 1},
+            {QStringLiteral("PublicaFotosWeb"), 0},
+            {QStringLiteral("PublicaEntregasWeb"), 0},
+            {QStringLiteral("RegimenFiscal"), QStringLiteral("601")},
+            {QStringLiteral("LugarExpedicion"), QStringLiteral("20020")},
+            {QStringLiteral("NuCertificado"), QStringLiteral("00001000000509876543")},
+            {QStringLiteral("DiasGraciaCredito"), 0}};
+}
+
+// What the later steps need of a company written.
+DemoCompany demoCompany(const QVariantHash& row)
+{
+    DemoCompany c;
+    c.index = row.value(QStringLiteral("NuEmpresa")).toInt();
+    c.nombre = row.value(QStringLiteral("Nombre")).toString();
+    c.rfc = row.value(QStringLiteral("RFC")).toString();
+    c.lugar = row.value(QStringLiteral("LugarExpedicion")).toString();
+    c.regimen = row.value(QStringLiteral("RegimenFiscal")).toString();
+    c.certificado = row.value(QStringLiteral("NuCertificado")).toString();
+    c.ivaIncluido = row.value(QStringLiteral("IVAIncluido")).toInt() == 1;
+    c.iepsSobreIva = row.value(QStringLiteral("OP_IEPS_SOBRE_IVA")).toInt();
+    c.tasa2IncBase = row.value(QStringLiteral("TASA2_INC_BASEIVA")).toInt() == 1;
+    c.tcVenta = row.value(QStringLiteral("TC_VentaCredito")).toDouble();
+    return c;
+}
+
 } // namespace
 
 void writeCompanies(DemoContext& ctx)
 {
-    Inserter empresas(ctx.store, QStringLiteral("empresas"),
-                      {"NuEmpresa",
-                       "Suc",
-                       "Ruta",
-                       "Nombre",
-                       "Comercial",
-                       "RFC",
-                       "Domicilio",
-                       "Telefono",
-                       "Correo",
-                       "Printer1",
-                       "Printer2",
-                       "Printer3",
-                       "Printer4",
-                       "Printer5",
-                       "ProTitulo1",
-                       "ProTitulo2",
-                       "ProTitulo3",
-                       "IVAIncluido",
-                       "OP_IEPS_SOBRE_IVA",
-                       "TC_VentaCredito",
-                       "TC_CobranzaCredito",
-                       "OP_AUTHPEDIDOPRECIO",
-                       "OP_MOSTRARPIEZAS",
-                       "OP_AUTOGEN_PRECIOPACTO",
-                       "FOLIOTRUPERLINEA",
-                       "TASA2_INC_BASEIVA",
-                       "PublicaFotosWeb",
-                       "PublicaEntregasWeb",
-                       "RegimenFiscal",
-                       "LugarExpedicion",
-                       "NuCertificado",
-                       "DiasGraciaCredito"});
-    empresas.insert(
-        {0,
-         1,
-         QStringLiteral("C:\\Korvel\\Datos\\Bajio.fdb"),
-         QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V."),
-         QStringLiteral("Korvel Ferretería y Abarrotes"),
-         QStringLiteral("DKB980415KL3"),
-         QStringLiteral("Blvd. Adolfo López Mateos 2817 Ote., Col. Jardines de Jerez, León, Gto., C.P. 37530"),
-         QStringLiteral("4777124580"),
-         QStringLiteral("ventas@korvel-bajio.com.mx"),
-         QStringLiteral("Caja 1"),
-         QStringLiteral("Mostrador"),
-         QStringLiteral("Almacén"),
-         QStringLiteral("Crédito y Cobranza"),
-         QStringLiteral("Gerencia"),
-         QStringLiteral("Marca"),
-         QStringLiteral("Modelo"),
-         QStringLiteral("Detalles"),
-         0,
-         0,
-         18.35,
-         18.20,
-         "T",
-         "T",
-         "T",
-         1,
-         0,
-         1,
-         1,
-         "601",
-         "37530",
-         "00001000000512345678",
-         5});
-    empresas.insert(
-        {1,
-         2,
-         QStringLiteral("C:\\Korvel\\Datos\\Sauz.fdb"),
-         QStringLiteral("Abarrotera y Ferretera El Sauz, S.A. de C.V."),
-         QStringLiteral("Comercial El Sauz"),
-         QStringLiteral("AFS050322RT1"),
-         QStringLiteral(
-             "Av. Convención de 1914 Nte. 1209, Col. Circunvalación Norte, Aguascalientes, Ags., C.P. 20020"),
-         QStringLiteral("4499153320"),
-         QStringLiteral("pedidos@elsauz.mx"),
-         QStringLiteral("Caja"),
-         QString(),
-         QString(),
-         QString(),
-         QString(),
-         QStringLiteral("Fabricante"),
-         QStringLiteral("Modelo"),
-         QStringLiteral("Detalles"),
-         1,
-         2,
-         18.40,
-         18.25,
-         "F",
-         "F",
-         "F",
-         0,
-         1,
-         0,
-         0,
-         "601",
-         "20020",
-         "00001000000509876543",
-         0});
-
-    DemoCompany c0;
-    c0.index = 0;
-    c0.nombre = QStringLiteral("Distribuidora Korvel del Bajío, S.A. de C.V.");
-    c0.rfc = QStringLiteral("DKB980415KL3");
-    c0.lugar = QStringLiteral("37530");
-    c0.regimen = QStringLiteral("601");
-    c0.certificado = QStringLiteral("00001000000512345678");
-    c0.tcVenta = 18.35;
-    DemoCompany c1;
-    c1.index = 1;
-    c1.nombre = QStringLiteral("Abarrotera y Ferretera El Sauz, S.A. de C.V.");
-    c1.rfc = QStringLiteral("AFS050322RT1");
-    c1.lugar = QStringLiteral("20020");
-    c1.regimen = QStringLiteral("601");
-    c1.certificado = QStringLiteral("00001000000509876543");
-    c1.ivaIncluido = true;
-    c1.iepsSobreIva = 2;
-    c1.tasa2IncBase = true;
-    c1.tcVenta = 18.40;
+    const QStringList columns = QStringList{QStringLiteral("NuEmpresa"), QStringLiteral("Suc"), QStringLiteral("Ruta")}
+        + empresaRecordColumns()
+        + QStringList{QStringLiteral("RegimenFiscal"), QStringLiteral("LugarExpedicion"),
+                      QStringLiteral("NuCertificado"), QStringLiteral("DiasGraciaCredito")};
+    Inserter empresas(ctx.store, QStringLiteral("empresas"), columns);
+    const QVariantHash rows[] = {bajio(), sauz()};
+    for (const QVariantHash& row : rows) {
+        QVariantList values;
+        for (const QString& column : columns)
+            values << row.value(column, QString()); // a text left out is written empty
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (!columns.contains(it.key()))
+                throw SandboxFault(QStringLiteral("Datos de demostración: empresas no tiene la columna ") + it.key());
+        empresas.insert(values);
+    }
+    DemoCompany c0 = demoCompany(rows[0]);
+    DemoCompany c1 = demoCompany(rows[1]);
 
     Inserter almacenes(ctx.store, QStringLiteral("almacenes"), {"NuAlmacen", "NuEmpresa", "Nombre", "Domicilio"});
     struct W {

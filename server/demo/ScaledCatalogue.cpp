@@ -4,6 +4,7 @@
 #include "server/Store.h"
 #include "server/TextHelpers.h"
 #include "server/demo/DemoWriter.h"
+#include "util/SearchText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

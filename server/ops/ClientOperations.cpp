@@ -6,7 +6,9 @@
 #include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
+#include "server/StoreColumns.h"
 #include "server/TextHelpers.h"
+#include "util/SearchText.h"
 
 #include <QSqlQuery>
 
@@ -17,36 +19,14 @@ namespace {
 
 constexpr int kMaxClients = 500;
 
-// The client and its balance in pesos (dollar documents at the collection rate).
-// A client as TCliente, with its balance in pesos.
+// A client as TCliente, with its balance in pesos (dollar documents at the
+// collection rate).
 const RowColumns kClientColumns{"ClientOperations/clientes (TCliente)",
                                 "clientes c JOIN empresas e ON e.NuEmpresa = c.NuEmpresa LEFT JOIN saldos_clientes s "
                                 "ON s.NuCliente = c.NuClienteKorvel",
-                                {"c.NuClienteKorvel",
-                                 "c.NuCliente",
-                                 "c.Nombre",
-                                 "c.Comercial",
-                                 "c.RFC",
-                                 "c.Calle",
-                                 "c.Numero",
-                                 "c.Interior",
-                                 "c.Colonia",
-                                 "c.Ciudad",
-                                 "c.Estado",
-                                 "c.Pais",
-                                 "c.CP",
-                                 "c.Email",
-                                 "c.Telefono",
-                                 "c.DomicilioEntrega",
-                                 "c.NuPrecio",
-                                 "IFNULL(s.SaldoMXN, 0) + IFNULL(s.SaldoUSD, 0) * e.TC_CobranzaCredito AS Saldo",
-                                 "c.Limite",
-                                 "c.NuTipoPago",
-                                 "c.Extra1",
-                                 "c.Extra2",
-                                 "c.Extra3",
-                                 "c.Latitud",
-                                 "c.Longitud"}};
+                                clienteRecordColumns()
+                                    << QStringLiteral("IFNULL(s.SaldoMXN, 0) + IFNULL(s.SaldoUSD, 0) * "
+                                                      "e.TC_CobranzaCredito AS Saldo")};
 
 TCliente clientFrom(const QSqlQuery& q)
 {

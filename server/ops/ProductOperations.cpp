@@ -8,6 +8,7 @@
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
 #include "server/TextHelpers.h"
+#include "util/SearchText.h"
 
 #include <QDate>
 #include <QSqlQuery>

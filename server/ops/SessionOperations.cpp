@@ -6,6 +6,7 @@
 #include "server/RecordRows.h"
 #include "server/Sandbox.h"
 #include "server/SandboxFault.h"
+#include "server/StoreColumns.h"
 
 #include <QSqlQuery>
 
@@ -47,33 +48,7 @@ int companyCount(Sandbox& sandbox)
     return sandbox.store().scalar(QStringLiteral("SELECT COUNT(*) FROM empresas")).toInt();
 }
 
-const RowColumns kEmpresasColumns{"SessionOperations/empresas",
-                                  "empresas",
-                                  {"Nombre",
-                                   "Comercial",
-                                   "RFC",
-                                   "Domicilio",
-                                   "Telefono",
-                                   "Correo",
-                                   "Printer1",
-                                   "Printer2",
-                                   "Printer3",
-                                   "Printer4",
-                                   "Printer5",
-                                   "ProTitulo1",
-                                   "ProTitulo2",
-                                   "ProTitulo3",
-                                   "IVAIncluido",
-                                   "OP_IEPS_SOBRE_IVA",
-                                   "TC_VentaCredito",
-                                   "TC_CobranzaCredito",
-                                   "OP_AUTHPEDIDOPRECIO",
-                                   "OP_MOSTRARPIEZAS",
-                                   "OP_AUTOGEN_PRECIOPACTO",
-                                   "FOLIOTRUPERLINEA",
-                                   "TASA2_INC_BASEIVA",
-                                   "PublicaFotosWeb",
-                                   "PublicaEntregasWeb"}};
+const RowColumns kEmpresasColumns{"SessionOperations/empresas", "empresas", empresaRecordColumns()};
 
 TEmpresa companyRecord(Sandbox& sandbox, int id)
 {
@@ -83,30 +58,7 @@ TEmpresa companyRecord(Sandbox& sandbox, int id)
     const Row row(q, kEmpresasColumns);
     if (!q.next())
         throw SandboxFault(QStringLiteral("No existe la empresa %1").arg(id));
-    TEmpresa e;
-    e.Nombre = row[u"Nombre"].toString();
-    e.Comercial = row[u"Comercial"].toString();
-    e.RFC = row[u"RFC"].toString();
-    e.Domicilio = row[u"Domicilio"].toString();
-    e.Telefono = row[u"Telefono"].toString();
-    e.Correo = row[u"Correo"].toString();
-    e.Printer1 = row[u"Printer1"].toString();
-    e.Printer2 = row[u"Printer2"].toString();
-    e.Printer3 = row[u"Printer3"].toString();
-    e.Printer4 = row[u"Printer4"].toString();
-    e.Printer5 = row[u"Printer5"].toString();
-    e.ProTitulo1 = row[u"ProTitulo1"].toString();
-    e.ProTitulo2 = row[u"ProTitulo2"].toString();
-    e.ProTitulo3 = row[u"ProTitulo3"].toString();
-    e.IVAIncluido = row[u"IVAIncluido"].toInt() == 1;
-    e.OP_IEPS_SOBRE_IVA = row[u"OP_IEPS_SOBRE_IVA"].toInt();
-    e.TC_VentaCredito = row[u"TC_VentaCredito"].toDouble();
-    e.TC_CobranzaCredito = row[u"TC_CobranzaCredito"].toDouble();
-    e.OP_AUTHPEDIDOPRECIO = row[u"OP_AUTHPEDIDOPRECIO"].toString();
-    e.OP_MOSTRARPIEZAS = row[u"OP_MOSTRARPIEZAS"].toString();
-    e.OP_AUTOGEN_PRECIOPACTO = row[u"OP_AUTOGEN_PRECIOPACTO"].toString();
-    e.FOLIOTRUPERLINEA = row[u"FOLIOTRUPERLINEA"].toInt();
-    e.TASA2_INC_BASEIVA = row[u"TASA2_INC_BASEIVA"].toInt() == 1;
+    TEmpresa e = recordFromRow<TEmpresa>(q);
     // Photos and the delivery post are served by this same sandbox.
     e.URL_PHOTO = row[u"PublicaFotosWeb"].toInt() == 1 ? sandbox.baseUrl() + QStringLiteral("/fotos/") : QString();
     e.URL_Post =

@@ -2,6 +2,7 @@
 
 #include "server/RecordRows.h"
 #include "server/Store.h"
+#include "server/StoreColumns.h"
 #include "server/TextHelpers.h"
 
 #include <QHash>
@@ -120,35 +121,11 @@ XsDateTime xsDateTimeFromStore(const QString& text)
 }
 
 // The client of an order as TCliente, with its balance in the order's currency.
-const RowColumns kClienteColumns{
-    "OrderRecords/clientes (TCliente)",
-    "clientes c",
-    {"c.NuClienteKorvel",
-     "c.NuCliente",
-     "c.Nombre",
-     "c.Comercial",
-     "c.RFC",
-     "c.Calle",
-     "c.Numero",
-     "c.Interior",
-     "c.Colonia",
-     "c.Ciudad",
-     "c.Estado",
-     "c.Pais",
-     "c.CP",
-     "c.Email",
-     "c.Telefono",
-     "c.DomicilioEntrega",
-     "c.NuPrecio",
-     "c.Limite",
-     "c.NuTipoPago",
-     "c.Extra1",
-     "c.Extra2",
-     "c.Extra3",
-     "c.Latitud",
-     "c.Longitud",
-     "IFNULL((SELECT SUM(ImporteDeuda) FROM cliente_movs m WHERE m.NuCliente = c.NuClienteKorvel"
-     " AND m.NuMoneda = ? AND m.ImporteDeuda > 0.005), 0) AS Saldo"}};
+const RowColumns kClienteColumns{"OrderRecords/clientes (TCliente)", "clientes c",
+                                 clienteRecordColumns()
+                                     << QStringLiteral("IFNULL((SELECT SUM(ImporteDeuda) FROM cliente_movs m"
+                                                       " WHERE m.NuCliente = c.NuClienteKorvel AND m.NuMoneda = ?"
+                                                       " AND m.ImporteDeuda > 0.005), 0) AS Saldo")};
 
 std::optional<TCliente> loadCliente(Store& store, int nuEmpresa, int nuClienteKorvel, int nuMoneda)
 {

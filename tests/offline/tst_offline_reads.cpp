@@ -7,28 +7,19 @@
 #include "AppParts.h"
 #include "SandboxProcess.h"
 
+#include "ClosedPort.h"
+
 #include "service/Ikorvel.h"
 #include "service/TransportErrors.h"
 #include "shell/Messages.h"
 #include "shell/TaskRunner.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 using namespace korvel;
 using namespace korvel::testing;
 
 namespace {
-
-// A loopback port nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
 
 ServiceError refusedCall(bool throughDescription)
 {

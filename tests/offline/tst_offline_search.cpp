@@ -5,11 +5,11 @@
 // An order line priced from the catalogue is marked for the live price check.
 
 #include "AppParts.h"
+#include "ClosedPort.h"
 
 #include "offline/CatalogueStore.h"
 #include "offline/OfflineCatalogue.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 using namespace korvel;
@@ -30,15 +30,6 @@ TProducto product(const QString& id, const QString& description, const QString& 
     p.Unidad = QStringLiteral("Pieza");
     p.Existencia = 7;
     return p;
-}
-
-quint16 closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "SandboxFixture.h"
 #include "server/TextHelpers.h"
+#include "util/SearchText.h"
 
 using namespace korvel;
 using namespace korvel::sandbox;

@@ -6,6 +6,7 @@
 
 #include "SandboxFixture.h"
 #include "server/TextHelpers.h"
+#include "util/SearchText.h"
 
 #include <QImage>
 

@@ -26,6 +26,8 @@ private slots:
     void login();
     void companyRecord_data();
     void companyRecord();
+    void companySwitches_data();
+    void companySwitches();
     void faultsKeepTheServerAnswering();
     void photosOverHttp_data();
     void photosOverHttp();
@@ -256,6 +258,42 @@ void TestSandboxSession::companyRecord()
     const QString base = m_sandbox.server(size_t(server)).sandbox().baseUrl();
     QCOMPARE(e.URL_PHOTO, webUrls ? base + QStringLiteral("/fotos/") : QString());
     QCOMPARE(e.URL_Post, webUrls ? base + QStringLiteral("/entregas/registro") : QString());
+}
+
+// Every column of the record travels: the printers and the switches each
+// company was written with.
+void TestSandboxSession::companySwitches_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<QString>("switches"); // OP_AUTHPEDIDOPRECIO, OP_MOSTRARPIEZAS, OP_AUTOGEN_PRECIOPACTO
+    QTest::addColumn<int>("iepsSobreIva");
+    QTest::addColumn<int>("folioPorLinea");
+    QTest::addColumn<bool>("tasa2IncBase");
+    QTest::newRow("first company") << 0
+                                   << QStringList{"Caja 1", "Mostrador", "Almacén", "Crédito y Cobranza", "Gerencia"}
+                                   << "TTT" << 0 << 1 << false;
+    QTest::newRow("second company") << 1 << QStringList{"Caja", "", "", "", ""} << "FFF" << 2 << 0 << true;
+}
+
+void TestSandboxSession::companySwitches()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, printers);
+    QFETCH(QString, switches);
+    QFETCH(int, iepsSobreIva);
+    QFETCH(int, folioPorLinea);
+    QFETCH(bool, tasa2IncBase);
+    ops::GetEmpresa::Request rq;
+    rq.ID = id;
+    const auto a = m_sandbox.call<ops::GetEmpresa>(rq);
+    QVERIFY2(a.response, qPrintable(a.fault));
+    const TEmpresa& e = a.response->result;
+    QCOMPARE((QStringList{e.Printer1, e.Printer2, e.Printer3, e.Printer4, e.Printer5}), printers);
+    QCOMPARE(e.OP_AUTHPEDIDOPRECIO + e.OP_MOSTRARPIEZAS + e.OP_AUTOGEN_PRECIOPACTO, switches);
+    QCOMPARE(e.OP_IEPS_SOBRE_IVA, iepsSobreIva);
+    QCOMPARE(e.FOLIOTRUPERLINEA, folioPorLinea);
+    QCOMPARE(e.TASA2_INC_BASEIVA, tasa2IncBase);
 }
 
 TestSandboxSession::Http TestSandboxSession::request(const QString& path, const QByteArray& postBody)

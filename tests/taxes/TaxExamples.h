@@ -1,6 +1,9 @@
 #pragma once
 // The shared table of worked tax examples (data/tax-examples.csv) as rows of a
-// Qt Test data table, for the client's and the sandbox's tests alike.
+// Qt Test data table, for the client's and the sandbox's tests alike, and the
+// comparison of an order line worked out by either with its example.
+
+#include "IkorvelRecords.h"
 
 #include <QFile>
 #include <QTest>
@@ -56,6 +59,36 @@ inline bool addTaxExamples()
 inline bool sameAmount(double a, double b)
 {
     return std::fabs(a - b) < 5e-6 * std::max(1.0, std::fabs(b));
+}
+
+// The order line an example starts from: price, quantity and rates.
+inline TDetalle exampleLine(const TaxExample& example)
+{
+    TDetalle d;
+    d.Precio = example.precio;
+    d.Cantidad = example.cantidad;
+    d.TasaIVA = example.iva;
+    d.TasaIEPS = example.ieps;
+    d.TasaTasa2 = example.tasa2;
+    return d;
+}
+
+// The amounts of a worked line that differ from the example's ("IVA 1.230000,
+// expected 1.240000"); empty when every one agrees.
+inline QString lineMismatches(const TDetalle& d, const TaxExample& example)
+{
+    QStringList wrong;
+    auto check = [&](const char* name, double actual, double expected) {
+        if (!sameAmount(actual, expected))
+            wrong << QStringLiteral("%1 %2, expected %3")
+                         .arg(QLatin1String(name), QString::number(actual, 'f', 6), QString::number(expected, 'f', 6));
+    };
+    check("SubTotal", d.SubTotal, example.subTotal);
+    check("Total_Tasa2", d.Total_Tasa2, example.totalTasa2);
+    check("IVA", d.IVA, example.ivaAmount);
+    check("IEPS", d.IEPS, example.iepsAmount);
+    check("Total", d.Total, example.total);
+    return wrong.join(QStringLiteral("; "));
 }
 
 } // namespace korvel::testing

@@ -7,6 +7,8 @@
 #include "products/Pricing.h"
 
 using namespace korvel;
+using korvel::testing::exampleLine;
+using korvel::testing::lineMismatches;
 using korvel::testing::sameAmount;
 using korvel::testing::TaxExample;
 
@@ -18,18 +20,10 @@ private slots:
     void examples()
     {
         QFETCH(TaxExample, example);
-        TDetalle d;
-        d.Precio = example.precio;
-        d.Cantidad = example.cantidad;
-        d.TasaIVA = example.iva;
-        d.TasaIEPS = example.ieps;
-        d.TasaTasa2 = example.tasa2;
+        TDetalle d = exampleLine(example);
         CalcularDetalle(d, LineTaxOptions{example.option, example.base});
-        QVERIFY2(sameAmount(d.SubTotal, example.subTotal), qPrintable(QString::number(d.SubTotal, 'f', 6)));
-        QVERIFY2(sameAmount(d.Total_Tasa2, example.totalTasa2), qPrintable(QString::number(d.Total_Tasa2, 'f', 6)));
-        QVERIFY2(sameAmount(d.IVA, example.ivaAmount), qPrintable(QString::number(d.IVA, 'f', 6)));
-        QVERIFY2(sameAmount(d.IEPS, example.iepsAmount), qPrintable(QString::number(d.IEPS, 'f', 6)));
-        QVERIFY2(sameAmount(d.Total, example.total), qPrintable(QString::number(d.Total, 'f', 6)));
+        const QString mismatches = lineMismatches(d, example);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
 
         const Rates rates{example.iva, example.ieps, example.tasa2};
         const double con = CalcularImpuestos(TaxDirection::Add, example.precio, rates, example.base, example.option);
