@@ -143,6 +143,18 @@ OutboxEntry entryFrom(const QSqlQuery& q)
     return e;
 }
 
+// `order` under the capture key of the order's first send, whatever the
+// screen shows now; nothing when the order is gone.
+std::optional<TPedido> underCaptureKey(const Outbox& box, qint64 id, TPedido order)
+{
+    const std::optional<OutboxEntry> current = box.entry(id);
+    if (!current)
+        return std::nullopt;
+    order.Fecha = current->order.Fecha;
+    order.Hora = current->order.Hora;
+    return order;
+}
+
 } // namespace
 
 QString outboxStateText(OutboxState state)
@@ -217,20 +229,16 @@ qint64 Outbox::add(const OutboxEntry& e)
 void Outbox::replaceOrder(qint64 id, const TPedido& order, int operation, const QDate& fechaEntrega,
                           bool needsAuthorization)
 {
-    std::optional<OutboxEntry> current = entry(id);
-    if (!current)
+    const std::optional<TPedido> kept = underCaptureKey(*this, id, order);
+    if (!kept)
         return;
-    // The capture key is the one of the first send, whatever the screen shows now.
-    TPedido kept = order;
-    kept.Fecha = current->order.Fecha;
-    kept.Hora = current->order.Hora;
     Query(db(),
           "UPDATE outbox_orders SET order_json = ?, total = ?, line_count = ?, client_name = ?, operation = ?,"
           " delivery_date = ?, needs_auth = ?, updated = ? WHERE id = ?")
-        .bind(orderJson(kept))
-        .bind(kept.Total)
-        .bind(int(kept.ArrayDetalle.size()))
-        .bind(kept.Cliente.Nombre)
+        .bind(orderJson(*kept))
+        .bind(kept->Total)
+        .bind(int(kept->ArrayDetalle.size()))
+        .bind(kept->Cliente.Nombre)
         .bind(operation)
         .bind(fechaEntrega.toString(Qt::ISODate))
         .bind(needsAuthorization ? 1 : 0)
@@ -250,19 +258,16 @@ void Outbox::setPricedOffline(qint64 id, const QList<CataloguePrice>& lines)
 
 void Outbox::markPricesChanged(qint64 id, const TPedido& repriced, const QString& reason)
 {
-    std::optional<OutboxEntry> current = entry(id);
-    if (!current)
+    const std::optional<TPedido> kept = underCaptureKey(*this, id, repriced);
+    if (!kept)
         return;
-    TPedido kept = repriced;
-    kept.Fecha = current->order.Fecha;
-    kept.Hora = current->order.Hora;
     // One statement: the new prices and the reason showing them are on disk together.
     Query(db(),
           "UPDATE outbox_orders SET order_json = ?, total = ?, line_count = ?, priced_offline = '', state = 4,"
           " attention = ?, reason = ?, modify_stored = 0, updated = ? WHERE id = ?")
-        .bind(orderJson(kept))
-        .bind(kept.Total)
-        .bind(int(kept.ArrayDetalle.size()))
+        .bind(orderJson(*kept))
+        .bind(kept->Total)
+        .bind(int(kept->ArrayDetalle.size()))
         .bind(int(OutboxAttention::PricesChanged))
         .bind(reason)
         .bind(nowText())
