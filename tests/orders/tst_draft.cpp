@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!store.load(QDateTime::currentDateTime()));
         const TPedido order = awkwardOrder();
         // Which lines were priced from the local catalogue travels with the draft.
-        const QList<CataloguePrice> priced{{2, 3, QStringLiteral("B")}};
+        const QList<CataloguePrice> priced{{1, 1, QString()}, {2, 3, QStringLiteral("B")}};
         QVERIFY(store.save(order, priced).isEmpty());
         QCOMPARE(QFileInfo(store.markerPath()).size(), qint64(9264));
         QVERIFY(!QFile::exists(store.pendingLinesPath()));
