@@ -3,6 +3,8 @@
 #include "service/Ikorvel.h"
 #include "util/Formatting.h"
 
+#include <optional>
+
 namespace korvel {
 
 namespace {
@@ -54,6 +56,26 @@ OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& star
         return OutboxPass::Done;
     };
 
+    // Nothing is sent with a price the user did not see: the lines priced
+    // from the catalogue are checked first; nothing when they hold.
+    auto checkPrices = [&]() -> std::optional<OutboxPass> {
+        if (e.pricedOffline.isEmpty())
+            return std::nullopt;
+        if (!priceCheck)
+            return OutboxPass::Waiting; // not before the live prices can be asked for
+        try {
+            const PriceReview review = priceCheck(service, who.user, who.pass, e.order, e.pricedOffline);
+            if (!review.changes.isEmpty()) {
+                store.markPricesChanged(e.id, review.order, pricesChangedReason(review.changes));
+                return OutboxPass::Done;
+            }
+            store.setPricedOffline(e.id, {});
+        } catch (const ServiceError& error) {
+            return failed(error);
+        }
+        return std::nullopt;
+    };
+
     if (step == OutboxStep::LookUp) {
         std::optional<StoredOrder> found;
         try {
@@ -89,6 +111,8 @@ OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& star
                                            "Abra el pedido y envíelo de nuevo con conexión, o guárdelo como pedido."));
         return OutboxPass::Done;
     case OutboxStep::SendChanges: {
+        if (const std::optional<OutboxPass> stopped = checkPrices())
+            return *stopped;
         TPedido changed = e.order;
         changed.NuPedido = e.nuPedido;
         try {
@@ -117,21 +141,8 @@ OutboxPass advanceOrder(Ikorvel& service, Outbox& store, const OutboxEntry& star
     case OutboxStep::Send: break;
     }
 
-    // Nothing is sent with a price the user did not see.
-    if (!e.pricedOffline.isEmpty()) {
-        if (!priceCheck)
-            return OutboxPass::Waiting; // not before the live prices can be asked for
-        try {
-            const PriceReview review = priceCheck(service, who.user, who.pass, e.order, e.pricedOffline);
-            if (!review.changes.isEmpty()) {
-                store.markPricesChanged(e.id, review.order, pricesChangedReason(review.changes));
-                return OutboxPass::Done;
-            }
-            store.setPricedOffline(e.id, {});
-        } catch (const ServiceError& error) {
-            return failed(error);
-        }
-    }
+    if (const std::optional<OutboxPass> stopped = checkPrices())
+        return *stopped;
     if (e.order.MetodoPago == u"PPD") {
         try {
             QString reason;

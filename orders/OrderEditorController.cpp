@@ -678,13 +678,18 @@ void OrderEditorController::sendOrder(bool sendAgain)
                                   fiscal && out.folioVenta <= 0 ? QStringLiteral("Guardado, sin procesar") : QString());
                     break;
                 case SendOutcome::State::PricesChanged:
+                    // Nothing left this time; what may have left before stays to be looked up.
+                    if (kept.created && rq.unconfirmed.isEmpty()) {
+                        box->remove(kept.id);
+                        result.outboxId = 0;
+                    } else {
+                        box->markPricesChanged(kept.id, out.prices.order, pricesChangedReason(out.prices.changes));
+                    }
+                    break;
                 case SendOutcome::State::Refused:
                     if (kept.created) {
                         box->remove(kept.id);
                         result.outboxId = 0;
-                    } else if (out.state == SendOutcome::State::PricesChanged) {
-                        box->markNotStored(kept.id, key, OutboxState::Attention);
-                        box->markPricesChanged(kept.id, out.prices.order, pricesChangedReason(out.prices.changes));
                     } else {
                         box->markNotStored(kept.id, key, OutboxState::Attention);
                         box->markAttention(kept.id, OutboxAttention::Refused,

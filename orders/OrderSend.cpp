@@ -203,38 +203,48 @@ SendOutcome sendOrder(Ikorvel& service, const SendRequest& rq)
         return true;
     };
 
+    // Nothing is sent with a price the user did not see: the lines priced
+    // from the catalogue are checked first (after any lookup of a lost
+    // answer has settled); false when that settles the outcome.
+    auto pricesHold = [&]() -> bool {
+        if (rq.pricedOffline.isEmpty() || !rq.priceCheck)
+            return true;
+        try {
+            out.prices = rq.priceCheck(service, rq.user, rq.pass, order, rq.pricedOffline);
+        } catch (const ServiceError& e) {
+            if (e.requestNotSent() || serverUnreachable(e))
+                unreachable(e);
+            else
+                refuse(QStringLiteral("Error"), QStringLiteral("Error: ") + e.message());
+            return false;
+        }
+        if (!out.prices.changes.isEmpty()) {
+            out.state = SendOutcome::State::PricesChanged;
+            out.messages << SendMessage{QStringLiteral("Precios"),
+                                        QStringLiteral("Cambiaron precios desde el catálogo local; el pedido "
+                                                       "tiene ahora los precios del servidor:\n%1\nRevíselo y "
+                                                       "presione Guardar de nuevo.")
+                                            .arg(priceChangesText(out.prices.changes)),
+                                        0};
+            return false;
+        }
+        out.pricesChecked = true;
+        return true;
+    };
+
     if (rq.isNew && rq.modifyStored > 0) {
         // The later changes of an order the server already holds.
         TPedido changed = order;
         changed.NuPedido = rq.modifyStored;
-        if (!modify(changed))
+        if (!pricesHold() || !modify(changed))
             return out;
     } else if (rq.isNew && !rq.unconfirmed.isEmpty() && search(rq.unconfirmed, !rq.sendAgain)) {
         if (out.state != SendOutcome::State::Saved)
             return out;
     } else {
         out.key = current;
-        // Nothing is sent with a price the user did not see.
-        if (!rq.pricedOffline.isEmpty() && rq.priceCheck) {
-            try {
-                out.prices = rq.priceCheck(service, rq.user, rq.pass, order, rq.pricedOffline);
-            } catch (const ServiceError& e) {
-                if (e.requestNotSent() || serverUnreachable(e))
-                    return unreachable(e);
-                return refuse(QStringLiteral("Error"), QStringLiteral("Error: ") + e.message());
-            }
-            if (!out.prices.changes.isEmpty()) {
-                out.state = SendOutcome::State::PricesChanged;
-                out.messages << SendMessage{QStringLiteral("Precios"),
-                                            QStringLiteral("Cambiaron precios desde el catálogo local; el pedido "
-                                                           "tiene ahora los precios del servidor:\n%1\nRevíselo y "
-                                                           "presione Guardar de nuevo.")
-                                                .arg(priceChangesText(out.prices.changes)),
-                                            0};
-                return out;
-            }
-            out.pricesChecked = true;
-        }
+        if (!pricesHold())
+            return out;
         if (order.MetodoPago == u"PPD") {
             try {
                 QString reason;

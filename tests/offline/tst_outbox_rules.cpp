@@ -237,6 +237,35 @@ private slots:
         QVERIFY(box.all().isEmpty());
     }
 
+    // New prices put in place never forget what may already be on the
+    // server: the attempts stay, and accepting them looks those up first.
+    void livePricesKeepTheAttempts()
+    {
+        QTemporaryDir dir;
+        Outbox box(LocalDatabase::inFolder(dir.path()));
+        box.ensureSchema();
+        OutboxEntry e;
+        e.owner = QStringLiteral("demo");
+        e.nuUser = 5;
+        e.order = order(2, 200);
+        e.pricedOffline = {{1, 1, QString()}};
+        const qint64 id = box.add(e);
+        box.markSending(id, e.key(), 1);
+        box.markUnknown(id); // the answer was lost
+        TPedido repriced = order(2, 230);
+        repriced.Hora.time = QTime(11, 0, 0);
+        box.markPricesChanged(id, repriced, QStringLiteral("CLAVO: 100.00 → 115.00"));
+        const OutboxEntry parked = *box.entry(id);
+        QCOMPARE(parked.state, OutboxState::Attention);
+        QCOMPARE(parked.attention, OutboxAttention::PricesChanged);
+        QCOMPARE(parked.order.Total, 230.0);
+        QCOMPARE(parked.order.Hora.time, e.order.Hora.time);
+        QVERIFY(parked.pricedOffline.isEmpty());
+        QCOMPARE(parked.attempts.size(), 1);
+        box.retry(id);
+        QCOMPARE(box.entry(id)->state, OutboxState::Unknown);
+    }
+
     void cancelKeepsWhatMayBeOnTheServer()
     {
         QTemporaryDir dir;
