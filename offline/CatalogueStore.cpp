@@ -5,6 +5,7 @@
 #include "util/SearchText.h"
 
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 
 namespace korvel {
@@ -12,6 +13,7 @@ namespace korvel {
 namespace {
 
 constexpr int kBatch = 500;
+constexpr int kSwapAttempts = 30;
 
 // The staging tables a download fills, and the tables readers use.
 const char* const kStaged[] = {"catalogue_products", "catalogue_product_words", "catalogue_codes", "catalogue_clients"};
@@ -24,16 +26,6 @@ QString staging(const char* table)
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {
     throw CatalogueError(QStringLiteral("Catálogo local: %1 (%2)").arg(what, error.text()));
-}
-
-// Takes the write lock at once: a deferred transaction that has read and
-// then finds another connection (the outbox) wrote meanwhile fails at
-// once instead of waiting its turn.
-void beginWrite(const QSqlDatabase& db, const QString& what)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        fail(what, q.lastError());
 }
 
 QSqlDatabase open(const LocalDatabase& db)
@@ -153,8 +145,8 @@ void CatalogueWriter::startRow()
 {
     if (!m_open)
         throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
-    if (m_pending == 0)
-        beginWrite(open(m_db), QStringLiteral("no se pudo escribir"));
+    if (m_pending == 0 && !open(m_db).transaction())
+        fail(QStringLiteral("no se pudo escribir"), open(m_db).lastError());
 }
 
 void CatalogueWriter::rowDone()
@@ -214,17 +206,10 @@ void CatalogueWriter::addClient(const TCliente& client)
     rowDone();
 }
 
-void CatalogueWriter::commit(const CatalogueInfo& info)
+void CatalogueWriter::swapIn(QSqlDatabase& db, const CatalogueInfo& info)
 {
-    if (!m_open)
-        throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
-    flush();
-    m_insertProduct.reset();
-    m_insertWords.reset();
-    m_insertCode.reset();
-    m_insertClient.reset();
-    QSqlDatabase db = open(m_db);
-    beginWrite(db, QStringLiteral("no se pudo reemplazar el catálogo"));
+    if (!db.transaction())
+        fail(QStringLiteral("no se pudo reemplazar el catálogo"), db.lastError());
     try {
         for (const char* table : kStaged) {
             exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
@@ -254,6 +239,31 @@ void CatalogueWriter::commit(const CatalogueInfo& info)
     } catch (...) {
         db.rollback();
         throw;
+    }
+}
+
+void CatalogueWriter::commit(const CatalogueInfo& info)
+{
+    if (!m_open)
+        throw CatalogueError(QStringLiteral("Catálogo local: descarga no iniciada"));
+    flush();
+    m_insertProduct.reset();
+    m_insertWords.reset();
+    m_insertCode.reset();
+    m_insertClient.reset();
+    QSqlDatabase db = open(m_db);
+    // The swap reads the schema before it writes: when another connection
+    // (the outbox) writes in between, SQLite refuses it at once rather than
+    // wait; it is tried again from the start, the previous catalogue intact.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            swapIn(db, info);
+            break;
+        } catch (const CatalogueError&) {
+            if (attempt >= kSwapAttempts)
+                throw;
+            QThread::msleep(100);
+        }
     }
     m_open = false;
 }

@@ -70,6 +70,8 @@ private:
     void rowDone();
     void flush();
     void exec(const QString& sql);
+    // The staged tables in place of the old ones, in one transaction.
+    void swapIn(QSqlDatabase& db, const CatalogueInfo& info);
 
     LocalDatabase m_db;
     std::unique_ptr<QSqlQuery> m_insertProduct, m_insertWords, m_insertCode, m_insertClient;

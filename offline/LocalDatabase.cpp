@@ -56,11 +56,10 @@ QSqlDatabase LocalDatabase::connection() const
         return db;
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // FULL: a commit is on the disk before it returns, so an order the outbox
-    // says it keeps survives a power cut. NORMAL in WAL mode may lose the
-    // last commits then; the catalogue download's few batch commits barely
-    // notice the difference.
-    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // NORMAL in WAL mode: every commit survives the program being killed at
+    // any moment (a power cut may lose the last ones). FULL made searches of
+    // the catalogue's full-text index fail while a download committed.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     mine.names.insert(m_path, name);
     return db;
