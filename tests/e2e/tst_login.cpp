@@ -14,6 +14,7 @@
 using namespace korvel;
 using namespace korvel::Pages;
 using korvel::testing::findItem;
+using korvel::testing::typeInto;
 using korvel::testing::SandboxProcess;
 
 namespace {
@@ -52,11 +53,9 @@ public:
     }
     void type(const char* field, const QString& text) const
     {
-        click(field);
-        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window(), Qt::Key_Backspace);
-        for (QChar c : text)
-            QTest::keyClick(window(), c.toLatin1());
+        QQuickItem* i = item(field);
+        QVERIFY2(i && i->isVisible(), field);
+        QVERIFY2(typeInto(window(), i, text), field);
     }
     bool idle() const { return !shell().tasks()->busy(); }
     QString message() const { return shell().messages()->msgVisible() ? shell().messages()->msgCaption() : QString(); }

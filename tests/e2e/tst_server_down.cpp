@@ -14,6 +14,7 @@
 
 using namespace korvel;
 using korvel::testing::findItem;
+using korvel::testing::typeInto;
 using korvel::testing::SandboxProcess;
 
 namespace {
@@ -56,11 +57,9 @@ private:
     }
     void type(const char* field, const QString& text) const
     {
-        click(field);
-        QTest::keyClick(m_app->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(m_app->window(), Qt::Key_Backspace);
-        for (QChar c : text)
-            QTest::keyClick(m_app->window(), c.toLatin1());
+        QQuickItem* i = item(field);
+        QVERIFY2(i && i->isVisible(), field);
+        QVERIFY2(typeInto(m_app->window(), i, text), field);
     }
     bool idle() const { return !m_app->shell().tasks()->busy(); }
 
@@ -79,7 +78,8 @@ private slots:
         type("DNS", sandbox.hostAndPort());
         click("OKBtn");
         click("IngresarBtn");
-        QTRY_VERIFY_WITH_TIMEOUT(idle() && item("SignInRect")->isVisible(), kTaskTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && !shell.messages()->modalVisible() && item("SignInRect")->isVisible(),
+                                 kTaskTimeout);
         if (item("Empresa")->isVisible())
             shell.login()->start()->setCompany(0);
         type("iUser", QStringLiteral("demo"));

@@ -4,7 +4,9 @@
 // `findChild` does not.
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
+#include <QTest>
 
 namespace korvel::testing {
 
@@ -16,6 +18,25 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name)
         if (QQuickItem* found = findItem(child, name))
             return found;
     return nullptr;
+}
+
+// Clicks `field` until it holds the keyboard (on a busy machine a dialog
+// that is still closing can take the first click), then types
+// `text` over what it held. True when the field ends up holding `text`.
+inline bool typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
+{
+    for (int attempt = 0; attempt < 25 && !field->hasActiveFocus(); ++attempt) {
+        const QPoint center = field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, center);
+        QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 200);
+    }
+    if (!field->hasActiveFocus())
+        return false;
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    return field->property("text").toString() == text;
 }
 
 } // namespace korvel::testing
