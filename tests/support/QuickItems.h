@@ -28,7 +28,8 @@ inline bool typeInto(QQuickWindow* window, QQuickItem* field, const QString& tex
     for (int attempt = 0; attempt < 25 && !field->hasActiveFocus(); ++attempt) {
         const QPoint center = field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
         QTest::mouseClick(window, Qt::LeftButton, {}, center);
-        QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 200);
+        if (QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 200))
+            break;
     }
     if (!field->hasActiveFocus())
         return false;
