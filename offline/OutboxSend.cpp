@@ -34,8 +34,13 @@ bool isFiscalOperation(int operation)
 
 QString pricesChangedReason(const QList<PriceChange>& changes)
 {
-    return QStringLiteral("Cambiaron precios desde el catálogo local; el pedido tiene ahora los precios del "
-                          "servidor. Acéptelos para enviarlo, o ábralo para revisarlo:\n")
+    // The first line is what the outbox list shows of it.
+    const QString headline = changes.size() == 1
+        ? QStringLiteral("Cambió el precio de 1 producto desde el catálogo local.")
+        : QStringLiteral("Cambiaron los precios de %1 productos desde el catálogo local.").arg(changes.size());
+    return headline
+        + QStringLiteral("\nEl pedido tiene ahora los precios del servidor: acéptelos para enviarlo, o ábralo "
+                         "para revisarlo.\n")
         + priceChangesText(changes);
 }
 

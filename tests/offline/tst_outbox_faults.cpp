@@ -220,6 +220,8 @@ private slots:
         QCOMPARE(parked.attention, OutboxAttention::PricesChanged);
         QVERIFY2(parked.reason.contains(moneyText(live + 4.5)) && parked.reason.contains(moneyText(live)),
                  qPrintable(parked.reason));
+        // The outbox list shows the reason's first line: it must stand on its own.
+        QCOMPARE(parked.reason.section(u'\n', 0, 0), QStringLiteral("Cambió el precio de 1 producto desde el catálogo local."));
         QCOMPARE(parked.order.ArrayDetalle[0].Precio, live);
         QCOMPARE(parked.order.Total, atLivePrices.Total);
         QCOMPARE(parked.order.Hora.time, stale.Hora.time); // the capture key stays
