@@ -186,7 +186,7 @@ void writeRecentOrders(DemoContext& ctx)
                     const double kind = rnd.real(0, 1);
                     wanted.tipo = kind < 0.7 ? 2 : kind < 0.85 ? 5 : 6;
                     wanted.origen = QStringLiteral("ADM");
-                    wanted.fecha = when.addSecs(rnd.range(300, 3600)) > now ? now : when.addSecs(rnd.range(300, 3600));
+                    wanted.fecha = std::min(now, when.addSecs(rnd.range(300, 3600)));
                     wanted.moneda = moneda;
                     wanted.tc = tc;
                     wanted.credito = credit;

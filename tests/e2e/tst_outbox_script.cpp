@@ -42,6 +42,7 @@ private slots:
         QVERIFY(cash.NuClienteKorvel > 0);
         const QStringList products = productsByThePiece(service, kUser, kPass, 3);
         QCOMPARE(products.size(), 3);
+        const int before = ordersOfToday(service, kUser, kPass, cash.NuClienteKorvel).size();
 
         QString script = loginSteps(kUser, kPass) + newOrder(cash.RFC.trimmed());
         for (int i = 0; i < 3; ++i)
@@ -76,12 +77,12 @@ private slots:
 
         // Sent once the server is back: the number on the page, nothing waiting.
         const QList<TPedido> mine = ordersOfToday(service, kUser, kPass, cash.NuClienteKorvel);
-        QCOMPARE(mine.size(), 1);
-        const TListaPedido one = service.Lista_CarroXID(kUser, kPass, mine.front().NuPedido);
+        QCOMPARE(mine.size(), before + 1);
+        const TListaPedido one = service.Lista_CarroXID(kUser, kPass, mine.last().NuPedido);
         QCOMPARE(int(one.ArrayPedido.front().ArrayDetalle.size()), 3);
         const QStringList rows = ScriptResult::rows(sent, QStringLiteral("ListaPendientes"));
         QCOMPARE(rows.size(), 1);
-        QVERIFY2(rows.front().contains(QStringLiteral("pedido %1").arg(mine.front().NuPedido)),
+        QVERIFY2(rows.front().contains(QStringLiteral("pedido %1").arg(mine.last().NuPedido)),
                  qPrintable(rows.front()));
         QVERIFY2(text(sent, QStringLiteral("LabelPendientes")).isEmpty(),
                  qPrintable(text(sent, QStringLiteral("LabelPendientes"))));
